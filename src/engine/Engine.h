@@ -1,0 +1,186 @@
+#pragma once
+// One run of the program: the frame loop, the scenes and their objects, the project container and
+// the engine's services (resources, tweens, the main-thread queue, systems). Nothing is global:
+// components reach the engine through their object, plain objects through injection.
+//
+// Each frame: input, fixed steps (FixedUpdate, then the systems' FixedStep), the main-thread
+// queue, container ticks (project, then scene), Start and Update hooks, tweens, waiting routines,
+// LateUpdate hooks, the systems' LateFrame, deferred destroys, a pending scene load, rendering.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/util/Event.h"
+
+namespace engine {
+
+class Container;
+class TweenManager;
+class MainThreadQueue;
+
+struct EngineOptions {
+    bool headless = true;
+    std::filesystem::path assetsDir = Resources::DefaultAssetsDir();
+    std::filesystem::path dataDir; // where the settings store lives; empty for none
+};
+
+// Builds a scene's objects and bindings; the loader then runs the installers, injects, and wakes.
+using SceneBuilder = std::function<void(Scene& scene, Container& container)>;
+using ExtraBindings = std::function<void(Container& container)>;
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    [[nodiscard]] const EngineOptions& GetOptions() const { return _options; }
+    [[nodiscard]] bool IsHeadless() const { return _options.headless; }
+    [[nodiscard]] Time& GetTime() { return _time; }
+    [[nodiscard]] Resources& GetResources() { return _resources; }
+    [[nodiscard]] TweenManager& GetTweens() { return *_tweens; }
+    [[nodiscard]] MainThreadQueue& GetMainThreadQueue() { return *_mainThreadQueue; }
+    [[nodiscard]] Container& GetProjectContainer() { return *_projectContainer; }
+
+    // -- systems
+    template <class T> T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        _systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class T> T* GetSystem() const {
+        for (const auto& s : _systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // -- objects
+    // A new object under `parent`, or a root of the active scene.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Builds a template's tree under `parent` (or as a root of the active scene); when a container
+    // is given, every new component is injected before the tree wakes.
+    SceneObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr,
+                             Container* container = nullptr);
+    void Destroy(SceneObject& object);          // at the end of the frame
+    void Destroy(Component& component);         // at the end of the frame
+    void DestroyImmediate(SceneObject& object); // at once
+    // Moves a root object (or the root of the given object) into the engine's own scene, which no
+    // load unloads.
+    void DontDestroyOnLoad(SceneObject& object);
+    [[nodiscard]] Scene& GetPersistentScene() { return *_persistentScene; }
+
+    // Holds Awake/OnEnable back while trees are built, then wakes the given tree.
+    class HookHold {
+    public:
+        explicit HookHold(Engine& engine) : _engine(&engine) { ++_engine->_hookHolds; }
+        ~HookHold() { --_engine->_hookHolds; }
+        HookHold(const HookHold&) = delete;
+        HookHold& operator=(const HookHold&) = delete;
+
+    private:
+        Engine* _engine;
+    };
+    [[nodiscard]] bool AreHooksHeld() const { return _hookHolds > 0; }
+    void WakeTree(SceneObject& root);
+
+    // -- scenes
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    [[nodiscard]] bool HasScene(const std::string& name) const;
+    // Asks for a load; it happens at the end of the current frame (or, outside a frame, at the end
+    // of the next one). Single mode unloads the current scene first. Unknown names throw at once.
+    void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single,
+                   ExtraBindings extraBindings = {});
+    [[nodiscard]] bool IsSceneLoadPending() const { return _pendingLoad != nullptr; }
+    [[nodiscard]] Scene* GetActiveScene() const { return _activeScene; }
+    void SetActiveScene(Scene& scene) { _activeScene = &scene; }
+    Event<Scene&, LoadSceneMode> sceneLoaded; // after the scene woke, before its initialisables
+    Event<Scene&> sceneUnloaded;              // after its objects are gone
+
+    // -- frame loop
+    // Runs one frame of `realDeltaTime` seconds (clamped; headless engines always use the fixed
+    // step so that runs repeat exactly).
+    void RunFrame(float realDeltaTime);
+    [[nodiscard]] bool IsInFrame() const { return _inFrame; }
+    // Asks the program's loop to end after this frame.
+    void Quit() { _quitRequested = true; }
+    [[nodiscard]] bool IsQuitRequested() const { return _quitRequested; }
+
+    // Every transform whose pose the game changed since the list was last taken (for systems).
+    std::vector<Transform*> TakeMovedTransforms();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode = LoadSceneMode::Single;
+        ExtraBindings extraBindings;
+    };
+    struct Routine {
+        Component* owner = nullptr;
+        std::function<bool(float)> step;
+    };
+
+    void Register(Component& component);
+    void Unregister(Component& component);
+    void QueueStart(Component& component);
+    void NoteMoved(Transform& transform);
+    void ForgetMoved(Transform& transform);
+    void AddRoutine(Component& owner, std::function<bool(float)> step);
+    void StopRoutines(Component& owner);
+    void OnComponentTornDown(Component& component);
+    void FlushDestroys();
+    void RunRoutines(float deltaTime);
+    void CompactComponents();
+    void PerformLoad(PendingLoad load);
+    void UnloadScene(Scene& scene);
+    SceneObject& DestroyTarget(SceneObject& object);
+
+    EngineOptions _options;
+    Time _time;
+    Resources _resources;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<MainThreadQueue> _mainThreadQueue;
+    std::unique_ptr<Container> _projectContainer;
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+
+    std::unique_ptr<Scene> _persistentScene;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _activeScene = nullptr;
+    std::vector<std::pair<std::string, SceneBuilder>> _sceneBuilders;
+    std::unique_ptr<PendingLoad> _pendingLoad;
+    int _nextSceneHandle = 1;
+
+    std::vector<Component*> _components; // creation order; destroyed ones are nulled, then compacted
+    std::size_t _componentHoles = 0;
+    std::vector<Component*> _startQueue;
+    std::vector<SceneObject*> _pendingObjectDestroys;
+    std::vector<Component*> _pendingComponentDestroys;
+    std::vector<Transform*> _movedTransforms;
+    std::vector<Routine> _routines;
+    double _fixedAccumulator = 0.0;
+    int _hookHolds = 0;
+    bool _inFrame = false;
+    bool _quitRequested = false;
+};
+
+// Shorthands for the engine of the object.
+void Destroy(SceneObject& object);
+void Destroy(Component& component);
+void DestroyImmediate(SceneObject& object);
+void DontDestroyOnLoad(SceneObject& object);
+
+} // namespace engine
