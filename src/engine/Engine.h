@@ -131,7 +131,7 @@ private:
     };
     struct Routine {
         Component* owner = nullptr;
-        std::function<bool(float)> step;
+        std::shared_ptr<std::function<bool(float)>> step; // shared: a running step may add routines
     };
 
     void Register(Component& component);
@@ -142,12 +142,15 @@ private:
     void AddRoutine(Component& owner, std::function<bool(float)> step);
     void StopRoutines(Component& owner);
     void OnComponentTornDown(Component& component);
+    void OnObjectTornDown(SceneObject& object);
+    void OnLayerChanged(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunHook(void (Component::*hook)());
     void FlushDestroys();
     void RunRoutines(float deltaTime);
     void CompactComponents();
     void PerformLoad(PendingLoad load);
     void UnloadScene(Scene& scene);
-    SceneObject& DestroyTarget(SceneObject& object);
 
     EngineOptions _options;
     Time _time;

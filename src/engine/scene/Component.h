@@ -68,13 +68,15 @@ private:
     friend class Engine;
 
     SceneObject* _object = nullptr;
-    std::size_t _slot = 0; // index in the engine's component list
+    std::size_t _slot = 0;      // index in the engine's component list
+    std::size_t _startSlot = 0; // index in the engine's start queue while _startQueued
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false; // OnEnable ran and OnDisable has not
     bool _startQueued = false;
     bool _started = false;
     bool _destroyed = false;
+    bool _destroyRequested = false;
     bool _hasRoutines = false;
 };
 

@@ -162,6 +162,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyRequested = false;
     bool _tornDown = false;
+    std::size_t _pendingSlot = 0; // index in the engine's destroy list while _destroyRequested
 };
 
 template <class T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }

@@ -4,6 +4,8 @@
 // angles apply Z, then X, then Y, and forward is +Z, up +Y, right +X.
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -80,12 +82,15 @@ public:
 
     // True once the pose changed since the flag was last cleared; the engine keeps a list of such
     // transforms for the systems (physics) that follow moves made by the game.
-    [[nodiscard]] bool IsMoved() const { return _moved; }
-    void ClearMoved() { _moved = false; }
+    [[nodiscard]] bool IsMoved() const { return _movedSlot != NOT_MOVED; }
 
 private:
     friend class SceneObject;
+    friend class Scene;
+    friend class Engine;
+    static constexpr std::size_t NOT_MOVED = static_cast<std::size_t>(-1);
     void MarkMoved();
+    [[nodiscard]] std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
     void SetWorldPoseRaw(const glm::vec3& position, const glm::quat& rotation);
 
     SceneObject* _owner = nullptr;
@@ -93,7 +98,7 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
-    bool _moved = false;
+    std::size_t _movedSlot = NOT_MOVED; // index in the engine's list of moved transforms
 };
 
 // Unity-style Euler conversions (degrees; Z, then X, then Y).

@@ -1,0 +1,116 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+struct OptionInfo {
+    const char* name;
+    const char* value; // null for a flag
+    const char* help;
+};
+
+constexpr OptionInfo OPTIONS[] = {
+    {"--headless", nullptr, "run without a window, sound or GPU (tests, bots, benchmarks)"},
+    {"--frames", "N", "stop after N frames"},
+    {"--seconds", "S", "stop after S seconds of frame time"},
+    {"--data-dir", "DIR", "keep saves in DIR (default $XDG_DATA_HOME/rubbledrop or ~/.local/share/rubbledrop)"},
+    {"--scene", "NAME", "start in the scene NAME instead of the first one"},
+    {"--verbose", nullptr, "print the game's debug lines to standard error"},
+    {"--help", nullptr, "show this help and exit"},
+};
+
+const OptionInfo* FindOption(const std::string& name) {
+    for (const auto& o : OPTIONS) {
+        if (name == o.name) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string HelpText() {
+    std::string text = "usage: rubbledrop [options]\n\nRubble Drop: tap to drop heavy balls and break the blocks.\n\noptions:\n";
+    for (const auto& o : OPTIONS) {
+        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+        text += left + o.help + "\n";
+    }
+    return text;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const OptionInfo* info = FindOption(name);
+        if (info == nullptr) {
+            result.error = "unknown option " + name + " (see --help)";
+            return result;
+        }
+        std::string value;
+        if (info->value != nullptr) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = "option " + name + " needs a value " + info->value;
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = "option " + name + " takes no value";
+            return result;
+        }
+
+        if (name == "--headless") {
+            o.headless = true;
+        } else if (name == "--verbose") {
+            o.verbose = true;
+        } else if (name == "--help") {
+            o.help = true;
+        } else if (name == "--frames") {
+            long n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 0) {
+                result.error = "option --frames needs a whole number of frames, not \"" + value + "\"";
+                return result;
+            }
+            o.frames = n;
+        } else if (name == "--seconds") {
+            double s = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+            if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(s) || s < 0) {
+                result.error = "option --seconds needs a number of seconds, not \"" + value + "\"";
+                return result;
+            }
+            o.seconds = s;
+        } else if (name == "--data-dir") {
+            if (value.empty()) {
+                result.error = "option --data-dir needs a directory";
+                return result;
+            }
+            o.dataDir = value;
+        } else if (name == "--scene") {
+            if (value.empty()) {
+                result.error = "option --scene needs a scene name";
+                return result;
+            }
+            o.scene = value;
+        }
+    }
+    return result;
+}
+
+} // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The program's options. Parsing never exits: errors come back as one line naming the option.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;     // stop after this many frames
+    std::optional<double> seconds;  // stop after this much frame time
+    std::optional<std::string> dataDir;
+    std::optional<std::string> scene;
+    bool verbose = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty when the command line is good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+} // namespace app

@@ -1,0 +1,88 @@
+// rubbledrop: the game's program. Parses the command line, sets up the engine and the project,
+// and runs the frame loop until the frame or time limit, or until the player quits.
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "engine/Engine.h"
+
+namespace {
+
+std::atomic<bool> g_interrupted{false}; // set from the signal handler only
+
+void OnSignal(int) { g_interrupted = true; }
+
+constexpr const char* EMPTY_SCENE = "Empty";
+
+bool LimitReached(const app::Options& options, const engine::Engine& engine) {
+    auto& time = const_cast<engine::Engine&>(engine).GetTime();
+    if (options.frames && time.frameCount >= *options.frames) {
+        return true;
+    }
+    if (options.seconds && time.time + 1e-9 >= *options.seconds) {
+        return true;
+    }
+    return false;
+}
+
+int RunHeadless(engine::Engine& engine, const app::Options& options) {
+    const bool limited = options.frames || options.seconds;
+    // Without a limit the run is someone watching it: keep to real time instead of spinning.
+    const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
+    auto next = std::chrono::steady_clock::now();
+    while (!LimitReached(options, engine) && !engine.IsQuitRequested() && !g_interrupted) {
+        engine.RunFrame(engine.GetTime().fixedDeltaTime);
+        if (!limited) {
+            next += frameTime;
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "rubbledrop: " << parsed.error << "\n";
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::cout << app::HelpText();
+        return 0;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    try {
+        engine::EngineOptions engineOptions;
+        engineOptions.headless = true;
+        if (options.dataDir) {
+            engineOptions.dataDir = *options.dataDir;
+        }
+        if (!options.headless) {
+            std::cerr << "rubbledrop: the window is not built yet; running headless (Ctrl+C stops)\n";
+        }
+        engine::Engine engine(engineOptions);
+        engine.RegisterScene(EMPTY_SCENE, [](engine::Scene&, engine::Container&) {});
+
+        const std::string first = options.scene.value_or(EMPTY_SCENE);
+        if (!engine.HasScene(first)) {
+            std::cerr << "rubbledrop: option --scene: no scene named \"" << first << "\"\n";
+            return 2;
+        }
+        engine.LoadScene(first);
+        return RunHeadless(engine, options);
+    } catch (const std::exception& e) {
+        std::cerr << "rubbledrop: " << e.what() << "\n";
+        return 1;
+    }
+}

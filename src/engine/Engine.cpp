@@ -1,0 +1,439 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/MainThreadQueue.h"
+#include "engine/di/Container.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+namespace {
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+constexpr double FIXED_STEP_SLACK = 1e-7;
+} // namespace
+
+Engine::Engine(EngineOptions options)
+    : _options(std::move(options)), _resources(_options.assetsDir), _tweens(std::make_unique<TweenManager>()),
+      _mainThreadQueue(std::make_unique<MainThreadQueue>()),
+      _projectContainer(std::make_unique<Container>(this, nullptr)),
+      _persistentScene(std::make_unique<Scene>(*this, "DontDestroyOnLoad", 0)) {
+    _projectContainer->SetScene(_persistentScene.get());
+}
+
+Engine::~Engine() {
+    // Scenes first (their containers dispose while the objects still exist), then what is kept
+    // across loads, then the project; systems and tweens outlive every component's OnDestroy.
+    while (!_scenes.empty()) {
+        UnloadScene(*_scenes.back());
+    }
+    _projectContainer->Dispose();
+    _persistentScene.reset();
+    _projectContainer.reset();
+    _systems.clear();
+    _tweens.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+    if (parent != nullptr) {
+        return parent->GetSceneObject().GetScene().CreateObject(std::move(name), parent);
+    }
+    Scene& scene = _activeScene != nullptr ? *_activeScene : *_persistentScene;
+    return scene.CreateObject(std::move(name), nullptr);
+}
+
+SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent, Container* container) {
+    SceneObject* root = nullptr;
+    {
+        HookHold hold(*this);
+        root = &CreateObject(objectTemplate.name, parent);
+        if (objectTemplate.build) {
+            objectTemplate.build(*root);
+        }
+        if (container != nullptr) {
+            container->InjectTree(*root);
+        }
+    }
+    if (!AreHooksHeld()) {
+        WakeTree(*root);
+    }
+    return *root;
+}
+
+void Engine::WakeTree(SceneObject& root) { root.RefreshTree(); }
+
+void Engine::Destroy(SceneObject& object) {
+    if (object._destroyRequested || object._tornDown) {
+        return;
+    }
+    object._destroyRequested = true;
+    object._pendingSlot = _pendingObjectDestroys.size();
+    _pendingObjectDestroys.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component._destroyRequested || component._destroyed) {
+        return;
+    }
+    component._destroyRequested = true;
+    _pendingComponentDestroys.push_back(&component);
+}
+
+void Engine::DestroyImmediate(SceneObject& object) {
+    if (object._tornDown) {
+        return;
+    }
+    object.TearDownTree();
+    if (Transform* parent = object._transform.GetParent()) {
+        auto& siblings = parent->GetSceneObject()._children;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&object](auto& c) { return c.get() == &object; });
+        auto dying = std::move(*it);
+        siblings.erase(it);
+    } else {
+        auto dying = object.GetScene().TakeRoot(object);
+    }
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& object) {
+    SceneObject& root = object._transform.GetRoot().GetSceneObject();
+    if (&root.GetScene() == _persistentScene.get()) {
+        return;
+    }
+    auto moved = root.GetScene().TakeRoot(root);
+    root.SetSceneTree(*_persistentScene);
+    _persistentScene->AddRoot(std::move(moved), _persistentScene->GetRootObjects().size());
+}
+
+void Engine::Register(Component& component) {
+    component._slot = _components.size();
+    _components.push_back(&component);
+}
+
+void Engine::QueueStart(Component& component) {
+    component._startQueued = true;
+    component._startSlot = _startQueue.size();
+    _startQueue.push_back(&component);
+}
+
+void Engine::OnComponentTornDown(Component& component) {
+    _components[component._slot] = nullptr;
+    ++_componentHoles;
+    if (component._startQueued) {
+        _startQueue[component._startSlot] = nullptr;
+        component._startQueued = false;
+    }
+    if (component._destroyRequested) {
+        std::replace(_pendingComponentDestroys.begin(), _pendingComponentDestroys.end(), &component,
+                     static_cast<Component*>(nullptr));
+    }
+    if (component._hasRoutines) {
+        StopRoutines(component);
+    }
+    _tweens->KillByTarget(&component, false);
+}
+
+void Engine::OnObjectTornDown(SceneObject& object) {
+    if (object._destroyRequested) {
+        _pendingObjectDestroys[object._pendingSlot] = nullptr;
+    }
+    Transform& t = object._transform;
+    if (t._movedSlot != Transform::NOT_MOVED) {
+        _movedTransforms[t._movedSlot] = nullptr;
+        t._movedSlot = Transform::NOT_MOVED;
+    }
+    _tweens->KillByTarget(&object, false);
+    _tweens->KillByTarget(&t, false);
+}
+
+void Engine::OnLayerChanged(SceneObject& object) {
+    for (auto& system : _systems) {
+        system->OnLayerChanged(object);
+    }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    SceneObject& object = component.GetSceneObject();
+    if (component._live) {
+        component._live = false;
+        component.OnDisable();
+    }
+    component._destroyed = true;
+    if (component._awoken) {
+        component.OnDestroy();
+    }
+    component._destroyRequested = false;
+    OnComponentTornDown(component);
+    auto& list = object._components;
+    auto it = std::find_if(list.begin(), list.end(), [&component](auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        auto dying = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void Engine::FlushDestroys() {
+    // OnDestroy hooks may ask for more destroys; the lists are walked by index until drained.
+    while (!_pendingComponentDestroys.empty() || !_pendingObjectDestroys.empty()) {
+        for (std::size_t i = 0; i < _pendingComponentDestroys.size(); ++i) {
+            if (Component* c = _pendingComponentDestroys[i]) {
+                _pendingComponentDestroys[i] = nullptr;
+                DestroyComponentNow(*c);
+            }
+        }
+        _pendingComponentDestroys.clear();
+        for (std::size_t i = 0; i < _pendingObjectDestroys.size(); ++i) {
+            if (SceneObject* o = _pendingObjectDestroys[i]) {
+                DestroyImmediate(*o);
+            }
+        }
+        _pendingObjectDestroys.clear();
+    }
+}
+
+void Engine::CompactComponents() {
+    if (_componentHoles == 0) {
+        return;
+    }
+    std::size_t out = 0;
+    for (Component* c : _components) {
+        if (c != nullptr) {
+            c->_slot = out;
+            _components[out++] = c;
+        }
+    }
+    _components.resize(out);
+    _componentHoles = 0;
+}
+
+void Engine::NoteMoved(Transform& transform) {
+    transform._movedSlot = _movedTransforms.size();
+    _movedTransforms.push_back(&transform);
+}
+
+std::vector<Transform*> Engine::TakeMovedTransforms() {
+    std::vector<Transform*> moved;
+    moved.reserve(_movedTransforms.size());
+    for (Transform* t : _movedTransforms) {
+        if (t != nullptr) {
+            t->_movedSlot = Transform::NOT_MOVED;
+            moved.push_back(t);
+        }
+    }
+    _movedTransforms.clear();
+    return moved;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+void Engine::AddRoutine(Component& owner, std::function<bool(float)> step) {
+    owner._hasRoutines = true;
+    _routines.push_back({&owner, std::make_shared<std::function<bool(float)>>(std::move(step))});
+}
+
+void Engine::StopRoutines(Component& owner) {
+    for (auto& r : _routines) {
+        if (r.owner == &owner) {
+            r.owner = nullptr;
+        }
+    }
+    owner._hasRoutines = false;
+}
+
+void Engine::RunRoutines(float deltaTime) {
+    // Routines started during this pass wait for the next frame.
+    const std::size_t count = _routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_routines[i].owner == nullptr) {
+            continue;
+        }
+        auto step = _routines[i].step; // the routine may add routines, moving the vector
+        if ((*step)(deltaTime)) {
+            _routines[i].owner = nullptr;
+        }
+    }
+    std::erase_if(_routines, [](const Routine& r) { return r.owner == nullptr; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    for (auto& [n, b] : _sceneBuilders) {
+        if (n == name) {
+            b = std::move(builder);
+            return;
+        }
+    }
+    _sceneBuilders.emplace_back(name, std::move(builder));
+}
+
+bool Engine::HasScene(const std::string& name) const {
+    return std::any_of(_sceneBuilders.begin(), _sceneBuilders.end(), [&name](auto& e) { return e.first == name; });
+}
+
+void Engine::LoadScene(const std::string& name, LoadSceneMode mode, ExtraBindings extraBindings) {
+    if (!HasScene(name)) {
+        throw std::runtime_error("Engine: no scene named \"" + name + "\" is registered");
+    }
+    _pendingLoad = std::make_unique<PendingLoad>(PendingLoad{name, mode, std::move(extraBindings)});
+}
+
+void Engine::UnloadScene(Scene& scene) {
+    for (auto& system : _systems) {
+        system->OnSceneUnloading(scene);
+    }
+    // The container is disposed while the scene's objects still exist: disposers talk to views.
+    if (Container* container = scene.GetContainer()) {
+        container->Dispose();
+    }
+    for (const auto& root : scene.GetRootObjects()) {
+        root->TearDownTree();
+    }
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
+    std::unique_ptr<Scene> dying = std::move(*it);
+    _scenes.erase(it);
+    if (_activeScene == &scene) {
+        _activeScene = _scenes.empty() ? nullptr : _scenes.back().get();
+    }
+    sceneUnloaded.Invoke(scene);
+}
+
+void Engine::PerformLoad(PendingLoad load) {
+    if (load.mode == LoadSceneMode::Single) {
+        while (!_scenes.empty()) {
+            UnloadScene(*_scenes.back());
+        }
+    }
+    SceneBuilder builder;
+    for (auto& [n, b] : _sceneBuilders) {
+        if (n == load.name) {
+            builder = b;
+        }
+    }
+    _scenes.push_back(std::make_unique<Scene>(*this, load.name, _nextSceneHandle++));
+    Scene& scene = *_scenes.back();
+    if (load.mode == LoadSceneMode::Single || _activeScene == nullptr) {
+        _activeScene = &scene;
+    }
+    auto owned = _projectContainer->CreateChild();
+    Container& container = *owned;
+    container.SetScene(&scene);
+    scene.SetContainer(std::move(owned));
+    {
+        HookHold hold(*this);
+        if (load.extraBindings) {
+            load.extraBindings(container);
+        }
+        builder(scene, container);
+        // Roots are walked by index: installers and eager bindings may add objects.
+        for (std::size_t i = 0; i < scene.GetRootObjects().size(); ++i) {
+            container.InstallFrom(*scene.GetRootObjects()[i]);
+        }
+        for (std::size_t i = 0; i < scene.GetRootObjects().size(); ++i) {
+            container.InjectTree(*scene.GetRootObjects()[i]);
+        }
+        container.FinishInstall();
+    }
+    for (std::size_t i = 0; i < scene.GetRootObjects().size(); ++i) {
+        WakeTree(*scene.GetRootObjects()[i]);
+    }
+    sceneLoaded.Invoke(scene, load.mode);
+    container.Initialize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame loop
+
+void Engine::RunHook(void (Component::*hook)()) {
+    // New components are appended; they are not started yet, so they wait for the next frame.
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && c->_live && c->_started) {
+            (c->*hook)();
+        }
+    }
+}
+
+void Engine::RunFrame(float realDeltaTime) {
+    _inFrame = true;
+    float deltaTime = _options.headless ? _time.fixedDeltaTime : std::clamp(realDeltaTime, 0.0f, _time.maxDeltaTime);
+    deltaTime *= _time.timeScale;
+    _time.deltaTime = deltaTime;
+    _time.time += deltaTime;
+    ++_time.frameCount;
+
+    for (auto& system : _systems) {
+        system->PollInput();
+    }
+
+    _fixedAccumulator += deltaTime;
+    int steps = 0;
+    while (_fixedAccumulator + FIXED_STEP_SLACK >= _time.fixedDeltaTime && steps < MAX_FIXED_STEPS_PER_FRAME) {
+        _fixedAccumulator -= _time.fixedDeltaTime;
+        ++steps;
+        RunHook(&Component::FixedUpdate);
+        for (auto& system : _systems) {
+            system->FixedStep(_time.fixedDeltaTime);
+        }
+    }
+    if (steps == MAX_FIXED_STEPS_PER_FRAME) {
+        _fixedAccumulator = 0.0; // a long stall is not caught up step by step
+    }
+
+    _mainThreadQueue->RunPending();
+    _projectContainer->Tick();
+    for (std::size_t i = 0; i < _scenes.size(); ++i) {
+        if (Container* c = _scenes[i]->GetContainer()) {
+            c->Tick();
+        }
+    }
+
+    // Start hooks: components queued during this pass are started in it too, before any Update.
+    for (std::size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* c = _startQueue[i];
+        if (c == nullptr) {
+            continue;
+        }
+        _startQueue[i] = nullptr;
+        c->_startQueued = false;
+        if (c->_live && !c->_started) {
+            c->_started = true;
+            c->Start();
+        }
+    }
+    _startQueue.clear();
+
+    RunHook(&Component::Update);
+    _tweens->Update(deltaTime);
+    RunRoutines(deltaTime);
+    RunHook(&Component::LateUpdate);
+    for (auto& system : _systems) {
+        system->LateFrame();
+    }
+
+    FlushDestroys();
+    CompactComponents();
+    if (_pendingLoad) {
+        auto load = std::move(_pendingLoad);
+        PerformLoad(std::move(*load));
+    }
+    for (auto& system : _systems) {
+        system->Render();
+    }
+    _inFrame = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void Destroy(SceneObject& object) { object.GetEngine().Destroy(object); }
+void Destroy(Component& component) { component.GetEngine().Destroy(component); }
+void DestroyImmediate(SceneObject& object) { object.GetEngine().DestroyImmediate(object); }
+void DontDestroyOnLoad(SceneObject& object) { object.GetEngine().DontDestroyOnLoad(object); }
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+Resources::Resources(std::filesystem::path assetsDir) : _assetsDir(std::move(assetsDir)) {}
+Resources::~Resources() = default;
+
+std::filesystem::path Resources::DefaultAssetsDir() {
+    if (const char* env = std::getenv("RUBBLEDROP_ASSETS"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    return RUBBLEDROP_ASSETS_DIR;
+}
+
+std::filesystem::path Resources::AssetPath(const std::string& relativePath) const {
+    const std::filesystem::path relative(relativePath);
+    // Asset paths come from designer data; keep them inside the assets folder.
+    if (relative.is_absolute() || relativePath.find("..") != std::string::npos) {
+        throw std::runtime_error("Resources: asset path \"" + relativePath + "\" leaves the assets folder");
+    }
+    return _assetsDir / relative;
+}
+
+void Resources::RegisterTemplate(const std::string& path, ObjectTemplate objectTemplate) {
+    _templates.insert_or_assign(path, std::move(objectTemplate));
+}
+
+const ObjectTemplate* Resources::FindTemplate(const std::string& path) const {
+    auto it = _templates.find(path);
+    return it == _templates.end() ? nullptr : &it->second;
+}
+
+const ObjectTemplate& Resources::GetTemplate(const std::string& path) const {
+    if (const ObjectTemplate* found = FindTemplate(path)) {
+        return *found;
+    }
+    throw std::runtime_error("Resources: no object template at \"" + path + "\"");
+}
+
+bool Resources::HasAsset(const std::string& relativePath) const {
+    std::error_code error;
+    return std::filesystem::is_regular_file(AssetPath(relativePath), error);
+}
+
+const nlohmann::json& Resources::LoadJson(const std::string& relativePath) {
+    if (auto it = _json.find(relativePath); it != _json.end()) {
+        return *it->second;
+    }
+    const std::filesystem::path file = AssetPath(relativePath);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error(file.string() + ": cannot be read");
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str(), nullptr, false));
+    if (parsed->is_discarded()) {
+        // Parse again with exceptions to get the position of the fault in the message.
+        try {
+            const auto again = nlohmann::json::parse(text.str());
+        } catch (const nlohmann::json::parse_error& e) {
+            throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
+        }
+        throw std::runtime_error(file.string() + ": not valid JSON");
+    }
+    const nlohmann::json& ref = *parsed;
+    _json.emplace(relativePath, std::move(parsed));
+    return ref;
+}
+
+} // namespace engine

@@ -1,0 +1,439 @@
+#pragma once
+// The injection container. Bindings map a contract type (and an optional text id) to a way of
+// getting an instance; a class states what it needs in one method the container calls:
+//
+//     void Inject(engine::Injector& in) { _bus = &in.Resolve<SignalBus>(); }
+//
+// Components get it as the virtual Component::Inject. Binding statements:
+//
+//     c.Bind<IFoo>().To<Foo>().AsSingle();                 // one Foo per container, shared
+//     c.Bind<Canvas>().WithId("SceneCanvas").FromInstance(canvas).WhenInjectedInto<MyScene>();
+//     c.BindInterfacesAndSelfTo<Mediator>().AsSingle().NonLazy();
+//     c.Bind<View>().FromComponentInHierarchy().AsCached();
+//
+// Scopes: AsTransient (default, a new instance per resolve), AsCached (one per statement),
+// AsSingle (one per container for the concrete type and source, shared by every statement).
+// NonLazy creates the instance when installing ends (FinishInstall). Binding to interfaces also
+// registers the IInitializable / ITickable / IDisposable roles, called in binding order.
+// A child container sees its parent's bindings; its own come first when both match.
+// Resolving something that is not bound throws std::runtime_error naming the type and the id.
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/di/Lifecycle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/util/TypeName.h"
+
+namespace engine {
+
+class Container;
+class Engine;
+class Scene;
+struct ObjectTemplate;
+
+// What an object's Inject method receives: resolution in the name of the object being injected,
+// so that bindings limited to one injected type (WhenInjectedInto) are honoured.
+class Injector {
+public:
+    Injector(Container& container, std::type_index target) : _container(&container), _target(target) {}
+
+    template <class T> T& Resolve(std::string_view id = {}) const;
+    template <class T> T* TryResolve(std::string_view id = {}) const;
+    template <class T> std::vector<T*> ResolveAll() const;
+    [[nodiscard]] Container& GetContainer() const { return *_container; }
+    [[nodiscard]] std::type_index GetTarget() const { return _target; }
+
+private:
+    Container* _container;
+    std::type_index _target;
+};
+
+namespace detail {
+
+using Upcast = void* (*)(void*);
+template <class To, class From> void* UpcastTo(void* p) {
+    return static_cast<void*>(static_cast<To*>(static_cast<From*>(p)));
+}
+
+enum class Scope { Transient, Cached, Single };
+enum class Source { New, Instance, ComponentOn, NewComponentOn, ComponentInHierarchy, Method };
+enum class Role { Initializable, Tickable, Disposable };
+
+struct Contract {
+    std::type_index type;
+    Upcast upcast;
+};
+
+struct Statement {
+    std::vector<Contract> contracts;
+    std::type_index concrete = typeid(void);
+    std::string id;
+    std::optional<std::type_index> whenInjectedInto;
+    Source source = Source::New;
+    Scope scope = Scope::Transient;
+    bool eager = false;
+    const void* sourceKey = nullptr; // the instance or object a source draws from
+    std::function<void*(Container&)> make; // a pointer to the concrete type
+    void* cached = nullptr;
+    bool resolving = false;
+    std::vector<std::pair<Role, Upcast>> roles;
+};
+
+template <class T>
+concept HasInject = requires(T& t, Injector& in) { t.Inject(in); };
+
+template <class T, class... I> void AddInterfaces(Statement& s, const Interfaces<I...>*) {
+    (s.contracts.push_back({typeid(I), &UpcastTo<I, T>}), ...);
+}
+
+} // namespace detail
+
+template <class T> class BindingBuilder {
+public:
+    BindingBuilder(Container& container, std::size_t index) : _container(&container), _index(index) {}
+
+    // The concrete type behind the contract; default is the contract type itself.
+    template <class TConcrete> BindingBuilder<TConcrete> To();
+    BindingBuilder& WithId(std::string id);
+    BindingBuilder& FromNew();
+    BindingBuilder& FromInstance(T& instance);
+    BindingBuilder& FromComponentOn(SceneObject& object);
+    BindingBuilder& FromNewComponentOn(SceneObject& object);
+    // The first T found in the container's scene, depth first, inactive objects included.
+    BindingBuilder& FromComponentInHierarchy();
+    // `method` returns an instance the container does not own.
+    BindingBuilder& FromMethod(std::function<T*(Injector&)> method);
+    BindingBuilder& AsTransient();
+    BindingBuilder& AsCached();
+    BindingBuilder& AsSingle();
+    BindingBuilder& NonLazy();
+    template <class S> BindingBuilder& WhenInjectedInto();
+
+private:
+    detail::Statement& Get() const;
+    Container* _container;
+    std::size_t _index;
+};
+
+// A plain installer: InstallBindings adds bindings to the container it is installed into.
+class Installer {
+public:
+    virtual ~Installer() = default;
+    virtual void InstallBindings() = 0;
+
+protected:
+    [[nodiscard]] Container& GetContainer() const { return *_container; }
+
+private:
+    friend class Container;
+    Container* _container = nullptr;
+};
+
+// An installer placed on a scene object; the scene loader runs every one of them in the scene, in
+// depth-first order, before anything is injected.
+class ComponentInstaller : public Component {
+public:
+    virtual void InstallBindings() = 0;
+
+protected:
+    [[nodiscard]] Container& GetContainer() const { return *_container; }
+
+private:
+    friend class Container;
+    Container* _container = nullptr;
+};
+
+class Container {
+public:
+    explicit Container(Engine* engine = nullptr, Container* parent = nullptr);
+    ~Container();
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    [[nodiscard]] Container* GetParent() const { return _parent; }
+    [[nodiscard]] Engine* GetEngine() const { return _engine; }
+    // The scene searched by FromComponentInHierarchy; null for the project container.
+    [[nodiscard]] Scene* GetScene() const { return _scene; }
+    void SetScene(Scene* scene) { _scene = scene; }
+    [[nodiscard]] std::unique_ptr<Container> CreateChild();
+
+    // -- binding
+    template <class T> BindingBuilder<T> Bind() {
+        auto& s = NewStatement();
+        s.contracts.push_back({typeid(T), &detail::UpcastTo<T, T>});
+        SetConcrete<T>(s);
+        return {*this, _statements.size() - 1};
+    }
+    template <class T> BindingBuilder<T> BindInterfacesTo() { return BindInterfaces<T>(false); }
+    template <class T> BindingBuilder<T> BindInterfacesAndSelfTo() { return BindInterfaces<T>(true); }
+
+    void Install(Installer& installer);
+    template <class TInstaller, class... Args> void Install(Args&&... args) {
+        TInstaller installer(std::forward<Args>(args)...);
+        Install(installer);
+    }
+    // Runs the scene-object installers found under `root`, depth first.
+    void InstallFrom(SceneObject& root);
+    // Creates every NonLazy binding's instance, in binding order.
+    void FinishInstall();
+
+    // -- resolving (outside any injection; bindings limited to an injected type do not match)
+    template <class T> T& Resolve(std::string_view id = {}) { return ResolveFor<T>(id, typeid(Container)); }
+    template <class T> T* TryResolve(std::string_view id = {}) { return TryResolveFor<T>(id, typeid(Container)); }
+    template <class T> std::vector<T*> ResolveAll() { return ResolveAllFor<T>(typeid(Container)); }
+    [[nodiscard]] bool HasBinding(std::type_index type, std::string_view id = {}) const;
+
+    // -- building and injecting
+    // A new plain object, injected, owned by this container.
+    template <class T> T& Instantiate() {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        Own(std::move(owned));
+        InjectObject(ref);
+        return ref;
+    }
+    template <class T> void InjectObject(T& object) {
+        if constexpr (detail::HasInject<T>) {
+            Injector in(*this, typeid(object));
+            object.Inject(in);
+        }
+    }
+    void InjectComponent(Component& component);
+    // Every component under `root` (included), depth first, inactive objects too.
+    void InjectTree(SceneObject& root);
+    // Builds the template under `parent` and injects the new tree before it wakes.
+    SceneObject& InstantiateTemplate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr);
+    SceneObject& InstantiateTemplate(const std::string& resourcePath, Transform* parent = nullptr);
+
+    // -- roles
+    void Initialize();
+    void Tick();
+    void Dispose();
+    [[nodiscard]] bool IsInitialized() const { return _initialized; }
+
+    // Internal to resolution, used by Injector and BindingBuilder.
+    template <class T> T& ResolveFor(std::string_view id, std::type_index target) {
+        return *static_cast<T*>(ResolveRaw(typeid(T), id, target, false));
+    }
+    template <class T> T* TryResolveFor(std::string_view id, std::type_index target) {
+        return static_cast<T*>(ResolveRaw(typeid(T), id, target, true));
+    }
+    template <class T> std::vector<T*> ResolveAllFor(std::type_index target) {
+        std::vector<T*> all;
+        for (void* p : ResolveAllRaw(typeid(T), target)) {
+            all.push_back(static_cast<T*>(p));
+        }
+        return all;
+    }
+    detail::Statement& StatementAt(std::size_t index) { return _statements.at(index); }
+    template <class T> void Own(std::unique_ptr<T> object) {
+        _owned.emplace_back(object.release(), [](void* p) { delete static_cast<T*>(p); });
+    }
+    SceneObject* FindComponentOwner(std::type_index type, const std::function<bool(Component&)>& match) const;
+
+    template <class T> static void SetConcrete(detail::Statement& s);
+
+private:
+    template <class T> BindingBuilder<T> BindInterfaces(bool self) {
+        auto& s = NewStatement();
+        if (self) {
+            s.contracts.push_back({typeid(T), &detail::UpcastTo<T, T>});
+        }
+        if constexpr (requires { typename T::Interfaces; }) {
+            detail::AddInterfaces<T>(s, static_cast<const typename T::Interfaces*>(nullptr));
+        }
+        if constexpr (std::is_base_of_v<IInitializable, T>) {
+            s.contracts.push_back({typeid(IInitializable), &detail::UpcastTo<IInitializable, T>});
+        }
+        if constexpr (std::is_base_of_v<ITickable, T>) {
+            s.contracts.push_back({typeid(ITickable), &detail::UpcastTo<ITickable, T>});
+        }
+        if constexpr (std::is_base_of_v<IDisposable, T>) {
+            s.contracts.push_back({typeid(IDisposable), &detail::UpcastTo<IDisposable, T>});
+        }
+        SetConcrete<T>(s);
+        if constexpr (std::is_base_of_v<IInitializable, T>) {
+            s.roles.push_back({detail::Role::Initializable, &detail::UpcastTo<IInitializable, T>});
+        }
+        if constexpr (std::is_base_of_v<ITickable, T>) {
+            s.roles.push_back({detail::Role::Tickable, &detail::UpcastTo<ITickable, T>});
+        }
+        if constexpr (std::is_base_of_v<IDisposable, T>) {
+            s.roles.push_back({detail::Role::Disposable, &detail::UpcastTo<IDisposable, T>});
+        }
+        return {*this, _statements.size() - 1};
+    }
+
+    detail::Statement& NewStatement();
+    void* Instance(detail::Statement& s);
+    void* ResolveRaw(std::type_index type, std::string_view id, std::type_index target, bool optional);
+    std::vector<void*> ResolveAllRaw(std::type_index type, std::type_index target);
+    void Matches(std::type_index type, std::string_view id, std::type_index target, bool anyId,
+                 std::vector<std::pair<detail::Statement*, detail::Upcast>>& out);
+    void CallRole(detail::Role role);
+
+    Engine* _engine = nullptr;
+    Container* _parent = nullptr;
+    Scene* _scene = nullptr;
+    std::vector<detail::Statement> _statements; // binding order; never erased
+    std::map<std::pair<std::type_index, const void*>, void*> _singles;
+    std::vector<std::unique_ptr<void, void (*)(void*)>> _owned; // freed in reverse order
+    bool _initialized = false;
+    bool _disposed = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Template definitions
+
+template <class T> T& Injector::Resolve(std::string_view id) const { return _container->ResolveFor<T>(id, _target); }
+template <class T> T* Injector::TryResolve(std::string_view id) const {
+    return _container->TryResolveFor<T>(id, _target);
+}
+template <class T> std::vector<T*> Injector::ResolveAll() const { return _container->ResolveAllFor<T>(_target); }
+
+template <class T> void Container::SetConcrete(detail::Statement& s) {
+    s.concrete = typeid(T);
+    s.source = detail::Source::New;
+    s.sourceKey = nullptr;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
+                  !std::is_base_of_v<Component, T>) {
+        s.make = [](Container& c) -> void* { return &c.Instantiate<T>(); };
+    } else {
+        s.make = [](Container&) -> void* {
+            throw std::runtime_error("Container: " + TypeName<T>() + " cannot be made with new; bind it to a source");
+        };
+    }
+}
+
+template <class T> detail::Statement& BindingBuilder<T>::Get() const { return _container->StatementAt(_index); }
+
+template <class T> template <class TConcrete> BindingBuilder<TConcrete> BindingBuilder<T>::To() {
+    static_assert(std::is_base_of_v<T, TConcrete> || std::is_same_v<T, TConcrete>, "To<C>: C must derive from the contract");
+    auto& s = Get();
+    for (auto& contract : s.contracts) {
+        if (contract.type == std::type_index(typeid(T))) {
+            contract.upcast = &detail::UpcastTo<T, TConcrete>;
+        }
+    }
+    Container::SetConcrete<TConcrete>(s);
+    return {*_container, _index};
+}
+
+template <class T> BindingBuilder<T>& BindingBuilder<T>::WithId(std::string id) {
+    Get().id = std::move(id);
+    return *this;
+}
+
+template <class T> BindingBuilder<T>& BindingBuilder<T>::FromNew() {
+    Container::SetConcrete<T>(Get());
+    return *this;
+}
+
+template <class T> BindingBuilder<T>& BindingBuilder<T>::FromInstance(T& instance) {
+    auto& s = Get();
+    s.source = detail::Source::Instance;
+    s.sourceKey = &instance;
+    T* p = &instance;
+    s.make = [p](Container&) -> void* { return p; };
+    if (s.scope == detail::Scope::Transient) {
+        s.scope = detail::Scope::Cached;
+    }
+    return *this;
+}
+
+template <class T> BindingBuilder<T>& BindingBuilder<T>::FromComponentOn(SceneObject& object) {
+    auto& s = Get();
+    s.source = detail::Source::ComponentOn;
+    s.sourceKey = &object;
+    SceneObject* o = &object;
+    s.make = [o](Container&) -> void* {
+        T* found = o->GetComponent<T>();
+        if (found == nullptr) {
+            throw std::runtime_error("Container: no " + TypeName<T>() + " on object '" + o->GetName() + "'");
+        }
+        return found;
+    };
+    if (s.scope == detail::Scope::Transient) {
+        s.scope = detail::Scope::Cached;
+    }
+    return *this;
+}
+
+template <class T> BindingBuilder<T>& BindingBuilder<T>::FromNewComponentOn(SceneObject& object) {
+    static_assert(std::is_base_of_v<Component, T>, "FromNewComponentOn needs a component type");
+    auto& s = Get();
+    s.source = detail::Source::NewComponentOn;
+    s.sourceKey = &object;
+    SceneObject* o = &object;
+    s.make = [o](Container& c) -> void* {
+        T& added = o->AddComponent<T>();
+        c.InjectComponent(added);
+        return &added;
+    };
+    return *this;
+}
+
+template <class T> BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
+    auto& s = Get();
+    s.source = detail::Source::ComponentInHierarchy;
+    s.make = [](Container& c) -> void* {
+        T* found = nullptr;
+        c.FindComponentOwner(typeid(T), [&found](Component& comp) {
+            found = dynamic_cast<T*>(&comp);
+            return found != nullptr;
+        });
+        if (found == nullptr) {
+            throw std::runtime_error("Container: no " + TypeName<T>() + " in the scene's hierarchy");
+        }
+        return found;
+    };
+    if (s.scope == detail::Scope::Transient) {
+        s.scope = detail::Scope::Cached;
+    }
+    return *this;
+}
+
+template <class T> BindingBuilder<T>& BindingBuilder<T>::FromMethod(std::function<T*(Injector&)> method) {
+    auto& s = Get();
+    s.source = detail::Source::Method;
+    s.make = [method = std::move(method)](Container& c) -> void* {
+        Injector in(c, typeid(Container));
+        return method(in);
+    };
+    return *this;
+}
+
+template <class T> BindingBuilder<T>& BindingBuilder<T>::AsTransient() {
+    Get().scope = detail::Scope::Transient;
+    return *this;
+}
+template <class T> BindingBuilder<T>& BindingBuilder<T>::AsCached() {
+    Get().scope = detail::Scope::Cached;
+    return *this;
+}
+template <class T> BindingBuilder<T>& BindingBuilder<T>::AsSingle() {
+    Get().scope = detail::Scope::Single;
+    return *this;
+}
+template <class T> BindingBuilder<T>& BindingBuilder<T>::NonLazy() {
+    Get().eager = true;
+    return *this;
+}
+template <class T> template <class S> BindingBuilder<T>& BindingBuilder<T>::WhenInjectedInto() {
+    Get().whenInjectedInto = std::type_index(typeid(S));
+    return *this;
+}
+
+} // namespace engine

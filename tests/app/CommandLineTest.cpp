@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <sys/wait.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+RunResult RunProgram(const std::string& arguments) {
+    const std::string command = std::string(RUBBLEDROP_BINARY) + " " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string TempDataDir() { return ::testing::TempDir() + "rubbledrop-cli-" + std::to_string(::getpid()); }
+
+} // namespace
+
+TEST(CommandLine, ParsesValuesInBothForms) {
+    auto r = app::ParseCommandLine({"--headless", "--frames", "600", "--seconds=2.5", "--data-dir", "/tmp/x"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 600);
+    EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, BadInputNamesTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mention;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},         {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},   {{"--seconds", "x"}, "--seconds"}, {{"--seconds", "nan"}, "--seconds"},
+        {{"--headless=yes"}, "--headless"}, {{"--data-dir", ""}, "--data-dir"},
+    };
+    for (const auto& c : cases) {
+        auto r = app::ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.mention), std::string::npos) << c.args[0] << ": " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Program, HeadlessFramesExitZero) {
+    auto r = RunProgram("--headless --frames 600 --data-dir " + TempDataDir());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(Program, HeadlessSecondsExitZero) {
+    auto r = RunProgram("--headless --seconds 1.5 --data-dir " + TempDataDir());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(Program, UnknownOptionIsOneLineAndExitTwo) {
+    auto r = RunProgram("--headless --frobnicate");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--frobnicate"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST(Program, BadValueIsOneLineAndExitTwo) {
+    auto r = RunProgram("--headless --frames lots");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--frames"), std::string::npos) << r.output;
+}
+
+TEST(Program, HelpListsEveryOption) {
+    auto r = RunProgram("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--verbose", "--help"}) {
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+    }
+}

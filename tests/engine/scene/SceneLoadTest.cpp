@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/di/Container.h"
+#include "engine/scene/Recorder.h"
+
+using testing_support::Recorder;
+using Log = std::vector<std::string>;
+
+namespace {
+
+// Asks for a scene load from inside its Update, then keeps logging.
+class Reloader : public engine::Component {
+public:
+    Reloader(Log& log, std::string target) : _log(&log), _target(std::move(target)) {}
+    bool ask = false;
+
+protected:
+    void Update() override {
+        if (ask) {
+            ask = false;
+            GetEngine().LoadScene(_target);
+            _log->push_back("asked");
+            EXPECT_TRUE(GetEngine().IsSceneLoadPending());
+        }
+    }
+
+private:
+    Log* _log;
+    std::string _target;
+};
+
+class Initialisable : public engine::IInitializable, public engine::IDisposable {
+public:
+    Log* log = nullptr;
+    std::string name;
+    void Initialize() override { log->push_back(name + ".Initialize"); }
+    void Dispose() override { log->push_back(name + ".Dispose"); }
+};
+
+struct SceneFixture : ::testing::Test {
+    engine::Engine engine;
+    Log log;
+    Reloader* reloader = nullptr;
+    Initialisable service;
+
+    SceneFixture() {
+        service.log = &log;
+        service.name = "service";
+        engine.RegisterScene("Game", [this](engine::Scene& scene, engine::Container& container) {
+            auto& root = scene.CreateObject("root");
+            root.AddComponent<Recorder>(log, scene.GetName() + std::to_string(scene.GetHandle()));
+            reloader = &root.AddComponent<Reloader>(log, "Game");
+            container.BindInterfacesTo<Initialisable>().FromInstance(service);
+        });
+        engine.sceneLoaded.Subscribe([this](engine::Scene& s, engine::LoadSceneMode) {
+            log.push_back("loaded " + s.GetName() + std::to_string(s.GetHandle()));
+        });
+        engine.sceneUnloaded.Subscribe(
+            [this](engine::Scene& s) { log.push_back("unloaded " + s.GetName() + std::to_string(s.GetHandle())); });
+    }
+    void Frame() { engine.RunFrame(1.0f / 60.0f); }
+    Log Take() { return std::exchange(log, {}); }
+};
+
+} // namespace
+
+TEST_F(SceneFixture, LoadHappensAtTheEndOfTheFrameAfterTheHandlerReturns) {
+    engine.LoadScene("Game");
+    Frame();
+    Log first = Take();
+    EXPECT_EQ(first, (Log{"Game1.Awake", "Game1.OnEnable", "loaded Game1", "service.Initialize"}));
+    ASSERT_NE(engine.GetActiveScene(), nullptr);
+    EXPECT_EQ(engine.GetActiveScene()->GetContainer()->GetParent(), &engine.GetProjectContainer());
+
+    Frame();
+    Take();
+    reloader->ask = true;
+    Frame();
+    const Log l = Take();
+    const Log expected{"Game1.Update",   "asked",         "Game1.LateUpdate", "service.Dispose",
+                       "Game1.OnDisable", "Game1.OnDestroy", "unloaded Game1",  "Game2.Awake",
+                       "Game2.OnEnable",  "loaded Game2",    "service.Initialize"};
+    EXPECT_EQ(l, expected);
+    EXPECT_EQ(engine.GetActiveScene()->GetHandle(), 2);
+    EXPECT_EQ(engine.GetActiveScene()->GetRootObjects().size(), 1u) << "nothing of the old scene survives";
+}
+
+TEST(SceneLoad, ContainerInitialisesAfterTheLoadedAnnouncementAndDisposesBeforeObjectsGo) {
+    engine::Engine engine;
+    Log log;
+    Initialisable service;
+    service.log = &log;
+    service.name = "I";
+    engine.RegisterScene("S", [&log, &service](engine::Scene& scene, engine::Container& container) {
+        scene.CreateObject("o").AddComponent<Recorder>(log, "O");
+        container.BindInterfacesTo<Initialisable>().FromInstance(service);
+    });
+    engine.sceneLoaded.Subscribe([&log](engine::Scene&, engine::LoadSceneMode) { log.push_back("loaded"); });
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    EXPECT_EQ(log, (Log{"O.Awake", "O.OnEnable", "loaded", "I.Initialize"}));
+    log.clear();
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    const Log expected{"O.Start",     "O.Update",  "O.LateUpdate", "I.Dispose",   "O.OnDisable",
+                       "O.OnDestroy", "O.Awake",   "O.OnEnable",   "loaded",      "I.Initialize"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(SceneFixture, ObjectsKeptAcrossLoadsSurvive) {
+    engine.LoadScene("Game");
+    Frame();
+    auto& kept = engine.CreateObject("kept");
+    kept.AddComponent<Recorder>(log, "K");
+    engine::DontDestroyOnLoad(kept);
+    engine.LoadScene("Game");
+    Frame();
+    EXPECT_EQ(engine.GetPersistentScene().Find("kept"), &kept);
+    Take();
+    Frame();
+    const Log l = Take();
+    EXPECT_NE(std::find(l.begin(), l.end(), "K.Update"), l.end());
+}
+
+TEST(SceneLoad, UnknownSceneIsRefusedAtOnce) {
+    engine::Engine engine;
+    try {
+        engine.LoadScene("Nowhere");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Nowhere"), std::string::npos);
+    }
+}
+
+TEST(SceneLoad, UnloadRunsOnDestroyForEverything) {
+    Log log;
+    {
+        engine::Engine engine;
+        engine.RegisterScene("S", [&log](engine::Scene& scene, engine::Container&) {
+            auto& a = scene.CreateObject("a");
+            a.AddComponent<Recorder>(log, "A");
+            auto& b = scene.CreateObject("b", &a.GetTransform());
+            b.AddComponent<Recorder>(log, "B");
+            b.SetActive(false);
+        });
+        engine.LoadScene("S");
+        engine.RunFrame(0);
+        log.clear();
+    }
+    // B never woke (its object was inactive), so it has no OnDestroy to run.
+    EXPECT_EQ(log, (Log{"A.OnDisable", "A.OnDestroy"}));
+}
