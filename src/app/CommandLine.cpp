@@ -17,7 +17,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--headless", nullptr, "run without a window, sound or GPU (tests, bots, benchmarks)"},
     {"--frames", "N", "stop after N frames"},
     {"--seconds", "S", "stop after S seconds of frame time"},
-    {"--data-dir", "DIR", "keep saves in DIR (default $XDG_DATA_HOME/rubbledrop or ~/.local/share/rubbledrop)"},
+    {"--data-dir", "DIR",
+     "keep saves in DIR (default $XDG_DATA_HOME/rubbledrop or ~/.local/share/rubbledrop)"},
     {"--scene", "NAME", "start in the scene NAME instead of the first one"},
     {"--verbose", nullptr, "print the game's debug lines to standard error"},
     {"--help", nullptr, "show this help and exit"},
@@ -35,7 +36,8 @@ const OptionInfo* FindOption(const std::string& name) {
 } // namespace
 
 std::string HelpText() {
-    std::string text = "usage: rubbledrop [options]\n\nRubble Drop: tap to drop heavy balls and break the blocks.\n\noptions:\n";
+    std::string text = "usage: rubbledrop [options]\n\nRubble Drop: tap to drop heavy balls and break the "
+                       "blocks.\n\noptions:\n";
     for (const auto& o : OPTIONS) {
         std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');

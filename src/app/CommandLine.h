@@ -9,8 +9,8 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::optional<long> frames;     // stop after this many frames
-    std::optional<double> seconds;  // stop after this much frame time
+    std::optional<long> frames;    // stop after this many frames
+    std::optional<double> seconds; // stop after this much frame time
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
     bool verbose = false;

@@ -14,7 +14,9 @@ namespace {
 
 std::atomic<bool> g_interrupted{false}; // set from the signal handler only
 
-void OnSignal(int) { g_interrupted = true; }
+void OnSignal(int) {
+    g_interrupted = true;
+}
 
 constexpr const char* EMPTY_SCENE = "Empty";
 

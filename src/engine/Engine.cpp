@@ -46,7 +46,8 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
     return scene.CreateObject(std::move(name), nullptr);
 }
 
-SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent, Container* container) {
+SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent,
+                                 Container* container) {
     SceneObject* root = nullptr;
     {
         HookHold hold(*this);
@@ -64,7 +65,9 @@ SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Transform
     return *root;
 }
 
-void Engine::WakeTree(SceneObject& root) { root.RefreshTree(); }
+void Engine::WakeTree(SceneObject& root) {
+    root.RefreshTree();
+}
 
 void Engine::Destroy(SceneObject& object) {
     if (object._destroyRequested || object._tornDown) {
@@ -90,7 +93,8 @@ void Engine::DestroyImmediate(SceneObject& object) {
     object.TearDownTree();
     if (Transform* parent = object._transform.GetParent()) {
         auto& siblings = parent->GetSceneObject()._children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&object](auto& c) { return c.get() == &object; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&object](auto& c) { return c.get() == &object; });
         auto dying = std::move(*it);
         siblings.erase(it);
     } else {
@@ -273,7 +277,8 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
 }
 
 bool Engine::HasScene(const std::string& name) const {
-    return std::any_of(_sceneBuilders.begin(), _sceneBuilders.end(), [&name](auto& e) { return e.first == name; });
+    return std::any_of(_sceneBuilders.begin(), _sceneBuilders.end(),
+                       [&name](auto& e) { return e.first == name; });
 }
 
 void Engine::LoadScene(const std::string& name, LoadSceneMode mode, ExtraBindings extraBindings) {
@@ -362,7 +367,8 @@ void Engine::RunHook(void (Component::*hook)()) {
 
 void Engine::RunFrame(float realDeltaTime) {
     _inFrame = true;
-    float deltaTime = _options.headless ? _time.fixedDeltaTime : std::clamp(realDeltaTime, 0.0f, _time.maxDeltaTime);
+    float deltaTime =
+        _options.headless ? _time.fixedDeltaTime : std::clamp(realDeltaTime, 0.0f, _time.maxDeltaTime);
     deltaTime *= _time.timeScale;
     _time.deltaTime = deltaTime;
     _time.time += deltaTime;
@@ -374,7 +380,8 @@ void Engine::RunFrame(float realDeltaTime) {
 
     _fixedAccumulator += deltaTime;
     int steps = 0;
-    while (_fixedAccumulator + FIXED_STEP_SLACK >= _time.fixedDeltaTime && steps < MAX_FIXED_STEPS_PER_FRAME) {
+    while (_fixedAccumulator + FIXED_STEP_SLACK >= _time.fixedDeltaTime &&
+           steps < MAX_FIXED_STEPS_PER_FRAME) {
         _fixedAccumulator -= _time.fixedDeltaTime;
         ++steps;
         RunHook(&Component::FixedUpdate);
@@ -431,9 +438,17 @@ void Engine::RunFrame(float realDeltaTime) {
 
 // ---------------------------------------------------------------------------------------------
 
-void Destroy(SceneObject& object) { object.GetEngine().Destroy(object); }
-void Destroy(Component& component) { component.GetEngine().Destroy(component); }
-void DestroyImmediate(SceneObject& object) { object.GetEngine().DestroyImmediate(object); }
-void DontDestroyOnLoad(SceneObject& object) { object.GetEngine().DontDestroyOnLoad(object); }
+void Destroy(SceneObject& object) {
+    object.GetEngine().Destroy(object);
+}
+void Destroy(Component& component) {
+    component.GetEngine().Destroy(component);
+}
+void DestroyImmediate(SceneObject& object) {
+    object.GetEngine().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(SceneObject& object) {
+    object.GetEngine().DontDestroyOnLoad(object);
+}
 
 } // namespace engine

@@ -30,12 +30,15 @@ RunResult RunProgram(const std::string& arguments) {
     return result;
 }
 
-std::string TempDataDir() { return ::testing::TempDir() + "rubbledrop-cli-" + std::to_string(::getpid()); }
+std::string TempDataDir() {
+    return ::testing::TempDir() + "rubbledrop-cli-" + std::to_string(::getpid());
+}
 
 } // namespace
 
 TEST(CommandLine, ParsesValuesInBothForms) {
-    auto r = app::ParseCommandLine({"--headless", "--frames", "600", "--seconds=2.5", "--data-dir", "/tmp/x"});
+    auto r =
+        app::ParseCommandLine({"--headless", "--frames", "600", "--seconds=2.5", "--data-dir", "/tmp/x"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 600);
@@ -49,8 +52,9 @@ TEST(CommandLine, BadInputNamesTheOption) {
         std::string mention;
     };
     const Case cases[] = {
-        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},         {{"--frames", "ten"}, "--frames"},
-        {{"--frames", "-3"}, "--frames"},   {{"--seconds", "x"}, "--seconds"}, {{"--seconds", "nan"}, "--seconds"},
+        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},  {{"--frames", "-3"}, "--frames"},
+        {{"--seconds", "x"}, "--seconds"},  {{"--seconds", "nan"}, "--seconds"},
         {{"--headless=yes"}, "--headless"}, {{"--data-dir", ""}, "--data-dir"},
     };
     for (const auto& c : cases) {
@@ -86,7 +90,8 @@ TEST(Program, BadValueIsOneLineAndExitTwo) {
 TEST(Program, HelpListsEveryOption) {
     auto r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--verbose", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--verbose", "--help"}) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     }
 }

@@ -53,7 +53,9 @@ Container::~Container() {
     }
 }
 
-std::unique_ptr<Container> Container::CreateChild() { return std::make_unique<Container>(_engine, this); }
+std::unique_ptr<Container> Container::CreateChild() {
+    return std::make_unique<Container>(_engine, this);
+}
 
 detail::Statement& Container::NewStatement() {
     // Statements live in a vector that grows while installing; builders hold indexes, not pointers.
@@ -135,7 +137,8 @@ void Container::Matches(std::type_index type, std::string_view id, std::type_ind
     }
 }
 
-void* Container::ResolveRaw(std::type_index type, std::string_view id, std::type_index target, bool optional) {
+void* Container::ResolveRaw(std::type_index type, std::string_view id, std::type_index target,
+                            bool optional) {
     for (Container* c = this; c != nullptr; c = c->_parent) {
         std::vector<std::pair<detail::Statement*, detail::Upcast>> found;
         c->Matches(type, id, target, false, found);
@@ -212,7 +215,8 @@ SceneObject& Container::InstantiateTemplate(const std::string& resourcePath, Tra
     return InstantiateTemplate(_engine->GetResources().GetTemplate(resourcePath), parent);
 }
 
-SceneObject* Container::FindComponentOwner(std::type_index, const std::function<bool(Component&)>& match) const {
+SceneObject* Container::FindComponentOwner(std::type_index,
+                                           const std::function<bool(Component&)>& match) const {
     if (_scene == nullptr) {
         return nullptr;
     }

@@ -84,7 +84,7 @@ struct Statement {
     Source source = Source::New;
     Scope scope = Scope::Transient;
     bool eager = false;
-    const void* sourceKey = nullptr; // the instance or object a source draws from
+    const void* sourceKey = nullptr;       // the instance or object a source draws from
     std::function<void*(Container&)> make; // a pointer to the concrete type
     void* cached = nullptr;
     bool resolving = false;
@@ -92,7 +92,9 @@ struct Statement {
 };
 
 template <class T>
-concept HasInject = requires(T& t, Injector& in) { t.Inject(in); };
+concept HasInject = requires(T& t, Injector& in) {
+    t.Inject(in);
+};
 
 template <class T, class... I> void AddInterfaces(Statement& s, const Interfaces<I...>*) {
     (s.contracts.push_back({typeid(I), &UpcastTo<I, T>}), ...);
@@ -191,7 +193,9 @@ public:
 
     // -- resolving (outside any injection; bindings limited to an injected type do not match)
     template <class T> T& Resolve(std::string_view id = {}) { return ResolveFor<T>(id, typeid(Container)); }
-    template <class T> T* TryResolve(std::string_view id = {}) { return TryResolveFor<T>(id, typeid(Container)); }
+    template <class T> T* TryResolve(std::string_view id = {}) {
+        return TryResolveFor<T>(id, typeid(Container));
+    }
     template <class T> std::vector<T*> ResolveAll() { return ResolveAllFor<T>(typeid(Container)); }
     [[nodiscard]] bool HasBinding(std::type_index type, std::string_view id = {}) const;
 
@@ -297,11 +301,15 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Template definitions
 
-template <class T> T& Injector::Resolve(std::string_view id) const { return _container->ResolveFor<T>(id, _target); }
+template <class T> T& Injector::Resolve(std::string_view id) const {
+    return _container->ResolveFor<T>(id, _target);
+}
 template <class T> T* Injector::TryResolve(std::string_view id) const {
     return _container->TryResolveFor<T>(id, _target);
 }
-template <class T> std::vector<T*> Injector::ResolveAll() const { return _container->ResolveAllFor<T>(_target); }
+template <class T> std::vector<T*> Injector::ResolveAll() const {
+    return _container->ResolveAllFor<T>(_target);
+}
 
 template <class T> void Container::SetConcrete(detail::Statement& s) {
     s.concrete = typeid(T);
@@ -312,15 +320,19 @@ template <class T> void Container::SetConcrete(detail::Statement& s) {
         s.make = [](Container& c) -> void* { return &c.Instantiate<T>(); };
     } else {
         s.make = [](Container&) -> void* {
-            throw std::runtime_error("Container: " + TypeName<T>() + " cannot be made with new; bind it to a source");
+            throw std::runtime_error("Container: " + TypeName<T>() +
+                                     " cannot be made with new; bind it to a source");
         };
     }
 }
 
-template <class T> detail::Statement& BindingBuilder<T>::Get() const { return _container->StatementAt(_index); }
+template <class T> detail::Statement& BindingBuilder<T>::Get() const {
+    return _container->StatementAt(_index);
+}
 
 template <class T> template <class TConcrete> BindingBuilder<TConcrete> BindingBuilder<T>::To() {
-    static_assert(std::is_base_of_v<T, TConcrete> || std::is_same_v<T, TConcrete>, "To<C>: C must derive from the contract");
+    static_assert(std::is_base_of_v<T, TConcrete> || std::is_same_v<T, TConcrete>,
+                  "To<C>: C must derive from the contract");
     auto& s = Get();
     for (auto& contract : s.contracts) {
         if (contract.type == std::type_index(typeid(T))) {

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-Engine& Component::GetEngine() const { return _object->GetEngine(); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
+Engine& Component::GetEngine() const {
+    return _object->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || _destroyed) {
@@ -36,6 +40,8 @@ void Component::StartRoutine(std::function<bool(float)> step) {
     }
 }
 
-void Component::StopAllRoutines() { GetEngine().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    GetEngine().StopRoutines(*this);
+}
 
 } // namespace engine

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, int handle) : _engine(&engine), _name(std::move(name)), _handle(handle) {}
+Scene::Scene(Engine& engine, std::string name, int handle)
+    : _engine(&engine), _name(std::move(name)), _handle(handle) {}
 
 Scene::~Scene() {
     for (auto& root : _roots) {
@@ -62,8 +63,12 @@ SceneObject* Scene::Find(const std::string& name) const {
     return nullptr;
 }
 
-void Scene::SetContainer(std::unique_ptr<Container> container) { _container = std::move(container); }
-std::unique_ptr<Container> Scene::TakeContainer() { return std::move(_container); }
+void Scene::SetContainer(std::unique_ptr<Container> container) {
+    _container = std::move(container);
+}
+std::unique_ptr<Container> Scene::TakeContainer() {
+    return std::move(_container);
+}
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
     auto it = std::find_if(_roots.begin(), _roots.end(), [&object](auto& r) { return r.get() == &object; });

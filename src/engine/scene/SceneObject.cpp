@@ -95,7 +95,8 @@ void SceneObject::UpdateActiveInHierarchy() {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        throw std::out_of_range("SceneObject '" + _name + "': layer " + std::to_string(layer) + " is not in 0..31");
+        throw std::out_of_range("SceneObject '" + _name + "': layer " + std::to_string(layer) +
+                                " is not in 0..31");
     }
     if (layer == _layer) {
         return;

@@ -112,7 +112,9 @@ public:
         return found;
     }
 
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& GetAllComponents() const { return _components; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& GetAllComponents() const {
+        return _components;
+    }
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& GetChildren() const { return _children; }
 
 private:
@@ -165,6 +167,8 @@ private:
     std::size_t _pendingSlot = 0; // index in the engine's destroy list while _destroyRequested
 };
 
-template <class T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return _object->GetComponent<T>();
+}
 
 } // namespace engine

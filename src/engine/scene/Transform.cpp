@@ -49,7 +49,9 @@ void Transform::MarkMoved() {
     }
 }
 
-glm::vec3 Transform::GetLocalEulerAngles() const { return EulerFromQuat(_localRotation); }
+glm::vec3 Transform::GetLocalEulerAngles() const {
+    return EulerFromQuat(_localRotation);
+}
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
     _localPosition = position;
@@ -63,7 +65,9 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     _localScale = scale;
     MarkMoved();
 }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(QuatFromEuler(degrees));
+}
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     _localPosition = position;
     _localRotation = glm::normalize(rotation);
@@ -84,7 +88,9 @@ glm::mat4 Transform::GetLocalToWorldMatrix() const {
     return m;
 }
 
-glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+glm::mat4 Transform::GetWorldToLocalMatrix() const {
+    return glm::inverse(GetLocalToWorldMatrix());
+}
 
 glm::vec3 Transform::GetPosition() const {
     if (_parent == nullptr) {
@@ -101,7 +107,9 @@ glm::quat Transform::GetRotation() const {
     return q;
 }
 
-glm::vec3 Transform::GetEulerAngles() const { return EulerFromQuat(GetRotation()); }
+glm::vec3 Transform::GetEulerAngles() const {
+    return EulerFromQuat(GetRotation());
+}
 
 glm::vec3 Transform::GetLossyScale() const {
     glm::vec3 s = _localScale;
@@ -121,9 +129,15 @@ void Transform::SetWorldPoseRaw(const glm::vec3& position, const glm::quat& rota
     _localRotation = glm::normalize(glm::inverse(_parent->GetRotation()) * rotation);
 }
 
-void Transform::SetPosition(const glm::vec3& position) { SetPositionAndRotation(position, GetRotation()); }
-void Transform::SetRotation(const glm::quat& rotation) { SetPositionAndRotation(GetPosition(), rotation); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+void Transform::SetPosition(const glm::vec3& position) {
+    SetPositionAndRotation(position, GetRotation());
+}
+void Transform::SetRotation(const glm::quat& rotation) {
+    SetPositionAndRotation(GetPosition(), rotation);
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetWorldPoseRaw(position, rotation);
@@ -140,10 +154,18 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(GetWorldToLocalMatrix() * glm::vec4(point, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return GetRotation() * direction; }
-glm::vec3 Transform::Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return GetRotation() * direction;
+}
+glm::vec3 Transform::Forward() const {
+    return GetRotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Up() const {
+    return GetRotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::Right() const {
+    return GetRotation() * glm::vec3(1, 0, 0);
+}
 
 void Transform::Translate(const glm::vec3& offset, Space space) {
     if (space == Space::World) {
@@ -183,11 +205,14 @@ Transform& Transform::GetRoot() {
     return *t;
 }
 
-std::size_t Transform::GetChildCount() const { return _owner->_children.size(); }
+std::size_t Transform::GetChildCount() const {
+    return _owner->_children.size();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
     if (index >= _owner->_children.size()) {
-        throw std::out_of_range("Transform '" + _owner->GetName() + "' has no child " + std::to_string(index));
+        throw std::out_of_range("Transform '" + _owner->GetName() + "' has no child " +
+                                std::to_string(index));
     }
     return _owner->_children[index]->_transform;
 }
@@ -224,7 +249,9 @@ void Transform::SetSiblingIndex(std::size_t index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(moving));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(Siblings().size()); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(Siblings().size());
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t != nullptr; t = t->_parent) {
@@ -240,7 +267,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (parent != nullptr && parent->IsChildOf(*this)) {
-        throw std::logic_error("Transform '" + _owner->GetName() + "' cannot become a child of its own descendant");
+        throw std::logic_error("Transform '" + _owner->GetName() +
+                               "' cannot become a child of its own descendant");
     }
     const glm::vec3 worldPosition = GetPosition();
     const glm::quat worldRotation = GetRotation();
@@ -249,7 +277,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<SceneObject> self;
     if (_parent != nullptr) {
         auto& siblings = _parent->_owner->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == _owner; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == _owner; });
         self = std::move(*it);
         siblings.erase(it);
     } else {

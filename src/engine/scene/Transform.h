@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -33,9 +33,13 @@ private:
     Container* _container;
 };
 
-template <class S> SignalRouteBuilder<S> BindSignal(Container& container) { return SignalRouteBuilder<S>(container); }
+template <class S> SignalRouteBuilder<S> BindSignal(Container& container) {
+    return SignalRouteBuilder<S>(container);
+}
 
 // Binds a new SignalBus in the container (one per container: each scene gets its own).
-inline void InstallSignalBus(Container& container) { container.Bind<SignalBus>().AsSingle(); }
+inline void InstallSignalBus(Container& container) {
+    container.Bind<SignalBus>().AsSingle();
+}
 
 } // namespace engine

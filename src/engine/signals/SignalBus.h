@@ -32,7 +32,8 @@ public:
         return _lastId;
     }
     template <class S> SignalSubscription Subscribe(std::function<void()> handler) {
-        return Subscribe<S>(std::function<void(const S&)>([handler = std::move(handler)](const S&) { handler(); }));
+        return Subscribe<S>(
+            std::function<void(const S&)>([handler = std::move(handler)](const S&) { handler(); }));
     }
 
     // Removes one subscription; an unknown id is ignored.

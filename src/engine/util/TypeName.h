@@ -9,8 +9,14 @@ namespace engine {
 
 std::string DemangleTypeName(const char* mangled);
 
-inline std::string TypeName(const std::type_info& type) { return DemangleTypeName(type.name()); }
-inline std::string TypeName(std::type_index type) { return DemangleTypeName(type.name()); }
-template <class T> std::string TypeName() { return TypeName(typeid(T)); }
+inline std::string TypeName(const std::type_info& type) {
+    return DemangleTypeName(type.name());
+}
+inline std::string TypeName(std::type_index type) {
+    return DemangleTypeName(type.name());
+}
+template <class T> std::string TypeName() {
+    return TypeName(typeid(T));
+}
 
 } // namespace engine

@@ -174,8 +174,8 @@ TEST(Container, RolesRunInBindingOrder) {
     c.Dispose();
     c.Dispose();
     c.Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"B.Initialize", "A.Initialize", "B.Tick", "A.Tick", "B.Tick", "A.Tick",
-                                             "B.Dispose", "A.Dispose"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"B.Initialize", "A.Initialize", "B.Tick", "A.Tick", "B.Tick",
+                                             "A.Tick", "B.Dispose", "A.Dispose"}));
 }
 
 TEST(Container, MissingBindingNamesTypeAndId) {
@@ -210,10 +210,11 @@ TEST(Container, TemplatesAreInjectedBeforeTheyWake) {
     engine::Engine engine;
     auto& c = engine.GetProjectContainer();
     c.Bind<IService>().To<Service>().AsSingle();
-    engine::ObjectTemplate t{"probe", [](engine::SceneObject& root) {
-                                 root.AddComponent<Probe>();
-                                 root.GetEngine().CreateObject("child", &root.GetTransform()).AddComponent<Probe>();
-                             }};
+    engine::ObjectTemplate t{
+        "probe", [](engine::SceneObject& root) {
+            root.AddComponent<Probe>();
+            root.GetEngine().CreateObject("child", &root.GetTransform()).AddComponent<Probe>();
+        }};
     engine.GetResources().RegisterTemplate("Probes/Probe", t);
     auto& made = c.InstantiateTemplate("Probes/Probe");
     for (auto* p : made.GetComponentsInChildren<Probe>()) {

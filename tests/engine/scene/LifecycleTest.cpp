@@ -9,8 +9,8 @@ using Log = std::vector<std::string>;
 namespace {
 
 struct EngineFixture : ::testing::Test {
+    Log log; // outlives the engine, whose teardown still logs
     engine::Engine engine;
-    Log log;
 
     void Frame() { engine.RunFrame(1.0f / 60.0f); }
     Log Take() { return std::exchange(log, {}); }
@@ -94,9 +94,10 @@ TEST_F(EngineFixture, DestroyingATreeRunsOnDestroyForEveryComponent) {
     engine::Destroy(child); // asked for twice through the tree: destroyed once
     EXPECT_TRUE(root.IsDestroyRequested());
     Frame();
-    Log expected{"R.Update", "C1.Update", "C2.Update", "G.Update", "R.LateUpdate", "C1.LateUpdate", "C2.LateUpdate",
-                 "G.LateUpdate", "R.OnDisable", "R.OnDestroy", "C1.OnDisable", "C2.OnDisable", "C1.OnDestroy",
-                 "C2.OnDestroy", "G.OnDisable", "G.OnDestroy"};
+    Log expected{"R.Update",     "C1.Update",     "C2.Update",     "G.Update",
+                 "R.LateUpdate", "C1.LateUpdate", "C2.LateUpdate", "G.LateUpdate",
+                 "R.OnDisable",  "R.OnDestroy",   "C1.OnDisable",  "C2.OnDisable",
+                 "C1.OnDestroy", "C2.OnDestroy",  "G.OnDisable",   "G.OnDestroy"};
     EXPECT_EQ(Take(), expected);
     Frame();
     EXPECT_TRUE(Take().empty());
@@ -120,7 +121,8 @@ TEST_F(EngineFixture, DestroyOfAComponentRemovesOnlyIt) {
     Take();
     engine::Destroy(b);
     Frame();
-    EXPECT_EQ(Take(), (Log{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Log{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"}));
     EXPECT_EQ(object.GetComponents<Recorder>().size(), 1u);
 }
 

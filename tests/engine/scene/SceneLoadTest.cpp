@@ -39,10 +39,11 @@ public:
 };
 
 struct SceneFixture : ::testing::Test {
-    engine::Engine engine;
+    // The log and the service outlive the engine, whose teardown still reports to them.
     Log log;
-    Reloader* reloader = nullptr;
     Initialisable service;
+    engine::Engine engine;
+    Reloader* reloader = nullptr;
 
     SceneFixture() {
         service.log = &log;
@@ -56,8 +57,9 @@ struct SceneFixture : ::testing::Test {
         engine.sceneLoaded.Subscribe([this](engine::Scene& s, engine::LoadSceneMode) {
             log.push_back("loaded " + s.GetName() + std::to_string(s.GetHandle()));
         });
-        engine.sceneUnloaded.Subscribe(
-            [this](engine::Scene& s) { log.push_back("unloaded " + s.GetName() + std::to_string(s.GetHandle())); });
+        engine.sceneUnloaded.Subscribe([this](engine::Scene& s) {
+            log.push_back("unloaded " + s.GetName() + std::to_string(s.GetHandle()));
+        });
     }
     void Frame() { engine.RunFrame(1.0f / 60.0f); }
     Log Take() { return std::exchange(log, {}); }
@@ -78,8 +80,8 @@ TEST_F(SceneFixture, LoadHappensAtTheEndOfTheFrameAfterTheHandlerReturns) {
     reloader->ask = true;
     Frame();
     const Log l = Take();
-    const Log expected{"Game1.Update",   "asked",         "Game1.LateUpdate", "service.Dispose",
-                       "Game1.OnDisable", "Game1.OnDestroy", "unloaded Game1",  "Game2.Awake",
+    const Log expected{"Game1.Update",    "asked",           "Game1.LateUpdate",  "service.Dispose",
+                       "Game1.OnDisable", "Game1.OnDestroy", "unloaded Game1",    "Game2.Awake",
                        "Game2.OnEnable",  "loaded Game2",    "service.Initialize"};
     EXPECT_EQ(l, expected);
     EXPECT_EQ(engine.GetActiveScene()->GetHandle(), 2);
@@ -87,9 +89,9 @@ TEST_F(SceneFixture, LoadHappensAtTheEndOfTheFrameAfterTheHandlerReturns) {
 }
 
 TEST(SceneLoad, ContainerInitialisesAfterTheLoadedAnnouncementAndDisposesBeforeObjectsGo) {
-    engine::Engine engine;
     Log log;
     Initialisable service;
+    engine::Engine engine;
     service.log = &log;
     service.name = "I";
     engine.RegisterScene("S", [&log, &service](engine::Scene& scene, engine::Container& container) {
@@ -103,8 +105,8 @@ TEST(SceneLoad, ContainerInitialisesAfterTheLoadedAnnouncementAndDisposesBeforeO
     log.clear();
     engine.LoadScene("S");
     engine.RunFrame(0);
-    const Log expected{"O.Start",     "O.Update",  "O.LateUpdate", "I.Dispose",   "O.OnDisable",
-                       "O.OnDestroy", "O.Awake",   "O.OnEnable",   "loaded",      "I.Initialize"};
+    const Log expected{"O.Start",     "O.Update", "O.LateUpdate", "I.Dispose", "O.OnDisable",
+                       "O.OnDestroy", "O.Awake",  "O.OnEnable",   "loaded",    "I.Initialize"};
     EXPECT_EQ(log, expected);
 }
 
