@@ -137,7 +137,12 @@ void Engine::OnComponentTornDown(Component& component) {
     if (component._hasRoutines) {
         StopRoutines(component);
     }
+    // Game code targets tweens with `this` of its own class, which is not always the address of
+    // the Component base; the most derived address covers that.
     _tweens->KillByTarget(&component, false);
+    if (const void* whole = dynamic_cast<const void*>(&component); whole != &component) {
+        _tweens->KillByTarget(whole, false);
+    }
 }
 
 void Engine::OnObjectTornDown(SceneObject& object) {
