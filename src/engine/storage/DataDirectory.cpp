@@ -1,0 +1,33 @@
+#include "engine/storage/DataDirectory.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* APP_FOLDER = "rubbledrop";
+
+} // namespace
+
+std::filesystem::path ResolveDataDirectory(const std::optional<std::filesystem::path>& overrideDir) {
+    return ResolveDataDirectory(overrideDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::filesystem::path ResolveDataDirectory(const std::optional<std::filesystem::path>& overrideDir,
+                                           const char* xdgDataHome, const char* home) {
+    if (overrideDir && !overrideDir->empty()) {
+        return std::filesystem::absolute(*overrideDir);
+    }
+    if (xdgDataHome != nullptr && std::filesystem::path(xdgDataHome).is_absolute()) {
+        return std::filesystem::path(xdgDataHome) / APP_FOLDER;
+    }
+    if (home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / APP_FOLDER;
+    }
+    throw std::runtime_error("no data folder: HOME is not set; pass --data-dir DIR");
+}
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// The key-value store of text values, kept in a SQLite database file with one table
+// settings(key TEXT PRIMARY KEY, value TEXT NOT NULL).
+//
+// Reads and sets work on memory; Save writes every change made since the last Save (sets,
+// deletes, DeleteAll) in one transaction, so a crash or a killed process leaves either all of
+// them or none in the file. The destructor saves too. A file that is not a SQLite database, that
+// cannot be read or written, or whose settings table has another shape, makes the constructor
+// throw std::runtime_error with a one-line message naming the file; such a file is left as it is.
+// Main thread only.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    // Opens the database, or creates it (and its folders) when it does not exist.
+    explicit SettingsStore(std::filesystem::path file);
+    // Saves the pending changes; a failure is reported on standard error, never thrown.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    static constexpr const char* FILE_NAME = "settings.sqlite";
+    // The store's file in a data directory.
+    [[nodiscard]] static std::filesystem::path PathIn(const std::filesystem::path& dataDir);
+
+    [[nodiscard]] const std::filesystem::path& GetFile() const { return _file; }
+
+    // The value under `key`, or `defaultValue` when there is none.
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetString(std::string key, std::string value);
+    // The value as a whole number or a number, or the default when missing or not a number.
+    [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string key, int value);
+    [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    void SetFloat(std::string key, float value); // written so that it reads back exactly
+
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every pending change in one transaction. On failure nothing is written, the changes
+    // stay pending, and std::runtime_error names the file and the reason.
+    void Save();
+    [[nodiscard]] bool HasPendingChanges() const { return _deleteAllPending || !_pending.empty(); }
+
+    // Forgets every change since the last Save, as a killed process would; the store then reads
+    // what the file holds. Tests use it to play a crash.
+    void Abandon();
+
+private:
+    struct Database;
+
+    [[nodiscard]] const std::string* Find(std::string_view key) const;
+    void Load();
+
+    std::filesystem::path _file;
+    std::unique_ptr<Database> _database;
+    std::map<std::string, std::string, std::less<>> _stored; // what the file holds
+    // Changes since the last Save; an empty optional is a delete.
+    std::map<std::string, std::optional<std::string>, std::less<>> _pending;
+    bool _deleteAllPending = false; // applied before _pending
+};
+
+} // namespace engine

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "engine/storage/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+// A second connection that reads the file as another process would.
+std::map<std::string, std::string> ReadTable(const fs::path& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::map<std::string, std::string> rows;
+    sqlite3_stmt* select = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    while (select != nullptr && sqlite3_step(select) == SQLITE_ROW) {
+        rows[std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                         static_cast<std::size_t>(sqlite3_column_bytes(select, 0)))] =
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(select, 1)));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
+void ExecOn(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+struct SettingsStoreTest : ::testing::Test {
+    fs::path dir;
+    fs::path file;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "rd-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = SettingsStore::PathIn(dir);
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, error);
+        fs::remove_all(dir, error);
+    }
+
+    // Opening, with the file's permissions set to `mode`, must fail with one line naming the file
+    // and leave the file exactly as it was.
+    void ExpectRefusedAndUntouched(const std::string& reason,
+                                   fs::perms mode = fs::perms::owner_read | fs::perms::owner_write) {
+        const std::string before = ReadBytes(file);
+        fs::permissions(file, mode);
+        const auto entriesBefore = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+        try {
+            SettingsStore store(file);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(reason), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the file changed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), entriesBefore);
+    }
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveClosingAndReopening) {
+    {
+        SettingsStore store(file);
+        EXPECT_FALSE(store.HasKey("PreferencesData"));
+        EXPECT_EQ(store.GetString("PreferencesData", "fallback"), "fallback");
+        store.SetString("PreferencesData", R"({"Coins":300})");
+        store.SetInt("count", -42);
+        store.SetFloat("ratio", 0.1f);
+        store.SetFloat("tiny", -3.4e-38f);
+        EXPECT_EQ(store.GetString("PreferencesData"), R"({"Coins":300})");
+    } // a clean exit saves
+    SettingsStore store(file);
+    EXPECT_TRUE(store.HasKey("PreferencesData"));
+    EXPECT_EQ(store.GetString("PreferencesData"), R"({"Coins":300})");
+    EXPECT_EQ(store.GetInt("count"), -42);
+    EXPECT_EQ(store.GetFloat("ratio"), 0.1f);
+    EXPECT_EQ(store.GetFloat("tiny"), -3.4e-38f);
+    EXPECT_EQ(store.GetInt("PreferencesData", 9), 9); // not a number
+    EXPECT_EQ(store.GetInt("missing", 5), 5);
+}
+
+TEST_F(SettingsStoreTest, ChangesNotSavedAreLostInACrash) {
+    {
+        SettingsStore store(file);
+        store.SetString("level", "3");
+        store.Save();
+        store.SetString("level", "4");
+        store.SetString("coins", "900");
+        store.DeleteKey("level");
+        store.Abandon();
+        EXPECT_EQ(store.GetString("level"), "3");
+        EXPECT_FALSE(store.HasKey("coins"));
+    }
+    EXPECT_EQ(ReadTable(file), (std::map<std::string, std::string>{{"level", "3"}}));
+}
+
+TEST_F(SettingsStoreTest, AKilledProcessKeepsWhatItSavedAndNothingElse) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Never destroyed: the process is killed, so no exit save and no clean-up runs.
+        auto* store = new SettingsStore(file);
+        store->SetString("saved", "yes");
+        store->Save();
+        store->SetString("unsaved", "lost");
+        store->SetString("saved", "changed");
+        kill(getpid(), SIGKILL);
+        _exit(1); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    SettingsStore store(file);
+    EXPECT_EQ(store.GetString("saved"), "yes");
+    EXPECT_FALSE(store.HasKey("unsaved"));
+}
+
+TEST_F(SettingsStoreTest, SaveWritesEveryPendingChangeInOneGo) {
+    {
+        SettingsStore store(file);
+        store.SetString("x", "1");
+        store.SetString("y", "2");
+    }
+    SettingsStore store(file);
+    store.SetString("a", "new");
+    store.SetString("y", "changed");
+    store.DeleteKey("x");
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(ReadTable(file), (std::map<std::string, std::string>{{"x", "1"}, {"y", "2"}}));
+    store.Save();
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_EQ(ReadTable(file), (std::map<std::string, std::string>{{"a", "new"}, {"y", "changed"}}));
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveWritesNothingAndKeepsTheChanges) {
+    {
+        SettingsStore store(file);
+        store.SetString("old", "kept");
+    }
+    SettingsStore store(file);
+    // Another connection makes the last write of the batch fail.
+    ExecOn(file, "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'zzz' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    store.SetString("a", "1");
+    store.SetString("b", "2");
+    store.DeleteKey("old");
+    store.SetString("zzz", "3");
+    try {
+        store.Save();
+        ADD_FAILURE() << "saved";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("refused"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadTable(file), (std::map<std::string, std::string>{{"old", "kept"}}));
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(store.GetString("a"), "1");
+
+    ExecOn(file, "DROP TRIGGER refuse");
+    store.Save();
+    EXPECT_EQ(ReadTable(file), (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}, {"zzz", "3"}}));
+}
+
+TEST_F(SettingsStoreTest, DeletesOneKeyOrAll) {
+    {
+        SettingsStore store(file);
+        store.SetString("a", "1");
+        store.SetString("b", "2");
+        store.SetString("c", "3");
+        store.Save();
+        store.DeleteKey("a");
+        store.DeleteKey("never there");
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetString("a", "gone"), "gone");
+        store.SetString("b", "two");
+        store.DeleteKey("b"); // a pending set, then its delete
+    }
+    EXPECT_EQ(ReadTable(file), (std::map<std::string, std::string>{{"c", "3"}}));
+    {
+        SettingsStore store(file);
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("c"));
+        store.Abandon();
+        EXPECT_EQ(store.GetString("c"), "3");
+        store.DeleteAll();
+        store.SetString("d", "4");
+    }
+    EXPECT_EQ(ReadTable(file), (std::map<std::string, std::string>{{"d", "4"}}));
+}
+
+TEST_F(SettingsStoreTest, QuotesAndSqlTextRoundTrip) {
+    const std::map<std::string, std::string> values{
+        {"'", "\""},
+        {"it's", "say \"hi\""},
+        {"x'); DROP TABLE settings; --", "' OR '1'='1"},
+        {"%_*?[]\\", "\\0 \\n"},
+        {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+        {"", "empty key"},
+        {"empty value", ""},
+        {"İstanbul ✓", "{\"Coins\":1}\n"},
+        {"long", std::string(100000, 'x')},
+    };
+    {
+        SettingsStore store(file);
+        for (const auto& [key, value] : values) {
+            store.SetString(key, value);
+        }
+    }
+    EXPECT_EQ(ReadTable(file), values);
+    SettingsStore store(file);
+    for (const auto& [key, value] : values) {
+        EXPECT_EQ(store.GetString(key, "missing"), value) << key;
+    }
+}
+
+TEST_F(SettingsStoreTest, CreatesMissingFolders) {
+    const fs::path nested = dir / "a" / "b" / "settings.sqlite";
+    {
+        SettingsStore store(nested);
+        store.SetString("k", "v");
+    }
+    EXPECT_EQ(ReadTable(nested).at("k"), "v");
+}
+
+TEST_F(SettingsStoreTest, AFileThatIsNotOursIsRefusedAndLeftAlone) {
+    WriteBytes(file, "PreferencesData = {\"Coins\": 300}\n" + std::string(3000, 'z'));
+    ExpectRefusedAndUntouched("not a database");
+
+    std::string noise(8192, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+    }
+    WriteBytes(file, noise);
+    ExpectRefusedAndUntouched("not a database");
+}
+
+TEST_F(SettingsStoreTest, ASettingsTableOfAnotherShapeIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* schema;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 'b')",
+         "no column named key"},
+        {"CREATE TABLE settings(key TEXT, value TEXT); INSERT INTO settings VALUES('a', 'b')", "ON CONFLICT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schema);
+        fs::remove(file);
+        ExecOn(file, c.schema);
+        ExpectRefusedAndUntouched(c.reason);
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileWeMayNotReadOrWriteIsRefusedAndLeftAlone) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    {
+        SettingsStore store(file);
+        store.SetString("coins", "300");
+    }
+    ExpectRefusedAndUntouched("Permission denied", fs::perms::none);
+    ExpectRefusedAndUntouched("cannot be written", fs::perms::owner_read);
+    EXPECT_EQ(ReadTable(file).at("coins"), "300");
+}
+
+TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsRefused) {
+    fs::create_directory(file);
+    EXPECT_THROW(SettingsStore store(file), std::runtime_error);
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+} // namespace
