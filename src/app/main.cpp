@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/storage/DataDirectory.h"
 
 namespace {
 
@@ -67,9 +68,11 @@ int main(int argc, char** argv) {
     try {
         engine::EngineOptions engineOptions;
         engineOptions.headless = true;
+        std::optional<std::filesystem::path> dataDirOverride;
         if (options.dataDir) {
-            engineOptions.dataDir = *options.dataDir;
+            dataDirOverride = *options.dataDir;
         }
+        engineOptions.dataDir = engine::ResolveDataDirectory(dataDirOverride);
         if (!options.headless) {
             std::cerr << "rubbledrop: the window is not built yet; running headless (Ctrl+C stops)\n";
         }
