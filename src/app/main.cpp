@@ -9,7 +9,10 @@
 
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/platform/PlatformSystems.h"
 #include "engine/storage/DataDirectory.h"
+#include "game/IntroScene.h"
+#include "game/Project.h"
 
 namespace {
 
@@ -18,8 +21,6 @@ std::atomic<bool> g_interrupted{false}; // set from the signal handler only
 void OnSignal(int) {
     g_interrupted = true;
 }
-
-constexpr const char* EMPTY_SCENE = "Empty";
 
 bool LimitReached(const app::Options& options, const engine::Engine& engine) {
     auto& time = const_cast<engine::Engine&>(engine).GetTime();
@@ -77,9 +78,11 @@ int main(int argc, char** argv) {
             std::cerr << "rubbledrop: the window is not built yet; running headless (Ctrl+C stops)\n";
         }
         engine::Engine engine(engineOptions);
-        engine.RegisterScene(EMPTY_SCENE, [](engine::Scene&, engine::Container&) {});
+        engine::AddPlatformSystems(engine);
+        game::SetUpProject(engine);
+        game::RegisterProjectScenes(engine);
 
-        const std::string first = options.scene.value_or(EMPTY_SCENE);
+        const std::string first = options.scene.value_or(game::IntroScene::SCENE_NAME);
         if (!engine.HasScene(first)) {
             std::cerr << "rubbledrop: option --scene: no scene named \"" << first << "\"\n";
             return 2;

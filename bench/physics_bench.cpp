@@ -1,0 +1,369 @@
+// Physics costs of a block of N pieces standing on a floor, one fixed step of 1/60 s at a time:
+//   BM_PassiveStep/N       every piece held in place, nothing moving
+//   BM_Sweep/N             a gathering sphere of radius 3.16 falls through the block at 20 units/s;
+//                          every held piece it meets adds itself to the sphere's list once
+//   BM_Collapse/N          every piece freed at once as a ball's contact frees it (layer 7,
+//                          velocities zeroed, constraints cleared), 4 s simulated, drag 10 from 2 s
+//   BM_CollapseBaseline/N  the same collapse in a default Bullet world where every piece is an
+//                          ordinary dynamic body from the start; its "ratio" counter is its mean
+//                          step time over BM_Collapse's, measured in the same run
+// Time is per step; the collapse cases add mean_ms and p99_ms over all their steps.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/Resources.h"
+#include "engine/physics/PhysicsSimulation.h"
+
+namespace {
+
+using engine::BodyDesc;
+using engine::BodyHandle;
+using engine::ColliderDesc;
+using engine::ColliderHandle;
+using engine::PhysicsSimulation;
+using engine::RigidbodyConstraints;
+
+constexpr float STEP = 1.0f / 60.0f;
+constexpr float PIECE_SIZE = 0.5f;
+constexpr int PASSIVE_LAYER = 6;
+constexpr int ACTIVE_LAYER = 7;
+constexpr int BLOCK_LAYER = 8;
+constexpr int BALL_LAYER = 3;
+constexpr int ACTIVATOR_LAYER = 2;
+constexpr float ACTIVATOR_RADIUS = 3.16f; // the sphere of a mass-7 ball
+constexpr float SWEEP_SPEED = 20.0f;
+constexpr int COLLAPSE_STEPS = 240; // 4 s
+constexpr int DRAG_STEP = 120;      // from the 2nd second
+constexpr float FREED_DRAG = 10.0f;
+
+struct Grid {
+    int x = 0;
+    int y = 0; // height
+    int z = 0;
+};
+
+Grid GridFor(int pieces) {
+    switch (pieces) {
+    case 1024:
+        return {16, 4, 16};
+    case 4096:
+        return {16, 16, 16};
+    default:
+        return {32, 16, 32};
+    }
+}
+
+glm::vec3 PieceCentre(const Grid& grid, int x, int y, int z) {
+    return {(static_cast<float>(x) - static_cast<float>(grid.x) * 0.5f + 0.5f) * PIECE_SIZE,
+            (static_cast<float>(y) + 0.5f) * PIECE_SIZE,
+            (static_cast<float>(z) - static_cast<float>(grid.z) * 0.5f + 0.5f) * PIECE_SIZE};
+}
+
+// The game's own world settings and layer matrix.
+std::unique_ptr<PhysicsSimulation> MakeSimulation() {
+    engine::Resources resources(engine::Resources::DefaultAssetsDir());
+    const auto settings =
+        engine::PhysicsSettings::FromJson(resources.LoadJson("physics/world.json"), "world.json");
+    auto matrix =
+        engine::LayerCollisionMatrix::FromJson(resources.LoadJson("physics/layers.json"), "layers.json");
+    return std::make_unique<PhysicsSimulation>(settings, std::move(matrix));
+}
+
+struct Block {
+    std::unique_ptr<PhysicsSimulation> simulation;
+    Grid grid;
+    std::vector<BodyHandle> pieces;
+};
+
+// A floor, a block of held pieces, and the block's own trigger volume on layer 8.
+Block BuildBlock(int count) {
+    Block block;
+    block.simulation = MakeSimulation();
+    block.grid = GridFor(count);
+    PhysicsSimulation& sim = *block.simulation;
+
+    ColliderDesc floor;
+    floor.halfExtents = {60.0f, 0.5f, 60.0f};
+    floor.pose.position = {0.0f, -0.5f, 0.0f};
+    (void)sim.CreateCollider(floor);
+
+    const Grid& g = block.grid;
+    ColliderDesc volume;
+    volume.isTrigger = true;
+    volume.layer = BLOCK_LAYER;
+    volume.halfExtents = glm::vec3(g.x, g.y, g.z) * (PIECE_SIZE * 0.5f);
+    volume.pose.position = {0.0f, volume.halfExtents.y, 0.0f};
+    (void)sim.CreateCollider(volume);
+
+    for (int y = 0; y < g.y; ++y) {
+        for (int x = 0; x < g.x; ++x) {
+            for (int z = 0; z < g.z; ++z) {
+                BodyDesc body;
+                body.pose.position = PieceCentre(g, x, y, z);
+                body.constraints = RigidbodyConstraints::FreezeAll;
+                body.layer = PASSIVE_LAYER;
+                const BodyHandle handle = sim.CreateBody(body);
+                ColliderDesc box;
+                box.halfExtents = glm::vec3(PIECE_SIZE * 0.5f);
+                box.layer = PASSIVE_LAYER;
+                box.body = handle;
+                (void)sim.CreateCollider(box);
+                block.pieces.push_back(handle);
+            }
+        }
+    }
+    return block;
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct StepFigures {
+    double mean = 0.0;
+    double p99 = 0.0;
+};
+
+StepFigures Figures(std::vector<double> times) {
+    StepFigures f;
+    if (times.empty()) {
+        return f;
+    }
+    for (double t : times) {
+        f.mean += t;
+    }
+    f.mean /= static_cast<double>(times.size());
+    std::sort(times.begin(), times.end());
+    f.p99 =
+        times[std::min(times.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(times.size())))];
+    return f;
+}
+
+// =============================================================================================
+
+void BM_PassiveStep(benchmark::State& state) {
+    Block block = BuildBlock(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) {
+        block.simulation->Step(STEP); // let the broadphase settle the new pieces into its fixed tree
+    }
+    for (auto _ : state) {
+        block.simulation->Step(STEP);
+    }
+    state.counters["pieces"] = static_cast<double>(block.pieces.size());
+}
+
+void BM_Sweep(benchmark::State& state) {
+    Block block = BuildBlock(static_cast<int>(state.range(0)));
+    PhysicsSimulation& sim = *block.simulation;
+    const float top = static_cast<float>(block.grid.y) * PIECE_SIZE + ACTIVATOR_RADIUS + 0.1f;
+    BodyDesc ballDesc;
+    ballDesc.pose.position = {0.3f, top, 0.2f};
+    ballDesc.useGravity = false;
+    ballDesc.layer = BALL_LAYER;
+    const BodyHandle ball = sim.CreateBody(ballDesc);
+    ColliderDesc sphere;
+    sphere.shape = engine::ColliderShape::Sphere;
+    sphere.radius = ACTIVATOR_RADIUS;
+    sphere.isTrigger = true;
+    sphere.layer = ACTIVATOR_LAYER;
+    sphere.body = ball;
+    const ColliderHandle activator = sim.CreateCollider(sphere);
+    for (int i = 0; i < 120; ++i) {
+        sim.Step(STEP);
+    }
+    sim.SetVelocity(ball, {0.0f, -SWEEP_SPEED, 0.0f});
+
+    std::vector<BodyHandle> gathered; // the sphere's list, searched as the game searches it
+    double passes = 0.0;
+    double gatheredPerPass = 0.0;
+    for (auto _ : state) {
+        sim.Step(STEP);
+        for (const engine::TriggerEvent& e : sim.GetTriggerEvents()) {
+            if (!e.entered || !(e.trigger == activator) || sim.GetColliderLayer(e.other) != PASSIVE_LAYER) {
+                continue;
+            }
+            const BodyHandle piece = sim.GetColliderBody(e.other);
+            if (std::find(gathered.begin(), gathered.end(), piece) == gathered.end()) {
+                gathered.push_back(piece);
+            }
+        }
+        if (sim.GetBodyPose(ball).position.y < -ACTIVATOR_RADIUS) {
+            passes += 1.0;
+            gatheredPerPass += static_cast<double>(gathered.size());
+            gathered.clear();
+            sim.SetBodyPose(ball, {{0.3f, top, 0.2f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+            sim.SetVelocity(ball, {0.0f, -SWEEP_SPEED, 0.0f});
+        }
+    }
+    state.counters["pieces"] = static_cast<double>(block.pieces.size());
+    state.counters["gathered_per_pass"] = passes > 0.0 ? gatheredPerPass / passes : 0.0;
+}
+
+struct CollapseRun {
+    std::vector<double> stepTimes;
+    int resting = 0;
+    int belowFloor = 0;
+};
+
+CollapseRun RunCollapse(int count) {
+    Block block = BuildBlock(count);
+    PhysicsSimulation& sim = *block.simulation;
+    for (int i = 0; i < 10; ++i) {
+        sim.Step(STEP);
+    }
+    CollapseRun run;
+    for (int step = 0; step < COLLAPSE_STEPS; ++step) {
+        const auto start = std::chrono::steady_clock::now();
+        if (step == 0) {
+            for (BodyHandle piece : block.pieces) {
+                sim.SetBodyLayer(piece, ACTIVE_LAYER);
+                sim.SetVelocity(piece, glm::vec3(0.0f));
+                sim.SetAngularVelocity(piece, glm::vec3(0.0f));
+                sim.SetConstraints(piece, RigidbodyConstraints::None);
+            }
+        }
+        if (step == DRAG_STEP) {
+            for (BodyHandle piece : block.pieces) {
+                sim.SetDrag(piece, FREED_DRAG);
+            }
+        }
+        sim.Step(STEP);
+        run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+    }
+    for (BodyHandle piece : block.pieces) {
+        run.resting += sim.IsResting(piece) ? 1 : 0;
+        run.belowFloor += sim.GetBodyPose(piece).position.y < PIECE_SIZE * 0.25f ? 1 : 0;
+    }
+    return run;
+}
+
+void BM_Collapse(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<double> all;
+    CollapseRun last;
+    for (auto _ : state) {
+        last = RunCollapse(count);
+        double total = 0.0;
+        for (double t : last.stepTimes) {
+            total += t;
+        }
+        state.SetIterationTime(total / 1000.0 / COLLAPSE_STEPS);
+        all.insert(all.end(), last.stepTimes.begin(), last.stepTimes.end());
+    }
+    const StepFigures f = Figures(all);
+    state.counters["mean_ms"] = f.mean;
+    state.counters["p99_ms"] = f.p99;
+    state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
+    state.counters["sunk_into_floor"] = last.belowFloor;
+}
+
+// =============================================================================================
+// A straightforward port: every piece an ordinary dynamic body from the start, held by zero
+// linear and angular factors, in a Bullet world with its default configuration.
+
+struct BaselineWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape floorShape{btVector3(60.0f, 0.5f, 60.0f)};
+    btBoxShape pieceShape{btVector3(PIECE_SIZE * 0.5f, PIECE_SIZE * 0.5f, PIECE_SIZE * 0.5f)};
+    std::unique_ptr<btRigidBody> floor;
+    std::vector<std::unique_ptr<btRigidBody>> pieces;
+
+    explicit BaselineWorld(int count) {
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        floor = std::make_unique<btRigidBody>(0.0f, nullptr, &floorShape);
+        floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, 0.0f)));
+        world.addRigidBody(floor.get());
+        const Grid g = GridFor(count);
+        btVector3 inertia;
+        pieceShape.calculateLocalInertia(1.0f, inertia);
+        for (int y = 0; y < g.y; ++y) {
+            for (int x = 0; x < g.x; ++x) {
+                for (int z = 0; z < g.z; ++z) {
+                    auto body = std::make_unique<btRigidBody>(1.0f, nullptr, &pieceShape, inertia);
+                    const glm::vec3 c = PieceCentre(g, x, y, z);
+                    body->setWorldTransform(
+                        btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+                    body->setLinearFactor(btVector3(0.0f, 0.0f, 0.0f));
+                    body->setAngularFactor(btVector3(0.0f, 0.0f, 0.0f));
+                    world.addRigidBody(body.get());
+                    pieces.push_back(std::move(body));
+                }
+            }
+        }
+    }
+    ~BaselineWorld() {
+        for (auto& p : pieces) {
+            world.removeRigidBody(p.get());
+        }
+        world.removeRigidBody(floor.get());
+    }
+    BaselineWorld(const BaselineWorld&) = delete;
+    BaselineWorld& operator=(const BaselineWorld&) = delete;
+};
+
+void BM_CollapseBaseline(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<double> all;
+    const float dragDamping = 1.0f - std::pow(1.0f - FREED_DRAG * STEP, 1.0f / STEP);
+    for (auto _ : state) {
+        auto baseline = std::make_unique<BaselineWorld>(count);
+        for (int i = 0; i < 10; ++i) {
+            baseline->world.stepSimulation(STEP);
+        }
+        double total = 0.0;
+        for (int step = 0; step < COLLAPSE_STEPS; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            if (step == 0) {
+                for (auto& p : baseline->pieces) {
+                    p->setLinearFactor(btVector3(1.0f, 1.0f, 1.0f));
+                    p->setAngularFactor(btVector3(1.0f, 1.0f, 1.0f));
+                    p->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                    p->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                    p->activate(true);
+                }
+            }
+            if (step == DRAG_STEP) {
+                for (auto& p : baseline->pieces) {
+                    p->setDamping(dragDamping, p->getAngularDamping());
+                }
+            }
+            baseline->world.stepSimulation(STEP);
+            const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
+            total += ms;
+            all.push_back(ms);
+        }
+        state.SetIterationTime(total / 1000.0 / COLLAPSE_STEPS);
+    }
+    const StepFigures f = Figures(all);
+    state.counters["mean_ms"] = f.mean;
+    state.counters["p99_ms"] = f.p99;
+    state.PauseTiming();
+    const StepFigures ours = Figures(RunCollapse(count).stepTimes);
+    state.ResumeTiming();
+    state.counters["ratio"] = ours.mean > 0.0 ? f.mean / ours.mean : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_PassiveStep)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sweep)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Collapse)->Arg(1024)->Arg(4096)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseBaseline)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,108 @@
+#include "app/Windowed.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AddressOpener.h"
+#include "engine/platform/PlatformSystems.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Screen.h"
+#include "engine/window/Window.h"
+
+namespace app {
+
+namespace {
+
+bool LimitReached(const WindowOptions& options, engine::Engine& engine) {
+    const auto& time = engine.GetTime();
+    return (options.frames && time.frameCount >= *options.frames) ||
+           (options.seconds && time.time + 1e-9 >= *options.seconds);
+}
+
+} // namespace
+
+int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::atomic<bool>* interrupted) {
+    engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.vsync = options.vsync;
+    std::string error;
+    auto window = engine::Window::Open(settings, error);
+    if (!window) {
+        std::fprintf(stderr, "rubbledrop: %s; run with --headless to play without a window\n", error.c_str());
+        return 1;
+    }
+    engine::AddPlatformSystems(engine);
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    auto* screen = engine.GetSystem<engine::Screen>();
+    auto* input = engine.GetSystem<engine::Input>();
+    try {
+        renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rubbledrop: %s; run with --headless to play without a window\n", e.what());
+        return 1;
+    }
+    if (auto* audio = engine.GetSystem<engine::Audio>()) {
+        audio->OpenDevice();
+    }
+    if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
+        opener->SetSystemOpenEnabled(true);
+    }
+
+    std::vector<double> frameTimes;
+    double last = window->GetSeconds();
+    while (!LimitReached(options, engine) && !engine.IsQuitRequested() &&
+           (interrupted == nullptr || !interrupted->load())) {
+        if (!window->PumpEvents(input, screen)) {
+            break;
+        }
+        const double start = window->GetSeconds();
+        engine.RunFrame(static_cast<float>(start - last));
+        last = start;
+        const double end = window->GetSeconds();
+        frameTimes.push_back(end - start);
+        window->Present();
+        // Keep to the target frame rate where vsync does not (or is off).
+        const int target = std::max(engine.GetTime().targetFrameRate, 1);
+        const double budget = 1.0 / static_cast<double>(target);
+        const double spent = window->GetSeconds() - start;
+        if (spent < budget) {
+            window->Sleep(budget - spent);
+        }
+    }
+
+    int result = 0;
+    if (options.screenshot) {
+        // The presented image is gone from the back buffer; draw the final state once more.
+        renderer->Render();
+        if (!renderer->SaveScreenshot(*options.screenshot, error)) {
+            std::fprintf(stderr, "rubbledrop: screenshot: %s\n", error.c_str());
+            result = 1;
+        }
+    }
+    if (options.reportFrameTimes && !frameTimes.empty()) {
+        std::vector<double> sorted = frameTimes;
+        std::sort(sorted.begin(), sorted.end());
+        const auto& stats = renderer->GetStats();
+        std::printf(
+            "frames %zu, median CPU frame time %.2f ms, draw calls %d (scene %d, ui %d), instances %zu\n",
+            sorted.size(), sorted[sorted.size() / 2] * 1000.0, stats.DrawCalls(), stats.sceneDrawCalls,
+            stats.uiDrawCalls, stats.instances);
+    }
+    if (auto* audio = engine.GetSystem<engine::Audio>()) {
+        audio->CloseDevice();
+    }
+    if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
+        opener->SetSystemOpenEnabled(false);
+    }
+    renderer->AttachDevice(nullptr); // GL objects go before the context
+    return result;
+}
+
+} // namespace app

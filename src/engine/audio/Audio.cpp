@@ -1,0 +1,83 @@
+#include "engine/audio/Audio.h"
+
+#include <cstdio>
+
+#include <SDL.h>
+
+#include "engine/Engine.h"
+#include "engine/audio/Mixer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int SAMPLE_RATE = 44100;
+
+void Callback(void* user, Uint8* stream, int bytes) {
+    auto* mixer = static_cast<Mixer*>(user);
+    const auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * 2);
+    mixer->Mix(reinterpret_cast<float*>(stream), frames, 2);
+}
+
+} // namespace
+
+Audio::Audio(Engine& engine)
+    : _engine(&engine), _mixer(std::make_unique<Mixer>(SAMPLE_RATE)),
+      _impactClips(SynthesizeImpactClips(SAMPLE_RATE)) {}
+
+Audio::~Audio() {
+    CloseDevice();
+}
+
+bool Audio::OpenDevice() {
+    if (_device != 0) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "audio: no sound device (%s); playing silently\n", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = SAMPLE_RATE;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = &Callback;
+    want.userdata = _mixer.get();
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        std::fprintf(stderr, "audio: no sound device (%s); playing silently\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    _device = device;
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void Audio::CloseDevice() {
+    if (_device != 0) {
+        SDL_CloseAudioDevice(_device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _device = 0;
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
+    }
+}
+
+void Audio::PlayOneShot(const AudioClipRef& clip, float volume) {
+    if (!clip) {
+        return;
+    }
+    _played.push_back({clip->name, volume, _engine->GetTime().frameCount});
+    if (_played.size() > MAX_RECORDED) {
+        _played.pop_front();
+    }
+    if (_device != 0 && !_muted) {
+        _mixer->Play(clip, volume);
+    }
+}
+
+} // namespace engine

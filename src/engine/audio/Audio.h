@@ -1,0 +1,60 @@
+#pragma once
+// One-shot sound. Every play is recorded (the last MAX_RECORDED of them), so headless tests can
+// check what would have been heard; windowed runs also mix it on the SDL audio device when one
+// opens (without one the game stays silent and says so once).
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class Engine;
+class Mixer;
+
+struct PlayedSound {
+    std::string clip;
+    float volume = 1.0f;
+    long frame = 0;
+};
+
+class Audio : public EngineSystem {
+public:
+    static constexpr std::size_t MAX_RECORDED = 256;
+
+    explicit Audio(Engine& engine);
+    ~Audio() override;
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // Opens the default output device; false (and a message on standard error) when there is none.
+    bool OpenDevice();
+    void CloseDevice();
+    [[nodiscard]] bool HasDevice() const { return _device != 0; }
+
+    void PlayOneShot(const AudioClipRef& clip, float volume = 1.0f);
+    [[nodiscard]] const std::deque<PlayedSound>& GetPlayed() const { return _played; }
+    void ClearPlayed() { _played.clear(); }
+
+    // The four synthesised impact clips, lightest first.
+    [[nodiscard]] const std::vector<AudioClipRef>& GetImpactClips() const { return _impactClips; }
+
+    [[nodiscard]] bool IsMuted() const { return _muted; }
+    void SetMuted(bool muted) { _muted = muted; }
+
+    [[nodiscard]] Mixer& GetMixer() { return *_mixer; }
+
+private:
+    Engine* _engine;
+    std::unique_ptr<Mixer> _mixer;
+    std::vector<AudioClipRef> _impactClips;
+    std::deque<PlayedSound> _played;
+    unsigned _device = 0; // SDL audio device id; 0 when none is open
+    bool _muted = false;
+};
+
+} // namespace engine

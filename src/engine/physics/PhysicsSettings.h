@@ -1,0 +1,30 @@
+#pragma once
+// Tuning of the physics world: gravity, the solver, and when moving bodies come to rest.
+
+#include <string>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+struct PhysicsSettings {
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    float fixedDeltaTime = 1.0f / 60.0f; // the step drag is converted for
+    int solverIterations = 8;
+    float friction = 0.6f;
+    float restitution = 0.0f;
+    // A moving body slower than both speeds for restTime seconds comes to rest: it stops being
+    // simulated until something moves it, hits it (see wakeSpeed) or frees what holds it up.
+    float restLinearSpeed = 0.15f; // units per second
+    float restAngularSpeed = 0.6f; // radians per second
+    float restTime = 0.25f;
+    // A resting body wakes when a moving body of a fully colliding layer touches it this fast.
+    float wakeSpeed = 1.0f;
+
+    // Reads the fields present in `json` over the defaults. Throws std::runtime_error naming
+    // `fileName` and the field for a value of the wrong type or out of range.
+    [[nodiscard]] static PhysicsSettings FromJson(const nlohmann::json& json, const std::string& fileName);
+};
+
+} // namespace engine

@@ -1,0 +1,727 @@
+#include "engine/physics/detail/SimulationImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "engine/physics/detail/BulletMath.h"
+
+namespace engine::physics_detail {
+
+// =============================================================================================
+// [SECTION] Bullet subclasses
+
+void DynamicsWorld::Enlist(btRigidBody& body, bool simulated) {
+    body.setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(&body);
+    if (simulated) {
+        body.setUserIndex3(m_nonStaticRigidBodies.size());
+        m_nonStaticRigidBodies.push_back(&body);
+    } else {
+        body.setUserIndex3(-1);
+    }
+}
+
+void DynamicsWorld::Delist(btRigidBody& body) {
+    // Swap-removals keep this O(1); the arrays' order only decides the solver's order.
+    const int objectIndex = body.getWorldArrayIndex();
+    if (objectIndex >= 0 && objectIndex < m_collisionObjects.size()) {
+        btCollisionObject* last = m_collisionObjects[m_collisionObjects.size() - 1];
+        m_collisionObjects[objectIndex] = last;
+        last->setWorldArrayIndex(objectIndex);
+        m_collisionObjects.pop_back();
+    }
+    body.setWorldArrayIndex(-1);
+    const int bodyIndex = body.getUserIndex3();
+    if (bodyIndex >= 0 && bodyIndex < m_nonStaticRigidBodies.size()) {
+        btRigidBody* last = m_nonStaticRigidBodies[m_nonStaticRigidBodies.size() - 1];
+        m_nonStaticRigidBodies[bodyIndex] = last;
+        last->setUserIndex3(bodyIndex);
+        m_nonStaticRigidBodies.pop_back();
+    }
+    body.setUserIndex3(-1);
+}
+
+void DynamicsWorld::calculateSimulationIslands() {
+    _simulation->WakeFromContacts();
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+namespace {
+
+// True when two boxes are further apart than `gap` along one of their six face axes. Boxes next to
+// each other in a pile share fat bounds with many neighbours they do not touch; this spares those
+// pairs the full box-box test and their contact manifolds.
+bool BoxesApart(const btCollisionObject& a, const btCollisionObject& b, btScalar gap) {
+    const auto& boxA = static_cast<const btBoxShape&>(*a.getCollisionShape());
+    const auto& boxB = static_cast<const btBoxShape&>(*b.getCollisionShape());
+    const btVector3 ha = boxA.getHalfExtentsWithMargin();
+    const btVector3 hb = boxB.getHalfExtentsWithMargin();
+    const btMatrix3x3& ra = a.getWorldTransform().getBasis();
+    const btMatrix3x3& rb = b.getWorldTransform().getBasis();
+    const btVector3 d = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    const btMatrix3x3 r = ra.transposeTimes(rb); // b's axes in a's frame
+    const btVector3 inA = d * ra;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar reach = hb[0] * btFabs(r[i][0]) + hb[1] * btFabs(r[i][1]) + hb[2] * btFabs(r[i][2]);
+        if (btFabs(inA[i]) > ha[i] + reach + gap) {
+            return true;
+        }
+    }
+    const btVector3 inB = d * rb;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar reach = ha[0] * btFabs(r[0][j]) + ha[1] * btFabs(r[1][j]) + ha[2] * btFabs(r[2][j]);
+        if (btFabs(inB[j]) > hb[j] + reach + gap) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
+                                                    const btDispatcherInfo& dispatchInfo,
+                                                    btDispatcher* dispatcher) {
+    class Callback : public btOverlapCallback {
+    public:
+        Callback(const SimulationImpl& simulation, btCollisionDispatcher& dispatcher,
+                 const btDispatcherInfo& info)
+            : _simulation(&simulation), _dispatcher(&dispatcher), _info(&info) {}
+        bool processOverlap(btBroadphasePair& pair) override {
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!_simulation->FilterPair(*a, *b)) {
+                return true; // the cache drops the pair and its contacts
+            }
+            if (a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                BoxesApart(*a, *b, 2.0f * _simulation->contactThreshold)) {
+                if (pair.m_algorithm != nullptr) {
+                    pair.m_algorithm->~btCollisionAlgorithm();
+                    _dispatcher->freeCollisionAlgorithm(pair.m_algorithm);
+                    pair.m_algorithm = nullptr;
+                }
+                return false;
+            }
+            btCollisionDispatcher::defaultNearCallback(pair, *_dispatcher, *_info);
+            return false;
+        }
+
+    private:
+        const SimulationImpl* _simulation;
+        btCollisionDispatcher* _dispatcher;
+        const btDispatcherInfo* _info;
+    };
+    Callback callback(*_simulation, *this, dispatchInfo);
+    pairCache->processAllOverlappingPairs(&callback, dispatcher, dispatchInfo);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    return _simulation->FilterPair(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                   *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+}
+
+// =============================================================================================
+// [SECTION] Construction
+
+SimulationImpl::SimulationImpl(PhysicsSettings settingsIn, LayerCollisionMatrix matrixIn)
+    : settings(settingsIn), matrix(std::move(matrixIn)) {
+    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<FilteringDispatcher>(configuration.get(), *this);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    pairFilter = std::make_unique<PairFilter>(*this);
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                            configuration.get(), *this);
+    world->setGravity(ToBt(settings.gravity));
+    world->setForceUpdateAllAabbs(false);
+    world->getSolverInfo().m_numIterations = settings.solverIterations;
+    emptyShape = std::make_unique<btEmptyShape>();
+    contactThreshold = gContactBreakingThreshold;
+}
+
+SimulationImpl::~SimulationImpl() {
+    class RemoveAll : public btOverlapCallback {
+    public:
+        bool processOverlap(btBroadphasePair&) override { return true; }
+    };
+    RemoveAll removeAll;
+    broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&removeAll, dispatcher.get());
+    for (BodyRecord& body : bodies) {
+        if (body.alive) {
+            world->Delist(*body.rigidBody);
+            RemoveProxy(*body.rigidBody);
+        }
+    }
+    for (ColliderRecord& collider : colliders) {
+        if (collider.alive && collider.staticObject) {
+            RemoveProxy(*collider.staticObject);
+        }
+    }
+    world.reset();
+    bodies.clear();
+    colliders.clear();
+    shapes.clear();
+    emptyShape.reset();
+    solver.reset();
+    broadphase.reset();
+    pairFilter.reset();
+    dispatcher.reset();
+    configuration.reset();
+}
+
+// =============================================================================================
+// [SECTION] Records
+
+BodyRecord& SimulationImpl::Body(BodyHandle handle) {
+    if (handle.index >= bodies.size() || !bodies[handle.index].alive ||
+        bodies[handle.index].generation != handle.generation) {
+        throw std::invalid_argument("PhysicsSimulation: the body handle names no live body");
+    }
+    return bodies[handle.index];
+}
+
+const BodyRecord& SimulationImpl::Body(BodyHandle handle) const {
+    return const_cast<SimulationImpl*>(this)->Body(handle);
+}
+
+ColliderRecord& SimulationImpl::Collider(ColliderHandle handle) {
+    if (handle.index >= colliders.size() || !colliders[handle.index].alive ||
+        colliders[handle.index].generation != handle.generation) {
+        throw std::invalid_argument("PhysicsSimulation: the collider handle names no live collider");
+    }
+    return colliders[handle.index];
+}
+
+const ColliderRecord& SimulationImpl::Collider(ColliderHandle handle) const {
+    return const_cast<SimulationImpl*>(this)->Collider(handle);
+}
+
+// =============================================================================================
+// [SECTION] Filtering
+
+void SimulationImpl::Pack(btCollisionObject& object, Motion motion, int layer, bool solid) const {
+    const int kind = object.getUserIndex() >> PACK_KIND_SHIFT;
+    object.setUserIndex((kind << PACK_KIND_SHIFT) | (solid ? PACK_SOLID_BIT : 0) |
+                        (static_cast<int>(motion) << PACK_MOTION_SHIFT) | (layer & PACK_LAYER_BITS));
+}
+
+void SimulationImpl::PackBody(BodyRecord& body) const {
+    Pack(*body.rigidBody, body.motion, body.layer, body.solidCount > 0);
+}
+
+bool SimulationImpl::FilterPair(const btCollisionObject& a, const btCollisionObject& b) const {
+    if (!IsSolid(a) || !IsSolid(b)) {
+        return false;
+    }
+    const Motion ma = MotionOf(a);
+    const Motion mb = MotionOf(b);
+    if (ma != Motion::Moving && mb != Motion::Moving) {
+        // Nothing to solve; a kinematic body still needs to see the resting bodies it runs into so
+        // that it can wake them.
+        const bool kinematicMeetsResting = (ma == Motion::Kinematic && mb == Motion::Resting) ||
+                                           (ma == Motion::Resting && mb == Motion::Kinematic);
+        if (!kinematicMeetsResting) {
+            return false;
+        }
+    }
+    return matrix.Collides(LayerOf(a), LayerOf(b));
+}
+
+// =============================================================================================
+// [SECTION] Shapes and proxies
+
+btCollisionShape* SimulationImpl::SharedShape(ColliderShape shape, const glm::vec3& halfExtents,
+                                              float radius) {
+    constexpr float MIN_SIZE = 1e-4f;
+    std::tuple<int, float, float, float> key;
+    if (shape == ColliderShape::Box) {
+        const glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(MIN_SIZE));
+        key = {0, h.x, h.y, h.z};
+    } else {
+        key = {1, std::max(std::abs(radius), MIN_SIZE), 0.0f, 0.0f};
+    }
+    auto& slot = shapes[key];
+    if (!slot) {
+        if (shape == ColliderShape::Box) {
+            slot =
+                std::make_unique<btBoxShape>(btVector3(std::get<1>(key), std::get<2>(key), std::get<3>(key)));
+        } else {
+            slot = std::make_unique<btSphereShape>(std::get<1>(key));
+        }
+    }
+    return slot.get();
+}
+
+void SimulationImpl::AddProxy(btCollisionObject& object) {
+    btVector3 minimum;
+    btVector3 maximum;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
+    const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
+    btBroadphaseProxy* proxy =
+        broadphase->createProxy(minimum - pad, maximum + pad, object.getCollisionShape()->getShapeType(),
+                                &object, 1, -1, dispatcher.get());
+    object.setBroadphaseHandle(proxy);
+}
+
+void SimulationImpl::RemoveProxy(btCollisionObject& object) {
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        broadphase->destroyProxy(proxy, dispatcher.get());
+        object.setBroadphaseHandle(nullptr);
+    }
+}
+
+void SimulationImpl::UpdateProxyBounds(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr) {
+        return;
+    }
+    btVector3 minimum;
+    btVector3 maximum;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
+    const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
+    broadphase->setAabb(proxy, minimum - pad, maximum + pad, dispatcher.get());
+}
+
+void SimulationImpl::Recollide(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr || !IsSolid(object)) {
+        return;
+    }
+    class Offer : public btBroadphaseAabbCallback, public btDbvt::ICollide {
+    public:
+        Offer(btBroadphaseProxy& self, btOverlappingPairCache& cache) : _self(&self), _cache(&cache) {}
+        bool process(const btBroadphaseProxy* other) override {
+            if (other != _self) {
+                _cache->addOverlappingPair(_self, const_cast<btBroadphaseProxy*>(other));
+            }
+            return true;
+        }
+        using btDbvt::ICollide::Process;
+        void Process(const btDbvtNode* leaf) { process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+
+    private:
+        btBroadphaseProxy* _self;
+        btOverlappingPairCache* _cache;
+    };
+    Offer offer(*proxy, *broadphase->getOverlappingPairCache());
+    const Motion motion = MotionOf(object);
+    if (motion == Motion::Moving || motion == Motion::Kinematic) {
+        broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, offer);
+    } else {
+        // A still object only pairs with moving ones, and those live in the dynamic tree.
+        const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        broadphase->m_sets[0].collideTV(broadphase->m_sets[0].m_root, volume, offer);
+    }
+}
+
+void SimulationImpl::CreateStaticObject(ColliderRecord& collider) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(SharedShape(collider.shape, collider.halfExtents, collider.radius));
+    object->setWorldTransform(ToBt(collider.pose));
+    object->setFriction(settings.friction);
+    object->setRestitution(settings.restitution);
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    object->forceActivationState(ISLAND_SLEEPING);
+    object->setUserIndex(static_cast<int>(ObjectKind::StaticCollider) << PACK_KIND_SHIFT);
+    object->setUserIndex2(static_cast<int>(&collider - colliders.data()));
+    Pack(*object, Motion::Held, collider.layer, true);
+    AddProxy(*object);
+    NoteStillChange(*object);
+    collider.staticObject = std::move(object);
+}
+
+namespace {
+
+bool IsIdentity(const PhysicsPose& pose) {
+    return pose.position == glm::vec3(0.0f) && std::abs(std::abs(pose.rotation.w) - 1.0f) < 1e-6f;
+}
+
+float DampingFor(float drag, float deltaTime) {
+    // Drag takes drag * dt of the velocity each step; Bullet keeps (1 - damping)^dt of it.
+    if (drag <= 0.0f) {
+        return 0.0f;
+    }
+    const float keep = 1.0f - drag * deltaTime;
+    if (keep <= 0.0f) {
+        return 1.0f;
+    }
+    return 1.0f - std::pow(keep, 1.0f / deltaTime);
+}
+
+btVector3 FactorOf(RigidbodyConstraints constraints, RigidbodyConstraints x, RigidbodyConstraints y,
+                   RigidbodyConstraints z) {
+    return {HasConstraints(constraints, x) ? 0.0f : 1.0f, HasConstraints(constraints, y) ? 0.0f : 1.0f,
+            HasConstraints(constraints, z) ? 0.0f : 1.0f};
+}
+
+} // namespace
+
+void SimulationImpl::RebuildBodyShape(BodyRecord& body) {
+    btRigidBody& rigidBody = *body.rigidBody;
+    std::vector<std::uint32_t> solids;
+    for (std::uint32_t c : body.colliders) {
+        if (!colliders[c].isTrigger) {
+            solids.push_back(c);
+        }
+    }
+    btCollisionShape* previous = rigidBody.getCollisionShape();
+    const bool wasCompound = body.compound != nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = emptyShape.get();
+    if (solids.size() == 1 && IsIdentity(colliders[solids[0]].pose)) {
+        const ColliderRecord& only = colliders[solids[0]];
+        shape = SharedShape(only.shape, only.halfExtents, only.radius);
+    } else if (!solids.empty()) {
+        compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solids.size()));
+        for (std::uint32_t c : solids) {
+            const ColliderRecord& child = colliders[c];
+            compound->addChildShape(ToBt(child.pose),
+                                    SharedShape(child.shape, child.halfExtents, child.radius));
+        }
+        shape = compound.get();
+    }
+    rigidBody.setCollisionShape(shape);
+    body.compound = std::move(compound);
+    body.solidCount = static_cast<int>(solids.size());
+    if (btBroadphaseProxy* proxy = rigidBody.getBroadphaseHandle()) {
+        // A pair's contact algorithm is made for its two shape types; another type needs a new one.
+        if (wasCompound || body.compound || previous->getShapeType() != shape->getShapeType()) {
+            broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+        }
+    }
+    ApplyMassAndFactors(body);
+    PackBody(body);
+    UpdateProxyBounds(rigidBody);
+    Recollide(rigidBody);
+    NoteStillChange(rigidBody);
+}
+
+bool SimulationImpl::MoveCompoundChild(BodyRecord& body, std::uint32_t colliderIndex) {
+    if (!body.compound) {
+        return false;
+    }
+    int child = 0;
+    for (std::uint32_t c : body.colliders) {
+        if (colliders[c].isTrigger) {
+            continue;
+        }
+        if (c == colliderIndex) {
+            body.compound->updateChildTransform(child, ToBt(colliders[c].pose));
+            UpdateProxyBounds(*body.rigidBody);
+            return true;
+        }
+        ++child;
+    }
+    return false;
+}
+
+void SimulationImpl::ApplyMassAndFactors(BodyRecord& body) {
+    btRigidBody& rigidBody = *body.rigidBody;
+    const float dt = settings.fixedDeltaTime;
+    rigidBody.setDamping(DampingFor(body.drag, dt), DampingFor(body.angularDrag, dt));
+    int flags = rigidBody.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.motion != Motion::Moving) {
+        rigidBody.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        flags = rigidBody.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (body.motion == Motion::Kinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        rigidBody.setCollisionFlags(flags);
+        rigidBody.updateInertiaTensor();
+        return;
+    }
+    rigidBody.setCollisionFlags(flags);
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    const btCollisionShape* shape = rigidBody.getCollisionShape();
+    if (shape == emptyShape.get()) {
+        const float i = 0.4f * body.mass * 0.25f; // a ball of radius 0.5
+        inertia = btVector3(i, i, i);
+    } else {
+        shape->calculateLocalInertia(body.mass, inertia);
+    }
+    rigidBody.setMassProps(body.mass, inertia);
+    rigidBody.updateInertiaTensor();
+    rigidBody.setLinearFactor(FactorOf(body.constraints, RigidbodyConstraints::FreezePositionX,
+                                       RigidbodyConstraints::FreezePositionY,
+                                       RigidbodyConstraints::FreezePositionZ));
+    rigidBody.setAngularFactor(FactorOf(body.constraints, RigidbodyConstraints::FreezeRotationX,
+                                        RigidbodyConstraints::FreezeRotationY,
+                                        RigidbodyConstraints::FreezeRotationZ));
+    rigidBody.setFlags(rigidBody.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigidBody.setGravity(body.useGravity ? ToBt(settings.gravity) : btVector3(0.0f, 0.0f, 0.0f));
+}
+
+// =============================================================================================
+// [SECTION] Motion changes
+
+Motion SimulationImpl::MotionFor(const BodyRecord& body) const {
+    if (body.isKinematic) {
+        return Motion::Kinematic;
+    }
+    if (HasConstraints(body.constraints, RigidbodyConstraints::FreezeAll)) {
+        return Motion::Held;
+    }
+    return Motion::Moving;
+}
+
+void SimulationImpl::SetMotion(std::uint32_t bodyIndex, Motion motion) {
+    BodyRecord& body = bodies[bodyIndex];
+    body.settleDue = false;
+    const Motion old = body.motion;
+    if (old == motion) {
+        return;
+    }
+    btRigidBody& rigidBody = *body.rigidBody;
+    switch (old) {
+    case Motion::Moving: {
+        world->Delist(rigidBody);
+        const std::uint32_t slot = body.movingSlot;
+        const std::uint32_t last = moving.back();
+        moving[slot] = last;
+        bodies[last].movingSlot = slot;
+        moving.pop_back();
+        body.movingSlot = NONE;
+        break;
+    }
+    case Motion::Kinematic:
+        world->Delist(rigidBody);
+        --kinematicCount;
+        break;
+    case Motion::Held:
+        --heldCount;
+        break;
+    case Motion::Resting:
+        --restingCount;
+        break;
+    }
+    body.motion = motion;
+    body.restTimer = 0.0f;
+    MarkTriggersDirty(body);
+    ApplyMassAndFactors(body);
+    rigidBody.setInterpolationWorldTransform(rigidBody.getWorldTransform());
+    switch (motion) {
+    case Motion::Moving:
+        rigidBody.forceActivationState(DISABLE_DEACTIVATION);
+        rigidBody.setDeactivationTime(0.0f);
+        world->Enlist(rigidBody, true);
+        body.movingSlot = static_cast<std::uint32_t>(moving.size());
+        moving.push_back(bodyIndex);
+        break;
+    case Motion::Kinematic:
+        rigidBody.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigidBody.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigidBody.forceActivationState(DISABLE_DEACTIVATION);
+        world->Enlist(rigidBody, false);
+        ++kinematicCount;
+        break;
+    case Motion::Held:
+    case Motion::Resting:
+        rigidBody.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigidBody.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigidBody.forceActivationState(ISLAND_SLEEPING);
+        ++(motion == Motion::Held ? heldCount : restingCount);
+        break;
+    }
+    PackBody(body);
+    NoteStillChange(rigidBody);
+    // Pairs the filter refused in the old state may be wanted now. A proxy that sits in the
+    // broadphase's fixed set is offered again by the next step's bounds update anyway.
+    auto* proxy = static_cast<btDbvtProxy*>(rigidBody.getBroadphaseHandle());
+    if (proxy != nullptr && !(motion == Motion::Moving && proxy->stage == btDbvtBroadphase::STAGECOUNT)) {
+        Recollide(rigidBody);
+    }
+}
+
+void SimulationImpl::NoteStillChange(const btCollisionObject& object) {
+    if (MotionOf(object) == Motion::Moving || MotionOf(object) == Motion::Kinematic || triggers.empty()) {
+        return;
+    }
+    const ObjectKind kind = KindOf(object);
+    const std::uint32_t index = RecordOf(object);
+    const std::uint32_t generation =
+        kind == ObjectKind::Body ? bodies[index].generation : colliders[index].generation;
+    changedStill.push_back({kind, index, generation});
+}
+
+glm::vec3 SimulationImpl::Up() const {
+    const float g = glm::length(settings.gravity);
+    return g > 0.0f ? -settings.gravity / g : glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
+void SimulationImpl::Release(std::uint32_t bodyIndex) {
+    // A body let go without a velocity stays where it is if something holds it up; the check
+    // waits for the step, when everything released with it has been released too.
+    SetMotion(bodyIndex, Motion::Resting);
+    bodies[bodyIndex].settleDue = true;
+    settling.push_back(HandleOfBody(bodyIndex));
+}
+
+bool SimulationImpl::IsSupported(std::uint32_t bodyIndex) const {
+    if (glm::length(settings.gravity) <= 0.0f) {
+        return true;
+    }
+    const btRigidBody& rigidBody = *bodies[bodyIndex].rigidBody;
+    if (!IsSolid(rigidBody)) {
+        return false;
+    }
+    btVector3 minimum;
+    btVector3 maximum;
+    rigidBody.getCollisionShape()->getAabb(rigidBody.getWorldTransform(), minimum, maximum);
+    // A thin slab under the body's bottom, inset so that side neighbours do not count.
+    const glm::vec3 up = Up();
+    int axis = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (std::abs(up[i]) > std::abs(up[axis])) {
+            axis = i;
+        }
+    }
+    btVector3 low = minimum;
+    btVector3 high = maximum;
+    for (int i = 0; i < 3; ++i) {
+        if (i != axis) {
+            const float inset = (maximum[i] - minimum[i]) * 0.25f;
+            low[i] += inset;
+            high[i] -= inset;
+        }
+    }
+    if (up[axis] > 0.0f) {
+        low[axis] = minimum[axis] - 3.0f * contactThreshold;
+        high[axis] = minimum[axis] + contactThreshold;
+    } else {
+        low[axis] = maximum[axis] - contactThreshold;
+        high[axis] = maximum[axis] + 3.0f * contactThreshold;
+    }
+    class Find : public btBroadphaseAabbCallback {
+    public:
+        Find(const SimulationImpl& simulation, const btCollisionObject& self, const btVector3& low,
+             const btVector3& high)
+            : _simulation(&simulation), _self(&self), _low(low), _high(high) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (other == _self || !IsSolid(*other) || MotionOf(*other) == Motion::Moving ||
+                !_simulation->matrix.Collides(LayerOf(*_self), LayerOf(*other))) {
+                return true;
+            }
+            btVector3 minimum;
+            btVector3 maximum;
+            other->getCollisionShape()->getAabb(other->getWorldTransform(), minimum, maximum);
+            if (TestAabbAgainstAabb2(minimum, maximum, _low, _high)) {
+                found = true;
+                return false;
+            }
+            return true;
+        }
+        bool found = false;
+
+    private:
+        const SimulationImpl* _simulation;
+        const btCollisionObject* _self;
+        btVector3 _low;
+        btVector3 _high;
+    };
+    Find find(*this, rigidBody, low, high);
+    broadphase->aabbTest(low, high, find);
+    return find.found;
+}
+
+void SimulationImpl::SettleReleased() {
+    if (settling.empty()) {
+        return;
+    }
+    // Lowest first, so that a body's support has been decided before the body itself.
+    const glm::vec3 up = Up();
+    std::vector<std::pair<float, BodyHandle>> order;
+    order.reserve(settling.size());
+    for (BodyHandle h : settling) {
+        if (h.index < bodies.size() && bodies[h.index].alive && bodies[h.index].generation == h.generation &&
+            bodies[h.index].settleDue) {
+            order.emplace_back(glm::dot(BodyPose(bodies[h.index]).position, up), h);
+        }
+    }
+    settling.clear();
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+        return x.first < y.first || (x.first == y.first && x.second.index < y.second.index);
+    });
+    for (const auto& [height, handle] : order) {
+        BodyRecord& body = bodies[handle.index];
+        if (!body.settleDue) {
+            continue;
+        }
+        body.settleDue = false;
+        if (!IsSupported(handle.index)) {
+            SetMotion(handle.index, Motion::Moving);
+            WakeRestingAbove(handle.index);
+        }
+    }
+}
+
+void SimulationImpl::WakeRestingAbove(std::uint32_t bodyIndex) {
+    if (restingCount == 0) {
+        return;
+    }
+    // Whatever rests on a body that starts to move would float: wake it too, and what rests on it.
+    const glm::vec3 up = Up();
+    class Collect : public btBroadphaseAabbCallback {
+    public:
+        explicit Collect(std::vector<const btCollisionObject*>& found) : _found(&found) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            _found->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+
+    private:
+        std::vector<const btCollisionObject*>* _found;
+    };
+    std::vector<std::uint32_t> queue{bodyIndex};
+    std::vector<const btCollisionObject*> found;
+    for (std::size_t q = 0; q < queue.size() && restingCount > 0; ++q) {
+        btRigidBody& below = *bodies[queue[q]].rigidBody;
+        btBroadphaseProxy* proxy = below.getBroadphaseHandle();
+        if (proxy == nullptr) {
+            continue;
+        }
+        const btVector3 pad(2.0f * contactThreshold, 2.0f * contactThreshold, 2.0f * contactThreshold);
+        found.clear();
+        Collect collect(found);
+        broadphase->aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, collect);
+        const float belowHeight = glm::dot(ToGlm(below.getWorldTransform().getOrigin()), up);
+        for (const btCollisionObject* object : found) {
+            if (KindOf(*object) != ObjectKind::Body || MotionOf(*object) != Motion::Resting) {
+                continue;
+            }
+            const auto index = static_cast<std::uint32_t>(object->getUserIndex2());
+            if (glm::dot(ToGlm(object->getWorldTransform().getOrigin()), up) > belowHeight) {
+                SetMotion(index, Motion::Moving);
+                queue.push_back(index);
+            }
+        }
+    }
+}
+
+// =============================================================================================
+// [SECTION] Placement
+
+PhysicsPose SimulationImpl::BodyPose(const BodyRecord& body) const {
+    return ToGlm(body.rigidBody->getWorldTransform());
+}
+
+PhysicsPose SimulationImpl::ColliderWorldPose(const ColliderRecord& collider) const {
+    if (collider.body == NONE) {
+        return collider.pose;
+    }
+    const PhysicsPose bodyPose = BodyPose(bodies[collider.body]);
+    return {bodyPose.position + bodyPose.rotation * collider.pose.position,
+            bodyPose.rotation * collider.pose.rotation};
+}
+
+WorldShape SimulationImpl::ColliderWorldShape(const ColliderRecord& collider) const {
+    return PlaceShape(collider.shape, collider.halfExtents, collider.radius, ColliderWorldPose(collider));
+}
+
+} // namespace engine::physics_detail

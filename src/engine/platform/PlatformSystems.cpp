@@ -1,0 +1,44 @@
+#include "engine/platform/PlatformSystems.h"
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/camera/VirtualCameraSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AddressOpener.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/Screen.h"
+
+namespace engine {
+
+void AddPlatformSystems(Engine& engine) {
+    if (engine.GetSystem<Screen>() == nullptr) {
+        engine.AddSystem(std::make_unique<Screen>());
+    }
+    if (engine.GetSystem<Input>() == nullptr) {
+        engine.AddSystem(std::make_unique<Input>(engine));
+    }
+    if (engine.GetSystem<UiSystem>() == nullptr) {
+        engine.AddSystem(std::make_unique<UiSystem>(engine));
+    }
+    if (engine.GetSystem<VirtualCameraSystem>() == nullptr) {
+        engine.AddSystem(std::make_unique<VirtualCameraSystem>(engine));
+    }
+    if (engine.GetSystem<Renderer>() == nullptr) {
+        engine.AddSystem(std::make_unique<Renderer>(engine));
+    }
+    if (engine.GetSystem<Audio>() == nullptr) {
+        engine.AddSystem(std::make_unique<Audio>(engine));
+    }
+    if (engine.GetSystem<Haptics>() == nullptr) {
+        engine.AddSystem(std::make_unique<Haptics>(engine));
+    }
+    if (engine.GetSystem<AddressOpener>() == nullptr) {
+        engine.AddSystem(std::make_unique<AddressOpener>());
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Triangle meshes: positions, normals and vertex colours (white unless a shape paints its parts),
+// split into sub-meshes that a renderer's material list colours one by one. Meshes are immutable
+// once built and shared: every piece of a block set points at the same cube, which is what lets
+// the renderer draw them together.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    [[nodiscard]] glm::vec3 Size() const { return max - min; }
+    [[nodiscard]] glm::vec3 Center() const { return (min + max) * 0.5f; }
+};
+
+struct MeshVertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec4 color{1.0f};
+};
+
+struct SubMesh {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+class Mesh {
+public:
+    Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
+         std::vector<SubMesh> subMeshes = {});
+
+    [[nodiscard]] const std::string& GetName() const { return _name; }
+    [[nodiscard]] const std::vector<MeshVertex>& GetVertices() const { return _vertices; }
+    [[nodiscard]] const std::vector<std::uint32_t>& GetIndices() const { return _indices; }
+    // At least one; a mesh built without any has one covering every index.
+    [[nodiscard]] const std::vector<SubMesh>& GetSubMeshes() const { return _subMeshes; }
+    [[nodiscard]] const Bounds& GetBounds() const { return _bounds; }
+    // Unique per mesh for the life of the program (GPU buffers are cached by it).
+    [[nodiscard]] std::uint64_t GetId() const { return _id; }
+
+private:
+    std::string _name;
+    std::vector<MeshVertex> _vertices;
+    std::vector<std::uint32_t> _indices;
+    std::vector<SubMesh> _subMeshes;
+    Bounds _bounds;
+    std::uint64_t _id = 0;
+};
+
+using MeshRef = std::shared_ptr<const Mesh>;
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Draws its object's MeshFilter mesh with a list of materials: material i shades sub-mesh i, and
+// materials past the last sub-mesh draw the last one again. Renderers with the same mesh and
+// material are drawn together in one instanced call.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class MeshFilter;
+class Renderer;
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(MaterialRef material) { _materials.push_back(std::move(material)); }
+    explicit MeshRenderer(std::vector<MaterialRef> materials) : _materials(std::move(materials)) {}
+
+    [[nodiscard]] const std::vector<MaterialRef>& GetMaterials() const { return _materials; }
+    void SetMaterials(std::vector<MaterialRef> materials) { _materials = std::move(materials); }
+    // The first material, or null.
+    [[nodiscard]] const MaterialRef& GetMaterial() const;
+    void SetMaterial(MaterialRef material);
+    // Throws std::out_of_range naming the renderer's object when `index` is past the list.
+    [[nodiscard]] const MaterialRef& GetMaterial(std::size_t index) const;
+    void SetMaterial(std::size_t index, MaterialRef material);
+
+    [[nodiscard]] MeshFilter* GetMeshFilter() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Renderer;
+    std::vector<MaterialRef> _materials;
+    std::size_t _slot = 0; // index in the renderer's list while enabled
+};
+
+} // namespace engine

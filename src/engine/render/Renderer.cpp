@@ -1,0 +1,223 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <stb/stb_image_write.h>
+
+#include "engine/Engine.h"
+#include "engine/render/GradientSky.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/Screen.h"
+
+namespace engine {
+
+namespace {
+
+template <class T> void AddUnique(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) {
+        list.push_back(&item);
+    }
+}
+
+} // namespace
+
+std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.mesh);
+    h ^= std::hash<const void*>()(k.material) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<std::uint32_t>()(k.subMesh) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+Renderer::Renderer(Engine& engine)
+    : _engine(&engine), _particleMesh(meshes::MakeBox()),
+      _particleMaterial(std::make_shared<Material>("Particle", MaterialShader::Unlit)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::AttachDevice(std::unique_ptr<RenderDevice> device) {
+    _device = std::move(device);
+}
+
+void Renderer::Add(MeshRenderer& renderer) {
+    renderer._slot = _renderers.size();
+    _renderers.push_back(&renderer);
+}
+
+void Renderer::Remove(MeshRenderer& renderer) {
+    // Swap with the last one: thousands of pieces come and go, and order does not matter here.
+    const std::size_t slot = renderer._slot;
+    if (slot >= _renderers.size() || _renderers[slot] != &renderer) {
+        return;
+    }
+    _renderers[slot] = _renderers.back();
+    _renderers[slot]->_slot = slot;
+    _renderers.pop_back();
+}
+
+void Renderer::Add(ParticleSystem& system) {
+    AddUnique(_particleSystems, system);
+}
+void Renderer::Remove(ParticleSystem& system) {
+    std::erase(_particleSystems, &system);
+}
+void Renderer::Add(Light& light) {
+    AddUnique(_lights, light);
+}
+void Renderer::Remove(Light& light) {
+    std::erase(_lights, &light);
+}
+void Renderer::Add(GradientSky& sky) {
+    AddUnique(_skies, sky);
+}
+void Renderer::Remove(GradientSky& sky) {
+    std::erase(_skies, &sky);
+}
+
+DrawBatch& Renderer::BatchFor(const Mesh& mesh, std::uint32_t subMesh, const Material& material) {
+    const BatchKey key{mesh.GetId(), subMesh, &material};
+    auto it = _batchIndex.find(key);
+    if (it != _batchIndex.end()) {
+        return _batchPool[it->second];
+    }
+    if (_batchesUsed == _batchPool.size()) {
+        _batchPool.emplace_back();
+    }
+    DrawBatch& batch = _batchPool[_batchesUsed];
+    batch.mesh = &mesh;
+    batch.subMesh = subMesh;
+    batch.material = &material;
+    batch.transparent = material.IsTransparent();
+    batch.instances.clear();
+    _batchIndex.emplace(key, _batchesUsed);
+    ++_batchesUsed;
+    return batch;
+}
+
+void Renderer::FindLightAndSky() {
+    _frame.lightDirection = glm::normalize(glm::vec3(0.3f, -1.0f, 0.45f));
+    _frame.lightColor = glm::vec3(1.0f);
+    for (const Light* light : _lights) {
+        if (light->IsActiveAndEnabled()) {
+            _frame.lightDirection = glm::normalize(light->GetTransform().Forward());
+            _frame.lightColor = light->color * light->intensity;
+            break;
+        }
+    }
+    _frame.sky.reset();
+    for (const GradientSky* sky : _skies) {
+        if (sky->IsActiveAndEnabled()) {
+            _frame.sky = sky->GetGradient();
+            break;
+        }
+    }
+}
+
+const RenderFrame& Renderer::BuildFrame() {
+    _frame.camera = FindCamera();
+    _frame.settings = settings;
+    FindLightAndSky();
+    _batchIndex.clear();
+    _batchesUsed = 0;
+
+    for (const MeshRenderer* renderer : _renderers) {
+        const MeshFilter* filter = renderer->GetMeshFilter();
+        const Mesh* mesh = filter != nullptr ? filter->GetMesh().get() : nullptr;
+        const auto& materials = renderer->GetMaterials();
+        if (mesh == nullptr || materials.empty()) {
+            continue;
+        }
+        const glm::mat4 model = renderer->GetTransform().GetLocalToWorldMatrix();
+        const auto subCount = static_cast<std::uint32_t>(mesh->GetSubMeshes().size());
+        for (std::size_t i = 0; i < materials.size(); ++i) {
+            if (!materials[i]) {
+                continue;
+            }
+            const std::uint32_t sub = std::min(static_cast<std::uint32_t>(i), subCount - 1);
+            BatchFor(*mesh, sub, *materials[i]).instances.push_back({model, glm::vec4(1.0f)});
+        }
+    }
+
+    for (const ParticleSystem* system : _particleSystems) {
+        if (system->GetParticleCount() == 0) {
+            continue;
+        }
+        const Mesh& mesh = system->mesh ? *system->mesh : *_particleMesh;
+        const Material& material = system->material ? *system->material : *_particleMaterial;
+        DrawBatch& batch = BatchFor(mesh, 0, material);
+        batch.transparent = batch.transparent || system->fadeOverLifetime;
+        for (const Particle& p : system->GetParticles()) {
+            const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            const float size = p.size * (system->shrinkOverLifetime ? 1.0f - life : 1.0f);
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position);
+            model = glm::rotate(model, glm::radians(p.angle), p.rotationAxis);
+            model = glm::scale(model, glm::vec3(size));
+            glm::vec4 color = p.color;
+            if (system->fadeOverLifetime) {
+                color.a *= 1.0f - life;
+            }
+            batch.instances.push_back({model, color});
+        }
+    }
+
+    _frame.batches.clear();
+    _frame.instanceCount = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < _batchesUsed; ++i) {
+            const DrawBatch& batch = _batchPool[i];
+            if (batch.transparent == (pass == 1) && !batch.instances.empty()) {
+                _frame.batches.push_back(&batch);
+                _frame.instanceCount += batch.instances.size();
+            }
+        }
+    }
+    _stats = {};
+    _stats.batches = static_cast<int>(_frame.batches.size());
+    _stats.instances = _frame.instanceCount;
+    _stats.sceneDrawCalls = _stats.batches + (_frame.sky ? 1 : 0);
+    return _frame;
+}
+
+void Renderer::Render() {
+    if (!_device) {
+        return; // headless: nothing to draw on, and no GL calls at all
+    }
+    BuildFrame();
+    const auto* screen = _engine->GetSystem<Screen>();
+    const int width = screen != nullptr ? screen->GetWidth() : Screen::DEFAULT_WIDTH;
+    const int height = screen != nullptr ? screen->GetHeight() : Screen::DEFAULT_HEIGHT;
+    const RenderStats drawn = _device->Draw(_frame, _engine->GetSystem<UiSystem>(), width, height);
+    _stats.sceneDrawCalls = drawn.sceneDrawCalls;
+    _stats.uiDrawCalls = drawn.uiDrawCalls;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
+    if (!_device) {
+        error = "no frame was drawn (headless runs draw nothing)";
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> pixels = _device->ReadPixels(width, height);
+    if (pixels.empty() || width <= 0 || height <= 0) {
+        error = "no frame was drawn yet";
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// The drawn sprite shapes as convex polygons in an element's own frame, each with how it is
+// coloured from the image colour. Shared by the painter and its tests.
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/ui/Rect.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine::ui {
+
+struct ShapePart {
+    std::vector<glm::vec2> polygon; // convex, counter-clockwise
+    glm::vec4 shade{1.0f};          // multiplies the image colour
+    bool fixedColor = false;        // use shade as it is (keeping the image's alpha)
+};
+
+[[nodiscard]] std::vector<ShapePart> BuildShape(const Sprite* sprite, const Rect& rect);
+
+// Clips a convex polygon to the half-plane dot(normal, p) <= offset.
+[[nodiscard]] std::vector<glm::vec2> ClipPolygon(const std::vector<glm::vec2>& polygon, glm::vec2 normal,
+                                                 float offset);
+
+} // namespace engine::ui

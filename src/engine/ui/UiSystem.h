@@ -1,0 +1,88 @@
+#pragma once
+// The UI canvas system: keeps the canvases, finds what a press lands on, turns press and release
+// into clicks, lays out sliders and safe areas, and walks what is shown for the painter. Hit
+// testing and clicks are the same headless and windowed; only drawing needs a window.
+//
+// A press goes to the topmost raycast-target graphic under the finger (top canvas first, then the
+// last drawn element). The nearest Selectable at or above that graphic gets the press; a click
+// needs the release over the same Selectable. A press on no raycast target goes to the game.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/EngineSystem.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Engine;
+class Canvas;
+class Graphic;
+class Selectable;
+class Font;
+
+class UiSystem : public EngineSystem, public PointerHandler {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // -- canvases (Canvas registers itself when it wakes and leaves when destroyed)
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    // Root canvases now shown, in drawing order (bottom first).
+    [[nodiscard]] std::vector<Canvas*> GetShownRootCanvases() const;
+
+    // -- hit testing, in screen pixels (origin bottom-left)
+    [[nodiscard]] Graphic* Raycast(glm::vec2 screenPoint) const;
+    [[nodiscard]] bool IsPointerOverUi(glm::vec2 screenPoint) const {
+        return Raycast(screenPoint) != nullptr;
+    }
+    // The Selectable a press at this point would reach, or null.
+    [[nodiscard]] Selectable* FindPressTarget(glm::vec2 screenPoint) const;
+
+    // -- PointerHandler (called by Input)
+    bool OnPointerDown(const Finger& finger) override;
+    void OnPointerMove(const Finger& finger) override;
+    void OnPointerUp(const Finger& finger) override;
+    // A Selectable going away drops the presses it holds.
+    void Forget(const Selectable& selectable);
+
+    [[nodiscard]] const Font& GetFont() const;
+
+    // -- drawing: visits every shown graphic in drawing order with its placement
+    struct PaintItem {
+        const Graphic* graphic = nullptr;
+        UiPlacement placement;
+        glm::vec4 tint{1.0f};       // from a Selectable whose target graphic this is
+        bool insideMask = false;    // drawn under a Mask
+        bool isMaskGraphic = false; // marks a mask area (drawn only when the mask shows it)
+        bool maskVisible = false;
+        const Canvas* rootCanvas = nullptr;
+    };
+    void VisitShown(const std::function<void(const PaintItem&)>& visit) const;
+    // The same for one root canvas.
+    void VisitCanvas(const Canvas& root, const std::function<void(const PaintItem&)>& visit) const;
+
+private:
+    struct Press {
+        int fingerIndex = 0;
+        Selectable* target = nullptr;
+    };
+
+    Selectable* ResolveTarget(const Graphic& graphic) const;
+    [[nodiscard]] Engine& GetEngine() const { return *_engine; }
+
+    Engine* _engine;
+    std::vector<Canvas*> _canvases;
+    std::vector<Press> _presses;
+    long _nextSerial = 0;
+    mutable std::unique_ptr<Font> _font; // baked on first use
+};
+
+} // namespace engine

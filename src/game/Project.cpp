@@ -1,0 +1,68 @@
+#include "game/Project.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/di/Container.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/AppEventsService.h"
+#include "engine/services/AttributionService.h"
+#include "engine/services/EventLog.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/IntroScene.h"
+#include "game/ProjectInstaller.h"
+#include "game/entities/Setting.h"
+#include "game/managers/AdjustSettings.h"
+#include "game/scenes/IntroSceneBuilder.h"
+#include "utils/SceneNames.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* SETTINGS_FILE = "settings.sqlite";
+
+// Makes `object` owned by the container and bound as T.
+template <class T> T& BindOwned(engine::Container& container, std::unique_ptr<T> object) {
+    T& ref = *object;
+    container.Own(std::move(object));
+    container.Bind<T>().FromInstance(ref);
+    return ref;
+}
+
+void BindPlatformServices(engine::Engine& engine, engine::Container& container) {
+    const auto& dataDir = engine.GetOptions().dataDir;
+    if (dataDir.empty()) {
+        throw std::runtime_error("the project needs a data directory for its settings and events");
+    }
+    BindOwned(container, std::make_unique<engine::SettingsStore>(dataDir / SETTINGS_FILE));
+    auto& log = BindOwned(container, std::make_unique<engine::EventLog>(engine::EventLog::PathIn(dataDir)));
+    BindOwned(container, std::make_unique<engine::AnalyticsService>(log));
+    BindOwned(container, std::make_unique<engine::AttributionService>(log));
+    BindOwned(container, std::make_unique<engine::AppEventsService>(log, engine.GetMainThreadQueue()));
+    const auto& buildSettings = engine.GetResources().LoadJson(AdjustSettings::FILE_NAME);
+    BindOwned(container, std::make_unique<AdjustSettings>(AdjustSettings::FromBuildSettings(buildSettings)));
+}
+
+} // namespace
+
+void SetUpProject(engine::Engine& engine) {
+    engine::Container& container = engine.GetProjectContainer();
+    BindPlatformServices(engine, container);
+    auto setting = std::make_unique<Setting>(Setting::Load(engine.GetResources()));
+    Setting& tuning = *setting;
+    container.Own(std::move(setting));
+    container.Install<ProjectInstaller>(tuning);
+    container.FinishInstall();
+    container.Initialize();
+}
+
+void RegisterProjectScenes(engine::Engine& engine) {
+    engine.RegisterScene(IntroScene::SCENE_NAME, BuildIntroScene);
+    if (!engine.HasScene(utils::SceneNames::GAME)) {
+        engine.RegisterScene(utils::SceneNames::GAME, [](engine::Scene&, engine::Container&) {});
+    }
+}
+
+} // namespace game

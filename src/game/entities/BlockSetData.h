@@ -1,0 +1,48 @@
+#pragma once
+// A block set as designer data: the blocks of one level, each a voxel shape of cube pieces with its
+// materials and mass thresholds. Read from and written to the JSON files of assets/blocksets/:
+//
+//   {"name": "Cube", "pieceSize": 0.5, "themeMaterials": ["#8a8f99", ...],
+//    "blocks": [{"name": "Cube", "position": [0, 0, 0],
+//                "materials": ["#rrggbb", ... one per material type],
+//                "thresholds": [1, 2, 3, 4, 5], "breakRateMultiplier": [0, 1, 2, 3, 4, 5],
+//                "grid": {"size": [x, y, z], "holes": [[x, y, z], ...]}
+//                   or "layers": [["#..#", ...], ...]}]}
+//
+// "layers" lists the horizontal layers from the bottom up; each layer's strings are rows along z,
+// each character a cell along x: '#' is a piece, anything else is empty.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+namespace game {
+
+struct BlockData {
+    std::string name;
+    glm::vec3 position{0.0f};
+    glm::ivec3 gridSize{0};        // cells along x, y (up) and z
+    std::vector<glm::ivec3> cells; // the pieces, bottom layer first
+    std::vector<glm::vec4> materials;
+    std::vector<float> thresholds;
+    std::vector<float> breakRateMultiplier;
+};
+
+struct BlockSetData {
+    // Every block carries one material per material type (Stone to Platinum).
+    static constexpr std::size_t MATERIAL_TYPES = 6;
+
+    std::string name;
+    float pieceSize = 0.5f;
+    std::vector<glm::vec4> themeMaterials;
+    std::vector<BlockData> blocks;
+
+    // Throws std::runtime_error naming `fileName` and the field for anything missing or wrong.
+    [[nodiscard]] static BlockSetData FromJson(const nlohmann::json& json, const std::string& fileName);
+    // The same data, with every block's shape written as layers of characters.
+    [[nodiscard]] nlohmann::json ToJson() const;
+};
+
+} // namespace game

@@ -1,0 +1,200 @@
+#include "game/save/FallObjectInitialState.h"
+
+#include <array>
+#include <utility>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "game/save/RecordText.h"
+
+namespace game {
+
+namespace {
+
+using State = FallObjectInitialState;
+using Member = std::variant<float State::*, std::int32_t State::*, bool State::*, std::vector<float> State::*,
+                            std::vector<HasProductSaveData> State::*,
+                            std::vector<AdWatchedLegendaryProductData> State::*>;
+// One parsed value per kind of member, in the same order as Member.
+using Value = std::variant<float, std::int32_t, bool, std::vector<float>, std::vector<HasProductSaveData>,
+                           std::vector<AdWatchedLegendaryProductData>>;
+
+struct Field {
+    const char* key;
+    Member member;
+};
+
+// Declaration order is the order of the keys in the stored text.
+const std::array<Field, 16> FIELDS{{
+    {"fakeMass", &State::fakeMass},
+    {"speed", &State::speed},
+    {"currentBreakableObject", &State::currentBreakableObject},
+    {"currentIncomeMultiplier", &State::currentIncomeMultiplier},
+    {"currentIncomeCostIndex", &State::currentIncomeCostIndex},
+    {"ballCount", &State::ballCount},
+    {"maxMassForBreakFromLastBreakableObject", &State::maxMassForBreakFromLastBreakableObject},
+    {"setMassForBreakableObject", &State::setMassForBreakableObject},
+    {"massForBreakFromLastBreakableObjectList", &State::massForBreakFromLastBreakableObjectList},
+    {"materialIndex", &State::materialIndex},
+    {"nextFallObjectSkin", &State::nextFallObjectSkin},
+    {"lastEarnedFallObjectSkin", &State::lastEarnedFallObjectSkin},
+    {"usedFallObjectSkinIndex", &State::usedFallObjectSkinIndex},
+    {"progressNewFallObjectSkin", &State::progressNewFallObjectSkin},
+    {"hasProductSaveDataList", &State::hasProductSaveDataList},
+    {"adWatchedProductDataList", &State::adWatchedProductDataList},
+}};
+
+void Write(std::string& out, float v) {
+    out += FormatFloat(v);
+}
+void Write(std::string& out, std::int32_t v) {
+    out += std::to_string(v);
+}
+void Write(std::string& out, bool v) {
+    out += v ? "true" : "false";
+}
+void Write(std::string& out, const std::vector<float>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        Write(out, list[i]);
+    }
+    out += ']';
+}
+void Write(std::string& out, const std::vector<HasProductSaveData>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        out += i > 0 ? ",{\"ProductId\":" : "{\"ProductId\":";
+        Write(out, list[i].ProductId);
+        out += '}';
+    }
+    out += ']';
+}
+void Write(std::string& out, const std::vector<AdWatchedLegendaryProductData>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        out += i > 0 ? ",{\"ProductId\":" : "{\"ProductId\":";
+        Write(out, list[i].ProductId);
+        out += ",\"NumberOfAdsWatched\":";
+        Write(out, list[i].NumberOfAdsWatched);
+        out += '}';
+    }
+    out += ']';
+}
+
+const nlohmann::json& ExpectArray(const nlohmann::json& value, const std::string& key) {
+    if (!value.is_array()) {
+        throw RecordError("\"" + key + "\" is not a list");
+    }
+    return value;
+}
+
+const nlohmann::json& ExpectObject(const nlohmann::json& value, const std::string& key) {
+    if (!value.is_object()) {
+        throw RecordError("\"" + key + "\" is not an object");
+    }
+    return value;
+}
+
+// A record entry's field, if present; absent ones keep the entry's own initial value.
+void ReadEntryInt(const nlohmann::json& entry, const char* name, const std::string& where,
+                  std::int32_t& out) {
+    if (const auto found = entry.find(name); found != entry.end()) {
+        out = ReadInt32(*found, where + "." + name);
+    }
+}
+
+template <class T> T Read(const nlohmann::json& value, const std::string& key);
+template <> float Read<float>(const nlohmann::json& value, const std::string& key) {
+    return ReadFloat(value, key);
+}
+template <> std::int32_t Read<std::int32_t>(const nlohmann::json& value, const std::string& key) {
+    return ReadInt32(value, key);
+}
+template <> bool Read<bool>(const nlohmann::json& value, const std::string& key) {
+    return ReadBool(value, key);
+}
+template <> std::vector<float> Read<std::vector<float>>(const nlohmann::json& value, const std::string& key) {
+    std::vector<float> list;
+    for (const auto& item : ExpectArray(value, key)) {
+        list.push_back(ReadFloat(item, key + "[" + std::to_string(list.size()) + "]"));
+    }
+    return list;
+}
+template <>
+std::vector<HasProductSaveData> Read<std::vector<HasProductSaveData>>(const nlohmann::json& value,
+                                                                      const std::string& key) {
+    std::vector<HasProductSaveData> list;
+    for (const auto& item : ExpectArray(value, key)) {
+        const std::string where = key + "[" + std::to_string(list.size()) + "]";
+        HasProductSaveData entry;
+        ReadEntryInt(ExpectObject(item, where), "ProductId", where, entry.ProductId);
+        list.push_back(entry);
+    }
+    return list;
+}
+template <>
+std::vector<AdWatchedLegendaryProductData>
+Read<std::vector<AdWatchedLegendaryProductData>>(const nlohmann::json& value, const std::string& key) {
+    std::vector<AdWatchedLegendaryProductData> list;
+    for (const auto& item : ExpectArray(value, key)) {
+        const std::string where = key + "[" + std::to_string(list.size()) + "]";
+        AdWatchedLegendaryProductData entry;
+        ExpectObject(item, where);
+        ReadEntryInt(item, "ProductId", where, entry.ProductId);
+        ReadEntryInt(item, "NumberOfAdsWatched", where, entry.NumberOfAdsWatched);
+        list.push_back(entry);
+    }
+    return list;
+}
+
+template <class M> struct MemberValue;
+template <class T> struct MemberValue<T State::*> { using Type = T; };
+
+} // namespace
+
+std::string FallObjectInitialState::ToJson() const {
+    std::string text = "{";
+    for (const Field& field : FIELDS) {
+        if (text.size() > 1) {
+            text += ',';
+        }
+        text += '"';
+        text += field.key;
+        text += "\":";
+        std::visit([&](auto member) { Write(text, this->*member); }, field.member);
+    }
+    text += '}';
+    return text;
+}
+
+void FallObjectInitialState::ReadJson(std::string_view text) {
+    const nlohmann::json object = ParseRecordObject(text);
+    // Read everything first, so that a bad field leaves the component untouched.
+    std::vector<std::pair<const Field*, Value>> parsed;
+    for (const Field& field : FIELDS) {
+        const auto found = object.find(field.key);
+        if (found == object.end()) {
+            continue;
+        }
+        std::visit(
+            [&](auto member) {
+                using T = typename MemberValue<decltype(member)>::Type;
+                parsed.emplace_back(&field, Value(std::in_place_type<T>, Read<T>(*found, field.key)));
+            },
+            field.member);
+    }
+    for (auto& [field, value] : parsed) {
+        std::visit(
+            [&, &value = value](auto member) {
+                using T = typename MemberValue<decltype(member)>::Type;
+                this->*member = std::move(std::get<T>(value));
+            },
+            field->member);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,33 @@
+#include "game/save/FallObjectInitialStateSaver.h"
+
+#include "engine/di/Container.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/save/BrokenRecord.h"
+#include "game/save/RecordText.h"
+
+namespace game {
+
+void FallObjectInitialStateSaver::Inject(engine::Injector& in) {
+    _store = &in.Resolve<engine::SettingsStore>();
+}
+
+void FallObjectInitialStateSaver::SaveFallObjectInitialState(
+    const FallObjectInitialState& fallObjectInitialState) {
+    _store->SetString(KEY, fallObjectInitialState.ToJson());
+}
+
+void FallObjectInitialStateSaver::LoadFallObjectInitialState(FallObjectInitialState& fallObjectInitialState) {
+    if (!_store->HasKey(KEY)) {
+        SaveFallObjectInitialState(fallObjectInitialState);
+        return;
+    }
+    const std::string stored = _store->GetString(KEY);
+    try {
+        fallObjectInitialState.ReadJson(stored);
+    } catch (const RecordError& e) {
+        KeepBrokenRecord(*_store, KEY, stored, e.what());
+        SaveFallObjectInitialState(fallObjectInitialState);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,81 @@
+#include "game/save/PreferencesData.h"
+
+#include <array>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "game/save/RecordText.h"
+
+namespace game {
+
+namespace {
+
+using Member = std::variant<bool PreferencesData::*, std::int32_t PreferencesData::*>;
+
+struct Field {
+    const char* key;
+    Member member;
+};
+
+// Declaration order is the order of the keys in the stored text.
+const std::array<Field, 10> FIELDS{{
+    {"Music", &PreferencesData::Music},
+    {"Sound", &PreferencesData::Sound},
+    {"Vibration", &PreferencesData::Vibration},
+    {"LevelIndex", &PreferencesData::LevelIndex},
+    {"Coins", &PreferencesData::Coins},
+    {"IsFirstRun", &PreferencesData::IsFirstRun},
+    {"IsShowRatePopup", &PreferencesData::IsShowRatePopup},
+    {"PlayCount", &PreferencesData::PlayCount},
+    {"AdTimeIndex", &PreferencesData::AdTimeIndex},
+    {"LevelFailCounter", &PreferencesData::LevelFailCounter},
+}};
+
+} // namespace
+
+std::string PreferencesData::ToJson() const {
+    std::string text = "{";
+    for (const Field& field : FIELDS) {
+        if (text.size() > 1) {
+            text += ',';
+        }
+        text += '"';
+        text += field.key;
+        text += "\":";
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), bool PreferencesData::*>) {
+                    text += this->*member ? "true" : "false";
+                } else {
+                    text += std::to_string(this->*member);
+                }
+            },
+            field.member);
+    }
+    text += '}';
+    return text;
+}
+
+PreferencesData PreferencesData::FromJson(std::string_view text) {
+    const nlohmann::json object = ParseRecordObject(text);
+    PreferencesData data;
+    for (const Field& field : FIELDS) {
+        const auto found = object.find(field.key);
+        if (found == object.end()) {
+            continue;
+        }
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), bool PreferencesData::*>) {
+                    data.*member = ReadBool(*found, field.key);
+                } else {
+                    data.*member = ReadInt32(*found, field.key);
+                }
+            },
+            field.member);
+    }
+    return data;
+}
+
+} // namespace game

@@ -1,0 +1,94 @@
+#include "game/save/PreferencesManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/di/Container.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/save/BrokenRecord.h"
+#include "game/save/RecordText.h"
+
+namespace game {
+
+PreferencesManager::PreferencesManager(engine::SettingsStore& store) : _store(&store) {
+    Load();
+}
+
+void PreferencesManager::Inject(engine::Injector& in) {
+    _store = &in.Resolve<engine::SettingsStore>();
+    Load();
+}
+
+void PreferencesManager::Load() {
+    const std::string firstRun = PreferencesData{}.ToJson();
+    const std::string stored = _store->GetString(KEY, firstRun);
+    try {
+        _data = PreferencesData::FromJson(stored);
+    } catch (const RecordError& e) {
+        KeepBrokenRecord(*_store, KEY, stored, e.what());
+        _data = PreferencesData{};
+    }
+    Save();
+}
+
+void PreferencesManager::Save() {
+    _store->SetString(KEY, _data.ToJson());
+    try {
+        _store->Save();
+    } catch (const std::runtime_error& e) {
+        // The change stays pending in the store and goes with the next write; the game goes on.
+        std::cerr << "rubbledrop: could not save the preferences: " << e.what() << "\n";
+    }
+}
+
+void PreferencesManager::Reset() {
+    _data = PreferencesData{};
+    Save();
+}
+
+void PreferencesManager::SetMusic(bool value) {
+    _data.Music = value;
+    Save();
+}
+
+void PreferencesManager::SetSound(bool value) {
+    _data.Sound = value;
+    Save();
+}
+
+void PreferencesManager::SetVibration(bool value) {
+    _data.Vibration = value;
+    Save();
+}
+
+void PreferencesManager::SetLevelIndex(int value) {
+    _data.LevelIndex = std::max(value, 0);
+    Save();
+}
+
+void PreferencesManager::SetPlayCount(int value) {
+    _data.PlayCount = std::max(value, 0);
+    Save();
+}
+
+void PreferencesManager::IncreaseCoins(int coins) {
+    const std::int64_t sum = std::int64_t{_data.Coins} + coins;
+    _data.Coins = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    Save();
+}
+
+void PreferencesManager::SetAdTimeIndex(int value) {
+    _data.AdTimeIndex = value;
+    Save();
+}
+
+void PreferencesManager::SetLevelFailCounter(int value) {
+    _data.LevelFailCounter = value;
+    Save();
+}
+
+} // namespace game

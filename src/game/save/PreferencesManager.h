@@ -1,0 +1,70 @@
+#pragma once
+// The one owner of the preferences record for the whole run. Built by the project container:
+// on injection it reads "PreferencesData" from the settings store (first-run values when there is
+// none) and writes it straight back in canonical form. A stored text it cannot read is kept under
+// a backup key (see KeepBrokenRecord) and the record starts from first-run values.
+// Main thread only.
+
+#include "engine/di/Lifecycle.h"
+#include "game/save/IHyperCasualPreferencesManager.h"
+#include "game/save/IPreferencesManager.h"
+#include "game/save/PreferencesData.h"
+
+namespace engine {
+class Injector;
+class SettingsStore;
+} // namespace engine
+
+namespace game {
+
+class PreferencesManager : public IPreferencesManager, public IHyperCasualPreferencesManager {
+public:
+    using Interfaces = engine::Interfaces<IPreferencesManager, IHyperCasualPreferencesManager>;
+    static constexpr const char* KEY = "PreferencesData";
+
+    PreferencesManager() = default; // for the container, which then calls Inject
+    // Loads from `store` at once; the store must outlive the manager.
+    explicit PreferencesManager(engine::SettingsStore& store);
+    PreferencesManager(const PreferencesManager&) = delete;
+    PreferencesManager& operator=(const PreferencesManager&) = delete;
+
+    void Inject(engine::Injector& in);
+
+    // -- IPreferencesManager
+    void Save() override;
+    void Reset() override;
+    [[nodiscard]] bool GetMusic() const override { return _data.Music; }
+    void SetMusic(bool value) override;
+    [[nodiscard]] bool GetSound() const override { return _data.Sound; }
+    void SetSound(bool value) override;
+    [[nodiscard]] bool GetVibration() const override { return _data.Vibration; }
+    void SetVibration(bool value) override;
+
+    // -- IHyperCasualPreferencesManager
+    [[nodiscard]] int GetLevelIndex() const override { return _data.LevelIndex; }
+    void SetLevelIndex(int value) override;
+    [[nodiscard]] int GetPlayCount() const override { return _data.PlayCount; }
+    void SetPlayCount(int value) override;
+    [[nodiscard]] int GetCoins() const override { return _data.Coins; }
+    // Saturates at the 32-bit range rather than wrapping.
+    void IncreaseCoins(int coins) override;
+    void SetIsFirstRun(bool value) override { _data.IsFirstRun = value; }
+    [[nodiscard]] bool IsFirstRun() const override { return _data.IsFirstRun; }
+    void SetIsShowRatePopup(bool value) override { _data.IsShowRatePopup = value; }
+    [[nodiscard]] bool IsShowRatePopup() const override { return _data.IsShowRatePopup; }
+    void ClaimFirstRun() override { _data.IsFirstRun = false; }
+    [[nodiscard]] int GetAdTimeIndex() const override { return _data.AdTimeIndex; }
+    void SetAdTimeIndex(int value) override;
+    [[nodiscard]] int GetLevelFailCounter() const override { return _data.LevelFailCounter; }
+    void SetLevelFailCounter(int value) override;
+
+    [[nodiscard]] const PreferencesData& GetData() const { return _data; }
+
+private:
+    void Load();
+
+    engine::SettingsStore* _store = nullptr;
+    PreferencesData _data;
+};
+
+} // namespace game

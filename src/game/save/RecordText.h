@@ -1,0 +1,34 @@
+#pragma once
+// Helpers shared by the two stored records: number text that reads back exactly, and strict field
+// readers that reject a value of the wrong shape.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// A stored text that is not a record of the expected shape; the message names the field.
+class RecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The shortest decimal text that reads back to the same 32-bit float (1.1f gives "1.1", 2.0f
+// gives "2"). Not-a-number and infinities, which JSON cannot hold, are written as 0.
+[[nodiscard]] std::string FormatFloat(float value);
+
+// Parses `text` as JSON; throws RecordError unless it is a JSON object.
+[[nodiscard]] nlohmann::json ParseRecordObject(std::string_view text);
+
+// Strict readers of one field's value; each throws RecordError naming `key` when the value does
+// not fit. Whole numbers accept any JSON number form of a whole value (2, 2.0, 2e0).
+[[nodiscard]] bool ReadBool(const nlohmann::json& value, std::string_view key);
+[[nodiscard]] std::int32_t ReadInt32(const nlohmann::json& value, std::string_view key);
+// Reads back exactly the float that FormatFloat wrote, whatever path the number took.
+[[nodiscard]] float ReadFloat(const nlohmann::json& value, std::string_view key);
+
+} // namespace game

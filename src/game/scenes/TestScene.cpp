@@ -1,0 +1,255 @@
+#include "game/scenes/TestScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/camera/VirtualCameraBrain.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/GradientSky.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "utils/LayerNames.h"
+#include "utils/TagNames.h"
+
+namespace game {
+
+namespace {
+
+const glm::vec4 SKY_BOTTOM{0.78f, 0.88f, 0.97f, 1.0f};
+const glm::vec4 SKY_TOP{0.22f, 0.42f, 0.85f, 1.0f};
+const glm::vec4 FLOOR_BASE{0.42f, 0.64f, 0.36f, 1.0f};
+const glm::vec4 FLOOR_TINT{0.46f, 0.70f, 0.40f, 0.35f};
+const glm::vec4 FOG{0.80f, 0.88f, 0.96f, 0.85f};
+const glm::vec4 PIECE_COLOURS[] = {{0.92f, 0.38f, 0.22f, 1.0f}, {0.84f, 0.26f, 0.16f, 1.0f}};
+const glm::vec4 DEBRIS{0.95f, 0.55f, 0.3f, 1.0f};
+constexpr float FLOOR_SIZE = 80.0f;
+constexpr float BURST_SPEED = 3.0f; // metres per second given to freed pieces
+
+// Frees the pieces around the point a tap's ray meets the block, and counts frames for the label.
+class Sandbox : public engine::Component {
+public:
+    engine::Camera* camera = nullptr;
+    engine::Text* fpsLabel = nullptr;
+    engine::ParticleSystem* debris = nullptr;
+    std::vector<engine::Rigidbody*> heldPieces;
+    float freeRadius = 1.1f;
+
+protected:
+    void OnEnable() override {
+        if (auto* input = GetEngine().GetSystem<engine::Input>()) {
+            _subscription =
+                input->fingerDown.Subscribe([this](const engine::Finger& finger) { Tap(finger); });
+        }
+    }
+    void OnDisable() override {
+        if (auto* input = GetEngine().GetSystem<engine::Input>()) {
+            input->fingerDown.Unsubscribe(_subscription);
+        }
+    }
+    void Update() override {
+        // The label shows frames per second of real time, twice a second.
+        _frames += 1;
+        _elapsed += GetEngine().GetTime().deltaTime;
+        if (_elapsed >= 0.5f && fpsLabel != nullptr) {
+            char text[32];
+            std::snprintf(text, sizeof(text), "FPS %d", static_cast<int>(std::lround(_frames / _elapsed)));
+            fpsLabel->SetText(text);
+            _frames = 0;
+            _elapsed = 0.0f;
+        }
+    }
+
+private:
+    void Tap(const engine::Finger& finger) {
+        auto* physics = GetEngine().GetSystem<engine::PhysicsWorld>();
+        if (camera == nullptr || physics == nullptr) {
+            return;
+        }
+        const engine::Ray ray = camera->ScreenPointToRay(finger.screenPosition);
+        // As in the game, the ray meets the block's own trigger volume, not the pieces.
+        const auto hit = physics->Raycast(ray.origin, ray.direction, engine::UNLIMITED_DISTANCE,
+                                          1u << utils::LayerNames::BREAKABLE_OBJECT_INT, true);
+        if (!hit) {
+            return; // a tap beside the block frees nothing
+        }
+        std::size_t freed = 0;
+        for (auto it = heldPieces.begin(); it != heldPieces.end();) {
+            engine::Rigidbody* body = *it;
+            if (glm::distance(body->GetTransform().GetPosition(), hit->point) <= freeRadius) {
+                body->GetSceneObject().SetLayer(utils::LayerNames::ACTİVE_PİECES_INT);
+                body->SetConstraints(engine::RigidbodyConstraints::None);
+                // A push back towards the viewer, so the freed pieces spill out of the block.
+                body->SetVelocity((glm::vec3(0.0f, 0.4f, 0.0f) - ray.direction) * BURST_SPEED);
+                body->WakeUp();
+                it = heldPieces.erase(it);
+                ++freed;
+            } else {
+                ++it;
+            }
+        }
+        if (freed == 0) {
+            return;
+        }
+        if (debris != nullptr) {
+            debris->GetTransform().SetPosition(hit->point);
+            debris->Play();
+        }
+        if (auto* audio = GetEngine().GetSystem<engine::Audio>()) {
+            const auto& clips = audio->GetImpactClips();
+            const std::size_t grade = std::min<std::size_t>(clips.size() - 1, freed / 40);
+            audio->PlayOneShot(clips[grade]);
+        }
+    }
+
+    engine::SubscriptionId _subscription = 0;
+    int _frames = 0;
+    float _elapsed = 0.0f;
+};
+
+engine::SceneObject& Renderable(engine::Scene& scene, const char* name, engine::MeshRef mesh,
+                                std::vector<engine::MaterialRef> materials,
+                                engine::Transform* parent = nullptr) {
+    auto& object = scene.CreateObject(name, parent);
+    object.AddComponent<engine::MeshFilter>(std::move(mesh));
+    object.AddComponent<engine::MeshRenderer>(std::move(materials));
+    return object;
+}
+
+} // namespace
+
+void BuildTestScene(engine::Scene& scene, engine::Container& container) {
+    BuildTestScene(scene, container, TestSceneSettings{});
+}
+
+void BuildTestScene(engine::Scene& scene, engine::Container& /*container*/,
+                    const TestSceneSettings& settings) {
+    // -- world
+    scene.CreateObject("Sky").AddComponent<engine::GradientSky>(
+        engine::Gradient::Vertical(SKY_BOTTOM, SKY_TOP));
+    auto& light = scene.CreateObject("Directional Light");
+    light.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    light.AddComponent<engine::Light>();
+
+    auto& floor =
+        Renderable(scene, "Floor", engine::meshes::MakePlane(FLOOR_SIZE, true),
+                   {std::make_shared<engine::Material>("FloorBase", engine::MaterialShader::Lit, FLOOR_BASE),
+                    std::make_shared<engine::Material>("Floor", engine::MaterialShader::Lit, FLOOR_TINT)});
+    auto& floorCollider = floor.AddComponent<engine::BoxCollider>();
+    floorCollider.SetSize({FLOOR_SIZE, 1.0f, FLOOR_SIZE});
+    floorCollider.SetCenter({0.0f, -0.5f, 0.0f});
+
+    auto& fog =
+        Renderable(scene, "Fog", engine::meshes::MakeFogPlane(FLOOR_SIZE, 14.0f),
+                   {std::make_shared<engine::Material>("Fog", engine::MaterialShader::FogPlane, FOG)});
+    fog.GetTransform().SetPosition({0.0f, 0.0f, FLOOR_SIZE * 0.4f});
+
+    // -- the sample block: frozen pieces on the held-pieces layer, sharing one mesh and two materials
+    const int pieces = std::max(settings.pieces, 1);
+    int side = 1;
+    while (side * side * side < pieces) {
+        ++side;
+    }
+    const float size = settings.blockWidth / static_cast<float>(side);
+    auto cube = engine::meshes::MakeBox(glm::vec3(size * 0.96f));
+    const engine::MaterialRef materials[] = {
+        std::make_shared<engine::Material>("Stone", engine::MaterialShader::Lit, PIECE_COLOURS[0]),
+        std::make_shared<engine::Material>("StoneDark", engine::MaterialShader::Lit, PIECE_COLOURS[1])};
+    auto& block = scene.CreateObject("Block");
+    auto& sandboxObject = scene.CreateObject("Sandbox");
+    auto& sandbox = sandboxObject.AddComponent<Sandbox>();
+    sandbox.freeRadius = settings.freeRadius;
+    sandbox.heldPieces.reserve(static_cast<std::size_t>(pieces));
+    for (int i = 0; i < pieces; ++i) {
+        const int x = i % side;
+        const int z = (i / side) % side;
+        const int y = i / (side * side);
+        auto& piece = Renderable(scene, "Piece", cube, {materials[(x + y + z) % 2]}, &block.GetTransform());
+        piece.SetLayer(utils::LayerNames::PASSİVE_PİECES_INT);
+        piece.SetTag(utils::TagNames::PİECE);
+        piece.GetTransform().SetLocalPosition(
+            {(static_cast<float>(x) - static_cast<float>(side - 1) * 0.5f) * size,
+             (static_cast<float>(y) + 0.5f) * size,
+             (static_cast<float>(z) - static_cast<float>(side - 1) * 0.5f) * size});
+        piece.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(size * 0.96f));
+        auto& body = piece.AddComponent<engine::Rigidbody>();
+        body.SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+        body.SetDrag(0.1f);
+        sandbox.heldPieces.push_back(&body);
+    }
+
+    const int layers = (pieces + side * side - 1) / (side * side);
+    const float height = static_cast<float>(layers) * size;
+    block.SetLayer(utils::LayerNames::BREAKABLE_OBJECT_INT);
+    auto& volume = block.AddComponent<engine::BoxCollider>();
+    volume.SetTrigger(true);
+    volume.SetSize({settings.blockWidth, height, settings.blockWidth});
+    volume.SetCenter({0.0f, height * 0.5f, 0.0f});
+
+    auto& debris = scene.CreateObject("Debris");
+    auto& particles = debris.AddComponent<engine::ParticleSystem>();
+    particles.bursts = {{0.0f, 24}};
+    particles.startColor = DEBRIS;
+    particles.minSize = size * 0.2f;
+    particles.maxSize = size * 0.5f;
+    sandbox.debris = &particles;
+
+    // -- the game's camera angle: above and in front of the block, looking down at it
+    auto& target = scene.CreateObject("CameraTarget");
+    target.GetTransform().SetPosition({0.0f, settings.blockWidth * 0.45f, 0.0f});
+    auto& mainCamera = scene.CreateObject("Main Camera");
+    mainCamera.SetTag(utils::TagNames::MAİN_CAMERA);
+    auto& camera = mainCamera.AddComponent<engine::Camera>();
+    camera.fieldOfView = 60.0f;
+    mainCamera.AddComponent<engine::VirtualCameraBrain>();
+    sandbox.camera = &camera;
+    auto& startCamera = scene.CreateObject("StartCamera");
+    auto& virtualCamera = startCamera.AddComponent<engine::VirtualCamera>();
+    virtualCamera.followOffset = {0.0f, settings.blockWidth * 1.6f, -settings.blockWidth * 2.2f};
+    virtualCamera.Follow(&target.GetTransform());
+    virtualCamera.LookAt(&target.GetTransform());
+
+    // -- the FPS label and a hint
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& label = scene.CreateObject("FPS", &canvas.GetTransform());
+    auto& labelRect = label.AddComponent<engine::RectTransform>();
+    labelRect.pivot = {0.0f, 1.0f};
+    labelRect.SetPinned({0.0f, 1.0f}, {16.0f, -16.0f}, {240.0f, 44.0f});
+    auto& fps = label.AddComponent<engine::Text>("FPS --");
+    fps.fontSize = 30.0f;
+    fps.alignment = engine::TextAlign::Left;
+    fps.SetColor({1.0f, 1.0f, 1.0f, 0.9f});
+    sandbox.fpsLabel = &fps;
+    auto& hint = scene.CreateObject("Hint", &canvas.GetTransform());
+    hint.AddComponent<engine::RectTransform>().SetPinned({0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 50.0f});
+    auto& hintText = hint.AddComponent<engine::Text>("Tap the block to break it");
+    hintText.fontSize = 28.0f;
+    hintText.SetColor({1.0f, 1.0f, 1.0f, 0.85f});
+}
+
+std::function<void(engine::Scene&, engine::Container&)> MakeTestSceneBuilder(TestSceneSettings settings) {
+    return [settings](engine::Scene& scene, engine::Container& container) {
+        BuildTestScene(scene, container, settings);
+    };
+}
+
+} // namespace game

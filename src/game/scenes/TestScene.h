@@ -1,0 +1,28 @@
+#pragma once
+// The "Test" sandbox: the engine at work without the game. A floor, a gradient sky, a fog plane, a
+// sample block of pieces under the game's camera angle, and an FPS label. A tap on the block frees
+// the pieces within a sphere around the point where the tap's ray meets it; they fall and pile up.
+
+#include <functional>
+
+namespace engine {
+class Container;
+class Scene;
+} // namespace engine
+
+namespace game {
+
+struct TestSceneSettings {
+    int pieces = 4096;       // in the sample block (at least 1)
+    float freeRadius = 1.1f; // metres around the tapped point
+    float blockWidth = 6.0f; // metres; the pieces shrink to fit
+};
+
+// Builds the sandbox with the default settings.
+void BuildTestScene(engine::Scene& scene, engine::Container& container);
+void BuildTestScene(engine::Scene& scene, engine::Container& container, const TestSceneSettings& settings);
+// A scene builder for Engine::RegisterScene with other settings (a block of 16,000 pieces).
+[[nodiscard]] std::function<void(engine::Scene&, engine::Container&)>
+MakeTestSceneBuilder(TestSceneSettings settings);
+
+} // namespace game

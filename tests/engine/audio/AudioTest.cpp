@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+float Energy(const engine::AudioClip& clip) {
+    double sum = 0.0;
+    for (float s : clip.samples) {
+        sum += static_cast<double>(s) * s;
+    }
+    return static_cast<float>(sum);
+}
+
+engine::AudioClipRef Constant(float value, std::size_t count, int rate = 100) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "constant";
+    clip->sampleRate = rate;
+    clip->samples.assign(count, value);
+    return clip;
+}
+
+TEST(ImpactClips, FourClipsOfRisingWeight) {
+    const auto clips = engine::SynthesizeImpactClips();
+    ASSERT_EQ(clips.size(), 4u);
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        const auto& clip = *clips[i];
+        EXPECT_GT(clip.GetLength(), 0.1f);
+        for (float s : clip.samples) {
+            ASSERT_LE(std::abs(s), 1.0f);
+        }
+        if (i > 0) {
+            EXPECT_GT(clip.GetLength(), clips[i - 1]->GetLength());
+            EXPECT_GT(Energy(clip), Energy(*clips[i - 1])) << "heavier impacts carry more sound";
+        }
+    }
+    EXPECT_EQ(engine::SynthesizeImpactClips()[2]->samples, clips[2]->samples) << "the same clips every run";
+}
+
+TEST(Mixer, VoicesAddUpClampAndEnd) {
+    engine::Mixer mixer(100);
+    mixer.Play(Constant(0.3f, 4), 1.0f);
+    mixer.Play(Constant(0.5f, 2), 1.0f);
+    float out[8] = {};
+    mixer.Mix(out, 4, 2);
+    EXPECT_FLOAT_EQ(out[0], 0.8f);
+    EXPECT_FLOAT_EQ(out[1], 0.8f) << "the mono mix goes to both channels";
+    EXPECT_FLOAT_EQ(out[4], 0.3f) << "the shorter clip has ended";
+    EXPECT_EQ(mixer.GetVoiceCount(), 0u);
+
+    mixer.Play(Constant(0.9f, 4), 1.0f);
+    mixer.Play(Constant(0.9f, 4), 1.0f);
+    mixer.Mix(out, 1, 1);
+    EXPECT_FLOAT_EQ(out[0], 1.0f) << "the sum is clamped";
+
+    mixer.StopAll();
+    for (std::size_t i = 0; i < engine::Mixer::MAX_VOICES + 5; ++i) {
+        mixer.Play(Constant(0.01f, 100), 1.0f);
+    }
+    EXPECT_EQ(mixer.GetVoiceCount(), engine::Mixer::MAX_VOICES);
+    mixer.Play(nullptr, 1.0f);
+    mixer.Play(Constant(0.5f, 0), 1.0f);
+    EXPECT_EQ(mixer.GetVoiceCount(), engine::Mixer::MAX_VOICES);
+}
+
+TEST(Mixer, ClipsAtAnotherRateAreResampled) {
+    engine::Mixer mixer(200);
+    mixer.Play(Constant(0.5f, 10, 100), 0.5f); // 0.1 s at 100 Hz lasts 20 samples at 200 Hz
+    float out[40] = {};
+    mixer.Mix(out, 40, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_NE(out[17], 0.0f);
+    EXPECT_EQ(out[25], 0.0f);
+}
+
+TEST(Audio, HeadlessRecordsWhatWasPlayed) {
+    engine::Engine engine;
+    auto& audio = engine.AddSystem(std::make_unique<engine::Audio>(engine));
+    auto& object = engine.CreateObject("speaker");
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.volume = 0.5f;
+    engine.RunFrame(1.0f / 60.0f);
+    source.PlayOneShot(audio.GetImpactClips()[3]);
+    source.PlayOneShot(audio.GetImpactClips()[0], 0.5f);
+    ASSERT_EQ(audio.GetPlayed().size(), 2u);
+    EXPECT_EQ(audio.GetPlayed()[0].clip, "impact_crash");
+    EXPECT_FLOAT_EQ(audio.GetPlayed()[0].volume, 0.5f);
+    EXPECT_EQ(audio.GetPlayed()[0].frame, 1);
+    EXPECT_EQ(audio.GetPlayed()[1].clip, "impact_light");
+    EXPECT_FLOAT_EQ(audio.GetPlayed()[1].volume, 0.25f);
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_EQ(audio.GetMixer().GetVoiceCount(), 0u) << "nothing is mixed without a device";
+
+    object.SetActive(false);
+    source.PlayOneShot(audio.GetImpactClips()[1]);
+    EXPECT_EQ(audio.GetPlayed().size(), 2u) << "an inactive source is silent";
+    for (std::size_t i = 0; i < engine::Audio::MAX_RECORDED + 10; ++i) {
+        audio.PlayOneShot(audio.GetImpactClips()[1]);
+    }
+    EXPECT_EQ(audio.GetPlayed().size(), engine::Audio::MAX_RECORDED);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/platform/PlatformSystems.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/GradientSky.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/window/Screen.h"
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+    RendererTest() {
+        engine::AddPlatformSystems(engine);
+        renderer = engine.GetSystem<engine::Renderer>();
+    }
+
+    engine::SceneObject& Piece(engine::Transform* parent, const engine::MeshRef& mesh,
+                               engine::MaterialRef material) {
+        auto& object = engine.CreateObject("piece", parent);
+        object.AddComponent<engine::MeshFilter>(mesh);
+        object.AddComponent<engine::MeshRenderer>(std::move(material));
+        return object;
+    }
+
+    engine::Engine engine;
+    engine::Renderer* renderer = nullptr;
+};
+
+TEST_F(RendererTest, SixteenThousandPiecesTakeAHandfulOfDrawCalls) {
+    auto cube = engine::meshes::MakeBox();
+    auto stone = std::make_shared<engine::Material>("stone");
+    auto gold = std::make_shared<engine::Material>("gold");
+    auto& block = engine.CreateObject("block");
+    for (int i = 0; i < 16000; ++i) {
+        auto& piece = Piece(&block.GetTransform(), cube, i % 3 == 0 ? gold : stone);
+        piece.GetTransform().SetLocalPosition(
+            {static_cast<float>(i % 40), static_cast<float>(i / 1600), 0.0f});
+    }
+    Piece(nullptr, engine::meshes::MakePlane(), std::make_shared<engine::Material>("floor"));
+    engine.CreateObject("sky").AddComponent<engine::GradientSky>();
+
+    const engine::RenderFrame& frame = renderer->BuildFrame();
+    EXPECT_EQ(frame.batches.size(), 3u);
+    EXPECT_EQ(frame.instanceCount, 16001u);
+    EXPECT_EQ(renderer->GetStats().sceneDrawCalls, 4) << "three batches and the sky";
+    EXPECT_TRUE(frame.sky.has_value());
+
+    // Instances carry their world placement.
+    bool found = false;
+    for (const auto* batch : frame.batches) {
+        for (const auto& instance : batch->instances) {
+            found = found || instance.model[3] == glm::vec4(39.0f, 9.0f, 0.0f, 1.0f);
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(RendererTest, OnlyLiveRenderersAreDrawn) {
+    auto cube = engine::meshes::MakeBox();
+    auto material = std::make_shared<engine::Material>();
+    auto& a = Piece(nullptr, cube, material);
+    auto& b = Piece(nullptr, cube, material);
+    auto& c = Piece(nullptr, cube, material);
+    Piece(nullptr, cube, nullptr); // no material: nothing to draw with
+    EXPECT_EQ(renderer->BuildFrame().instanceCount, 3u);
+    a.SetActive(false);
+    b.GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    EXPECT_EQ(renderer->BuildFrame().instanceCount, 1u);
+    engine::DestroyImmediate(c);
+    EXPECT_EQ(renderer->BuildFrame().instanceCount, 0u);
+    EXPECT_TRUE(renderer->BuildFrame().batches.empty());
+    a.SetActive(true);
+    EXPECT_EQ(renderer->BuildFrame().instanceCount, 1u);
+}
+
+TEST_F(RendererTest, MaterialsShadeSubMeshesAndTransparentOnesComeLast) {
+    auto floor = engine::meshes::MakePlane(10.0f, true);
+    ASSERT_EQ(floor->GetSubMeshes().size(), 2u);
+    auto clear =
+        std::make_shared<engine::Material>("glass", engine::MaterialShader::Lit, glm::vec4(1, 1, 1, 0.5f));
+    auto base = std::make_shared<engine::Material>("base");
+    auto tint = std::make_shared<engine::Material>("tint");
+    auto& object = engine.CreateObject("floor");
+    object.AddComponent<engine::MeshFilter>(floor);
+    object.AddComponent<engine::MeshRenderer>(std::vector<engine::MaterialRef>{clear, base, tint});
+
+    const auto& frame = renderer->BuildFrame();
+    ASSERT_EQ(frame.batches.size(), 3u);
+    EXPECT_EQ(frame.batches[0]->material, base.get());
+    EXPECT_EQ(frame.batches[0]->subMesh, 1u);
+    EXPECT_EQ(frame.batches[1]->material, tint.get());
+    EXPECT_EQ(frame.batches[1]->subMesh, 1u) << "materials past the last sub-mesh draw it again";
+    EXPECT_EQ(frame.batches[2]->material, clear.get());
+    EXPECT_TRUE(frame.batches[2]->transparent);
+}
+
+TEST_F(RendererTest, HeadlessDrawsNothingAndHasNoScreenshot) {
+    Piece(nullptr, engine::meshes::MakeBox(), std::make_shared<engine::Material>());
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(renderer->HasDevice());
+    std::string error;
+    EXPECT_FALSE(renderer->SaveScreenshot("/tmp/never-written.png", error));
+    EXPECT_NE(error.find("headless"), std::string::npos);
+}
+
+TEST_F(RendererTest, FirstEnabledLightAndSkyAreUsed) {
+    auto& first = engine.CreateObject("first");
+    first.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f}); // facing straight down
+    first.AddComponent<engine::Light>().intensity = 2.0f;
+    auto& second = engine.CreateObject("second");
+    second.AddComponent<engine::Light>();
+    const auto& frame = renderer->BuildFrame();
+    EXPECT_NEAR(frame.lightDirection.y, -1.0f, 1e-5);
+    EXPECT_FLOAT_EQ(frame.lightColor.r, 2.0f);
+    first.SetActive(false);
+    EXPECT_NEAR(renderer->BuildFrame().lightDirection.z, 1.0f, 1e-5);
+    EXPECT_FALSE(renderer->BuildFrame().sky.has_value());
+}
+
+TEST_F(RendererTest, ParticlesBatchWithTheirMaterialAndFade) {
+    auto& object = engine.CreateObject("debris");
+    auto& particles = object.AddComponent<engine::ParticleSystem>();
+    particles.bursts = {{0.0f, 30}};
+    particles.Play();
+    const auto& frame = renderer->BuildFrame();
+    ASSERT_EQ(frame.batches.size(), 1u);
+    EXPECT_EQ(frame.batches[0]->instances.size(), 30u);
+    EXPECT_TRUE(frame.batches[0]->transparent);
+    EXPECT_FLOAT_EQ(frame.batches[0]->instances[0].color.a, 1.0f);
+}
+
+TEST_F(RendererTest, DrawsThroughTheSceneCameraAndKeepsItsScreenSize) {
+    auto& other = engine.CreateObject("other");
+    other.AddComponent<engine::Camera>();
+    auto& main = engine.CreateObject("main");
+    main.SetTag("MainCamera");
+    main.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    auto& camera = main.AddComponent<engine::Camera>();
+    engine.GetSystem<engine::Screen>()->SetSize(800, 600);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(camera.screenSize, glm::vec2(800.0f, 600.0f)) << "headless too, for ray casts";
+    EXPECT_EQ(renderer->FindSceneCamera(), &camera) << "the one tagged MainCamera first";
+    const auto& frame = renderer->BuildFrame();
+    EXPECT_EQ(frame.camera.view, camera.GetViewMatrix());
+    EXPECT_EQ(frame.camera.projection, camera.GetProjectionMatrix());
+    EXPECT_EQ(frame.camera.position, glm::vec3(1.0f, 2.0f, 3.0f));
+    main.SetActive(false);
+    EXPECT_EQ(renderer->FindSceneCamera(), other.GetComponent<engine::Camera>());
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/storage/SettingsStore.h"
+#include "game/TestDataDir.h"
+#include "game/save/PreferencesManager.h"
+
+namespace {
+
+using game::PreferencesData;
+using game::PreferencesManager;
+
+constexpr const char* KEY = "PreferencesData";
+constexpr const char* FIRST_RUN =
+    "{\"Music\":true,\"Sound\":true,\"Vibration\":true,\"LevelIndex\":1,\"Coins\":300,"
+    "\"IsFirstRun\":true,\"IsShowRatePopup\":false,\"PlayCount\":0,\"AdTimeIndex\":0,"
+    "\"LevelFailCounter\":0}";
+
+class PreferencesManagerTest : public ::testing::Test {
+protected:
+    // What another process would read from the file now.
+    std::string StoredOnDisk(const std::string& key = KEY) {
+        engine::SettingsStore reader(dir.Settings());
+        return reader.GetString(key, "<absent>");
+    }
+
+    testing_support::TestDataDir dir;
+    engine::SettingsStore store{dir.Settings()};
+};
+
+TEST_F(PreferencesManagerTest, FirstStartWritesTheFirstRunRecordAtOnce) {
+    PreferencesManager manager(store);
+    EXPECT_EQ(manager.GetData(), PreferencesData{});
+    EXPECT_EQ(StoredOnDisk(), FIRST_RUN);
+}
+
+TEST_F(PreferencesManagerTest, ARecordLackingAKeyLoadsItsFirstRunValueAndIsRewrittenWhole) {
+    store.SetString(KEY,
+                    "{\"Music\":false,\"LevelIndex\":8,\"Coins\":55,\"IsFirstRun\":false,\"PlayCount\":9,"
+                    "\"AdTimeIndex\":2}");
+    store.Save();
+    PreferencesManager manager(store);
+    EXPECT_EQ(manager.GetLevelFailCounter(), 0);
+    EXPECT_EQ(manager.GetLevelIndex(), 8);
+    EXPECT_FALSE(manager.GetMusic());
+    EXPECT_EQ(StoredOnDisk(),
+              "{\"Music\":false,\"Sound\":true,\"Vibration\":true,\"LevelIndex\":8,\"Coins\":55,"
+              "\"IsFirstRun\":false,\"IsShowRatePopup\":false,\"PlayCount\":9,\"AdTimeIndex\":2,"
+              "\"LevelFailCounter\":0}");
+}
+
+TEST_F(PreferencesManagerTest, LevelIndexAndPlayCountNeverGoBelowZero) {
+    PreferencesManager manager(store);
+    manager.SetLevelIndex(-5);
+    EXPECT_EQ(manager.GetLevelIndex(), 0);
+    manager.SetPlayCount(-1);
+    EXPECT_EQ(manager.GetPlayCount(), 0);
+    EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).LevelIndex, 0);
+    EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).PlayCount, 0);
+    manager.SetLevelIndex(2147483647);
+    EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).LevelIndex, 2147483647);
+    // The other counters are stored as given.
+    manager.SetAdTimeIndex(-3);
+    manager.SetLevelFailCounter(-4);
+    EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).AdTimeIndex, -3);
+    EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).LevelFailCounter, -4);
+}
+
+TEST_F(PreferencesManagerTest, SpendingHasNoFloorAndEveryCoinChangeIsWritten) {
+    PreferencesManager manager(store);
+    manager.IncreaseCoins(-270);
+    EXPECT_EQ(manager.GetCoins(), 30);
+    manager.IncreaseCoins(-50);
+    EXPECT_EQ(manager.GetCoins(), -20);
+    EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).Coins, -20);
+}
+
+TEST_F(PreferencesManagerTest, CoinsSaturateInsteadOfWrapping) {
+    PreferencesManager manager(store);
+    manager.IncreaseCoins(2147483647);
+    EXPECT_EQ(manager.GetCoins(), 2147483647);
+    manager.IncreaseCoins(-2147483647);
+    manager.IncreaseCoins(-2147483647);
+    manager.IncreaseCoins(-2147483647);
+    EXPECT_EQ(manager.GetCoins(), -2147483647 - 1);
+}
+
+// The two flags and ClaimFirstRun change memory only; the next write carries them.
+TEST_F(PreferencesManagerTest, InMemoryFlagsReachTheStoreWithTheNextWrite) {
+    PreferencesManager manager(store);
+    manager.ClaimFirstRun();
+    manager.SetIsShowRatePopup(true);
+    EXPECT_FALSE(manager.IsFirstRun());
+    EXPECT_TRUE(manager.IsShowRatePopup());
+    EXPECT_EQ(store.GetString(KEY), FIRST_RUN);
+    EXPECT_EQ(StoredOnDisk(), FIRST_RUN);
+    manager.IncreaseCoins(0);
+    const auto stored = PreferencesData::FromJson(StoredOnDisk());
+    EXPECT_FALSE(stored.IsFirstRun);
+    EXPECT_TRUE(stored.IsShowRatePopup);
+}
+
+TEST_F(PreferencesManagerTest, EverySavingSetterWritesTheStore) {
+    PreferencesManager manager(store);
+    manager.SetMusic(false);
+    EXPECT_FALSE(PreferencesData::FromJson(StoredOnDisk()).Music);
+    manager.SetSound(false);
+    EXPECT_FALSE(PreferencesData::FromJson(StoredOnDisk()).Sound);
+    manager.SetVibration(false);
+    EXPECT_FALSE(PreferencesData::FromJson(StoredOnDisk()).Vibration);
+    manager.SetIsFirstRun(false);
+    manager.Save();
+    EXPECT_FALSE(PreferencesData::FromJson(StoredOnDisk()).IsFirstRun);
+}
+
+TEST_F(PreferencesManagerTest, ResetBringsBackTheFirstRunRecordAndWritesIt) {
+    PreferencesManager manager(store);
+    manager.IncreaseCoins(1000);
+    manager.SetLevelIndex(12);
+    manager.ClaimFirstRun();
+    manager.Reset();
+    EXPECT_EQ(manager.GetCoins(), 300);
+    EXPECT_EQ(manager.GetLevelIndex(), 1);
+    EXPECT_EQ(StoredOnDisk(), FIRST_RUN);
+}
+
+TEST_F(PreferencesManagerTest, ValuesSurviveARestart) {
+    {
+        PreferencesManager manager(store);
+        manager.SetLevelIndex(23);
+        manager.IncreaseCoins(17);
+    }
+    store.Abandon(); // as if the process were killed right after the last write
+    PreferencesManager again(store);
+    EXPECT_EQ(again.GetLevelIndex(), 23);
+    EXPECT_EQ(again.GetCoins(), 317);
+}
+
+// Each kind of unreadable text: kept under a backup key, first-run values, the record rewritten,
+// and one line on standard error.
+TEST_F(PreferencesManagerTest, BrokenRecordsFallBackAndKeepABackup) {
+    const char* broken[] = {
+        "garbage{", "[1,2,3]", "42", "{\"Coins\":\"many\"}", "{\"Music\":1}", "{\"LevelIndex\":1.5}"};
+    for (const char* text : broken) {
+        store.DeleteAll();
+        store.SetString(KEY, text);
+        store.Save();
+        ::testing::internal::CaptureStderr();
+        PreferencesManager manager(store);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(manager.GetData(), PreferencesData{}) << text;
+        EXPECT_EQ(StoredOnDisk(), FIRST_RUN) << text;
+        EXPECT_EQ(StoredOnDisk("PreferencesData.broken"), text);
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("PreferencesData.broken"), std::string::npos) << errors;
+    }
+}
+
+TEST_F(PreferencesManagerTest, LaterSavesNeverOverwriteABackup) {
+    store.SetString(KEY, "first broken");
+    store.Save();
+    ::testing::internal::CaptureStderr();
+    {
+        PreferencesManager manager(store);
+        manager.IncreaseCoins(5);
+        manager.Reset();
+    }
+    // Broken again later: the new text goes to a new backup key, the first one stays.
+    store.SetString(KEY, "second broken");
+    store.Save();
+    PreferencesManager again(store);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(StoredOnDisk("PreferencesData.broken"), "first broken");
+    EXPECT_EQ(StoredOnDisk("PreferencesData.broken.2"), "second broken");
+    EXPECT_EQ(StoredOnDisk(), FIRST_RUN);
+}
+
+} // namespace

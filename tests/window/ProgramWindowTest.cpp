@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include "DisplaySupport.h"
+
+namespace {
+
+struct ProcessResult {
+    int code = 0;
+    std::string output;
+};
+
+ProcessResult Execute(const std::string& command) {
+    ProcessResult run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        run.code = -1;
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        run.output += buffer.data();
+    }
+    run.code = windowtest::ExitCode(pclose(pipe));
+    return run;
+}
+
+std::string Binary() {
+    return std::string("'") + RUBBLEDROP_BINARY + "'";
+}
+
+// The window runner is wired into the program once --help lists --screenshot.
+bool ProgramHasWindow() {
+    return Execute(Binary() + " --help").output.find("--screenshot") != std::string::npos;
+}
+
+std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("rubbledrop-" + std::to_string(::getpid()) + "-" + name);
+}
+
+TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
+    if (!ProgramHasWindow()) {
+        GTEST_SKIP() << "the program does not take --screenshot yet";
+    }
+    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
+        GTEST_SKIP() << "no display and no xvfb-run to make one";
+    }
+    const auto shot = TempPath("sandbox.png");
+    const auto dataDir = TempPath("data");
+    const ProcessResult run =
+        Execute(windowtest::WindowCommandPrefix() + Binary() + " --scene Test --frames 120 --data-dir '" +
+                dataDir.string() + "' --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
+        stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
+    std::filesystem::remove(shot);
+    std::filesystem::remove_all(dataDir);
+    ASSERT_NE(pixels, nullptr) << "no PNG was written";
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+    auto at = [&](int x, int y) {
+        const unsigned char* p =
+            pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    // The sandbox's sky is blue at the top, its floor green at the bottom, and its block
+    // orange-red in the middle (the sandbox's own colours).
+    const glm::ivec3 sky = at(20, 60);
+    EXPECT_GT(sky.b, sky.r) << "sky at the top";
+    const glm::ivec3 floor = at(20, 940);
+    EXPECT_GT(floor.g, floor.r) << "floor at the bottom";
+    EXPECT_GT(floor.g, floor.b);
+    int blockPixels = 0;
+    for (int y = 380; y < 620; y += 8) {
+        for (int x = 170; x < 370; x += 8) {
+            const glm::ivec3 c = at(x, y);
+            blockPixels += c.r > c.g + 40 && c.r > c.b + 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blockPixels, 200) << "the block's colour in the middle of the view";
+}
+
+TEST(ProgramWindow, WithoutADisplayItSaysSoInOneLineAndFails) {
+    if (!ProgramHasWindow()) {
+        GTEST_SKIP() << "the program does not open a window yet";
+    }
+    const ProcessResult run = Execute("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " +
+                                      Binary() + " --scene Test --frames 5");
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    // One line of our own (audio libraries may add their own noise before it).
+    int ours = 0;
+    std::size_t start = 0;
+    while (start < run.output.size()) {
+        const auto end = run.output.find('\n', start);
+        const std::string line =
+            run.output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        ours += line.rfind("rubbledrop:", 0) == 0 ? 1 : 0;
+        start = end == std::string::npos ? run.output.size() : end + 1;
+    }
+    EXPECT_EQ(ours, 1) << run.output;
+
+    const ProcessResult headless =
+        Execute("env -u DISPLAY -u WAYLAND_DISPLAY " + Binary() + " --headless --scene Test --frames 5");
+    EXPECT_EQ(headless.code, 0) << headless.output;
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include "DisplaySupport.h"
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PlatformSystems.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/GradientSky.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/window/Screen.h"
+#include "engine/window/Window.h"
+
+namespace {
+
+const glm::vec4 SKY_BOTTOM{0.9f, 0.6f, 0.2f, 1.0f};
+const glm::vec4 SKY_TOP{0.1f, 0.2f, 0.8f, 1.0f};
+const glm::vec4 FLOOR{0.2f, 0.7f, 0.2f, 1.0f};
+const glm::vec4 BLOCK{0.9f, 0.1f, 0.1f, 1.0f};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    // Pixel at (x, y), y from the top.
+    [[nodiscard]] glm::vec3 At(int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+    }
+};
+
+Picture Load(const std::filesystem::path& path) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
+    if (data != nullptr) {
+        picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
+        stbi_image_free(data);
+    }
+    return picture;
+}
+
+// The strongest channel: 0 red, 1 green, 2 blue.
+int Dominant(const glm::vec3& c) {
+    return c.r >= c.g && c.r >= c.b ? 0 : (c.g >= c.b ? 1 : 2);
+}
+
+class WindowRender : public ::testing::Test {
+protected:
+    // Builds the test scene, draws `frames` frames in a real window and saves the last one.
+    Picture DrawScene(int piecesPerSide, int frames, engine::RenderStats& stats) {
+        engine::EngineOptions options;
+        options.headless = false;
+        engine::Engine engine(options);
+        engine::AddPlatformSystems(engine);
+        std::string error;
+        auto window = engine::Window::Open({}, error);
+        EXPECT_NE(window, nullptr) << error;
+        if (!window) {
+            return {};
+        }
+        auto* renderer = engine.GetSystem<engine::Renderer>();
+        renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+
+        engine.CreateObject("sky").AddComponent<engine::GradientSky>(
+            engine::Gradient::Vertical(SKY_BOTTOM, SKY_TOP));
+        auto& light = engine.CreateObject("light");
+        light.GetTransform().SetEulerAngles({60.0f, 20.0f, 0.0f});
+        light.AddComponent<engine::Light>();
+        auto& floor = engine.CreateObject("floor");
+        floor.AddComponent<engine::MeshFilter>(engine::meshes::MakePlane(60.0f));
+        floor.AddComponent<engine::MeshRenderer>(
+            std::make_shared<engine::Material>("floor", engine::MaterialShader::Unlit, FLOOR));
+        auto cube = engine::meshes::MakeBox();
+        auto red = std::make_shared<engine::Material>("block", engine::MaterialShader::Unlit, BLOCK);
+        const float size = 6.0f / static_cast<float>(piecesPerSide);
+        auto& block = engine.CreateObject("block");
+        for (int x = 0; x < piecesPerSide; ++x) {
+            for (int y = 0; y < piecesPerSide; ++y) {
+                for (int z = 0; z < piecesPerSide; ++z) {
+                    auto& piece = engine.CreateObject("piece", &block.GetTransform());
+                    piece.GetTransform().SetLocalPosition(
+                        glm::vec3(x - piecesPerSide / 2.0f, y, z - piecesPerSide / 2.0f) * size +
+                        size / 2.0f);
+                    piece.GetTransform().SetLocalScale(glm::vec3(size * 0.95f));
+                    piece.AddComponent<engine::MeshFilter>(cube);
+                    piece.AddComponent<engine::MeshRenderer>(red);
+                }
+            }
+        }
+        // A white bar at the top of the screen with a hole cut in its middle.
+        auto& canvas = engine.CreateObject("canvas");
+        canvas.AddComponent<engine::Canvas>();
+        auto& hole = engine.CreateObject("hole", &canvas.GetTransform());
+        hole.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -50.0f}, {60.0f, 60.0f});
+        hole.AddComponent<engine::Image>();
+        hole.AddComponent<engine::Mask>();
+        auto& bar = engine.CreateObject("bar", &canvas.GetTransform());
+        bar.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -50.0f}, {540.0f, 100.0f});
+        bar.AddComponent<engine::Image>().maskTest = engine::MaskTest::Outside;
+        auto& label = engine.CreateObject("label", &canvas.GetTransform());
+        label.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -150.0f}, {400.0f, 60.0f});
+        label.AddComponent<engine::Text>("FPS 60").fontSize = 40;
+
+        auto* input = engine.GetSystem<engine::Input>();
+        auto* screen = engine.GetSystem<engine::Screen>();
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("rubbledrop-window-" + std::to_string(::getpid()) + ".png");
+        for (int i = 0; i < frames; ++i) {
+            window->PumpEvents(input, screen);
+            engine.RunFrame(1.0f / 60.0f);
+            if (i + 1 == frames) {
+                EXPECT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+            }
+            window->Present();
+        }
+        stats = renderer->GetStats();
+        Picture picture = Load(path);
+        std::filesystem::remove(path);
+        renderer->AttachDevice(nullptr);
+        return picture;
+    }
+};
+
+TEST_F(WindowRender, ScreenshotShowsSkyFloorBlockAndUi) {
+    WINDOW_TEST_IN_CHILD();
+    engine::RenderStats stats;
+    const Picture picture = DrawScene(8, 3, stats);
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    // The sky beyond the floor's far edge: blue near the top of the screen.
+    EXPECT_EQ(Dominant(picture.At(40, 150)), 2) << "sky";
+    // The floor in front of the camera, at the bottom.
+    EXPECT_EQ(Dominant(picture.At(40, 930)), 1) << "floor";
+    // The block in the middle of the view.
+    const glm::vec3 block = picture.At(200, 450);
+    EXPECT_GT(block.r, 0.7f) << "block";
+    EXPECT_LT(block.g, 0.3f);
+    // The white bar, and the sky through the hole cut in it.
+    EXPECT_GT(picture.At(60, 50).g, 0.95f);
+    EXPECT_LT(picture.At(270, 50).g, 0.9f) << "the mask's hole shows what is behind the bar";
+    EXPECT_LE(stats.sceneDrawCalls, 3) << "sky, floor and the block's one batch";
+    EXPECT_GT(stats.uiDrawCalls, 0);
+}
+
+TEST_F(WindowRender, SixteenThousandPiecesStayWithinTheDrawCallBudget) {
+    WINDOW_TEST_IN_CHILD();
+    engine::RenderStats stats;
+    const Picture picture = DrawScene(25, 2, stats); // 15,625 pieces
+    ASSERT_EQ(picture.width, 540);
+    EXPECT_EQ(stats.instances, 15626u);
+    EXPECT_LE(stats.sceneDrawCalls, 3);
+    EXPECT_LE(stats.DrawCalls(), 24);
+    EXPECT_GT(picture.At(200, 450).r, 0.7f);
+}
+
+} // namespace
