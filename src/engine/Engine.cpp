@@ -26,7 +26,7 @@ Engine::~Engine() {
     // Scenes first (their containers dispose while the objects still exist), then what is kept
     // across loads, then the project; systems and tweens outlive every component's OnDestroy.
     while (!_scenes.empty()) {
-        UnloadScene(*_scenes.back());
+        UnloadSceneNow(*_scenes.back());
     }
     _projectContainer->Dispose();
     _persistentScene.reset();
@@ -294,6 +294,13 @@ void Engine::LoadScene(const std::string& name, LoadSceneMode mode, ExtraBinding
 }
 
 void Engine::UnloadScene(Scene& scene) {
+    if (&scene == _persistentScene.get()) {
+        throw std::logic_error("Engine: the scene of objects kept across loads cannot be unloaded");
+    }
+    _pendingUnloads.push_back(scene.GetHandle());
+}
+
+void Engine::UnloadSceneNow(Scene& scene) {
     for (auto& system : _systems) {
         system->OnSceneUnloading(scene);
     }
@@ -316,7 +323,7 @@ void Engine::UnloadScene(Scene& scene) {
 void Engine::PerformLoad(PendingLoad load) {
     if (load.mode == LoadSceneMode::Single) {
         while (!_scenes.empty()) {
-            UnloadScene(*_scenes.back());
+            UnloadSceneNow(*_scenes.back());
         }
     }
     SceneBuilder builder;
@@ -431,6 +438,12 @@ void Engine::RunFrame(float realDeltaTime) {
 
     FlushDestroys();
     CompactComponents();
+    for (int handle : std::exchange(_pendingUnloads, {})) {
+        auto it = std::find_if(_scenes.begin(), _scenes.end(), [handle](auto& s) { return s->GetHandle() == handle; });
+        if (it != _scenes.end()) {
+            UnloadSceneNow(**it);
+        }
+    }
     if (_pendingLoad) {
         auto load = std::move(_pendingLoad);
         PerformLoad(std::move(*load));

@@ -102,6 +102,8 @@ public:
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single,
                    ExtraBindings extraBindings = {});
     [[nodiscard]] bool IsSceneLoadPending() const { return _pendingLoad != nullptr; }
+    // Asks for the scene to be unloaded at the end of the frame (before a pending load).
+    void UnloadScene(Scene& scene);
     [[nodiscard]] Scene* GetActiveScene() const { return _activeScene; }
     void SetActiveScene(Scene& scene) { _activeScene = &scene; }
     Event<Scene&, LoadSceneMode> sceneLoaded; // after the scene woke, before its initialisables
@@ -150,7 +152,7 @@ private:
     void RunRoutines(float deltaTime);
     void CompactComponents();
     void PerformLoad(PendingLoad load);
-    void UnloadScene(Scene& scene);
+    void UnloadSceneNow(Scene& scene);
 
     EngineOptions _options;
     Time _time;
@@ -165,6 +167,7 @@ private:
     Scene* _activeScene = nullptr;
     std::vector<std::pair<std::string, SceneBuilder>> _sceneBuilders;
     std::unique_ptr<PendingLoad> _pendingLoad;
+    std::vector<int> _pendingUnloads; // scene handles
     int _nextSceneHandle = 1;
 
     std::vector<Component*> _components; // creation order; destroyed ones are nulled, then compacted

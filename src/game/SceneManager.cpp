@@ -45,7 +45,9 @@ void SceneManager::LoadSceneAsync(const std::string& name, engine::LoadSceneMode
 }
 
 void SceneManager::UnloadActiveScene() {
-    throw std::logic_error("SceneManager::UnloadActiveScene: the engine cannot unload a scene on its own");
+    if (engine::Scene* active = _sceneLoader->GetActiveScene()) {
+        _sceneLoader->UnloadScene(*active);
+    }
 }
 
 void SceneManager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode) {

@@ -153,3 +153,17 @@ TEST(SceneLoad, UnloadRunsOnDestroyForEverything) {
     // B never woke (its object was inactive), so it has no OnDestroy to run.
     EXPECT_EQ(log, (Log{"A.OnDisable", "A.OnDestroy"}));
 }
+
+TEST_F(SceneFixture, UnloadWaitsForTheEndOfTheFrame) {
+    engine.LoadScene("Game");
+    Frame();
+    Take();
+    engine.UnloadScene(*engine.GetActiveScene());
+    EXPECT_NE(engine.GetActiveScene(), nullptr);
+    Frame();
+    const Log l = Take();
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l.back(), "unloaded Game1");
+    EXPECT_EQ(engine.GetActiveScene(), nullptr);
+    EXPECT_THROW(engine.UnloadScene(engine.GetPersistentScene()), std::logic_error);
+}
