@@ -22,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +30,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/di/Binding.h"
+#include "engine/di/Injector.h"
+#include "engine/di/Installer.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -38,124 +40,10 @@
 
 namespace engine {
 
-class Container;
 class Engine;
 class Scene;
 struct ObjectTemplate;
-
-// What an object's Inject method receives: resolution in the name of the object being injected,
-// so that bindings limited to one injected type (WhenInjectedInto) are honoured.
-class Injector {
-public:
-    Injector(Container& container, std::type_index target) : _container(&container), _target(target) {}
-
-    template <class T> T& Resolve(std::string_view id = {}) const;
-    template <class T> T* TryResolve(std::string_view id = {}) const;
-    template <class T> std::vector<T*> ResolveAll() const;
-    [[nodiscard]] Container& GetContainer() const { return *_container; }
-    [[nodiscard]] std::type_index GetTarget() const { return _target; }
-
-private:
-    Container* _container;
-    std::type_index _target;
-};
-
-namespace detail {
-
-using Upcast = void* (*)(void*);
-template <class To, class From> void* UpcastTo(void* p) {
-    return static_cast<void*>(static_cast<To*>(static_cast<From*>(p)));
-}
-
-enum class Scope { Transient, Cached, Single };
-enum class Source { New, Instance, ComponentOn, NewComponentOn, ComponentInHierarchy, Method };
-enum class Role { Initializable, Tickable, Disposable };
-
-struct Contract {
-    std::type_index type;
-    Upcast upcast;
-};
-
-struct Statement {
-    std::vector<Contract> contracts;
-    std::type_index concrete = typeid(void);
-    std::string id;
-    std::optional<std::type_index> whenInjectedInto;
-    Source source = Source::New;
-    Scope scope = Scope::Transient;
-    bool eager = false;
-    const void* sourceKey = nullptr;       // the instance or object a source draws from
-    std::function<void*(Container&)> make; // a pointer to the concrete type
-    void* cached = nullptr;
-    bool resolving = false;
-    std::vector<std::pair<Role, Upcast>> roles;
-};
-
-template <class T>
-concept HasInject = requires(T& t, Injector& in) {
-    t.Inject(in);
-};
-
-template <class T, class... I> void AddInterfaces(Statement& s, const Interfaces<I...>*) {
-    (s.contracts.push_back({typeid(I), &UpcastTo<I, T>}), ...);
-}
-
-} // namespace detail
-
-template <class T> class BindingBuilder {
-public:
-    BindingBuilder(Container& container, std::size_t index) : _container(&container), _index(index) {}
-
-    // The concrete type behind the contract; default is the contract type itself.
-    template <class TConcrete> BindingBuilder<TConcrete> To();
-    BindingBuilder& WithId(std::string id);
-    BindingBuilder& FromNew();
-    BindingBuilder& FromInstance(T& instance);
-    BindingBuilder& FromComponentOn(SceneObject& object);
-    BindingBuilder& FromNewComponentOn(SceneObject& object);
-    // The first T found in the container's scene, depth first, inactive objects included.
-    BindingBuilder& FromComponentInHierarchy();
-    // `method` returns an instance the container does not own.
-    BindingBuilder& FromMethod(std::function<T*(Injector&)> method);
-    BindingBuilder& AsTransient();
-    BindingBuilder& AsCached();
-    BindingBuilder& AsSingle();
-    BindingBuilder& NonLazy();
-    template <class S> BindingBuilder& WhenInjectedInto();
-
-private:
-    detail::Statement& Get() const;
-    Container* _container;
-    std::size_t _index;
-};
-
-// A plain installer: InstallBindings adds bindings to the container it is installed into.
-class Installer {
-public:
-    virtual ~Installer() = default;
-    virtual void InstallBindings() = 0;
-
-protected:
-    [[nodiscard]] Container& GetContainer() const { return *_container; }
-
-private:
-    friend class Container;
-    Container* _container = nullptr;
-};
-
-// An installer placed on a scene object; the scene loader runs every one of them in the scene, in
-// depth-first order, before anything is injected.
-class ComponentInstaller : public Component {
-public:
-    virtual void InstallBindings() = 0;
-
-protected:
-    [[nodiscard]] Container& GetContainer() const { return *_container; }
-
-private:
-    friend class Container;
-    Container* _container = nullptr;
-};
+template <class T> class BindingBuilder;
 
 class Container {
 public:
@@ -326,126 +214,6 @@ template <class T> void Container::SetConcrete(detail::Statement& s) {
     }
 }
 
-template <class T> detail::Statement& BindingBuilder<T>::Get() const {
-    return _container->StatementAt(_index);
-}
-
-template <class T> template <class TConcrete> BindingBuilder<TConcrete> BindingBuilder<T>::To() {
-    static_assert(std::is_base_of_v<T, TConcrete> || std::is_same_v<T, TConcrete>,
-                  "To<C>: C must derive from the contract");
-    auto& s = Get();
-    for (auto& contract : s.contracts) {
-        if (contract.type == std::type_index(typeid(T))) {
-            contract.upcast = &detail::UpcastTo<T, TConcrete>;
-        }
-    }
-    Container::SetConcrete<TConcrete>(s);
-    return {*_container, _index};
-}
-
-template <class T> BindingBuilder<T>& BindingBuilder<T>::WithId(std::string id) {
-    Get().id = std::move(id);
-    return *this;
-}
-
-template <class T> BindingBuilder<T>& BindingBuilder<T>::FromNew() {
-    Container::SetConcrete<T>(Get());
-    return *this;
-}
-
-template <class T> BindingBuilder<T>& BindingBuilder<T>::FromInstance(T& instance) {
-    auto& s = Get();
-    s.source = detail::Source::Instance;
-    s.sourceKey = &instance;
-    T* p = &instance;
-    s.make = [p](Container&) -> void* { return p; };
-    if (s.scope == detail::Scope::Transient) {
-        s.scope = detail::Scope::Cached;
-    }
-    return *this;
-}
-
-template <class T> BindingBuilder<T>& BindingBuilder<T>::FromComponentOn(SceneObject& object) {
-    auto& s = Get();
-    s.source = detail::Source::ComponentOn;
-    s.sourceKey = &object;
-    SceneObject* o = &object;
-    s.make = [o](Container&) -> void* {
-        T* found = o->GetComponent<T>();
-        if (found == nullptr) {
-            throw std::runtime_error("Container: no " + TypeName<T>() + " on object '" + o->GetName() + "'");
-        }
-        return found;
-    };
-    if (s.scope == detail::Scope::Transient) {
-        s.scope = detail::Scope::Cached;
-    }
-    return *this;
-}
-
-template <class T> BindingBuilder<T>& BindingBuilder<T>::FromNewComponentOn(SceneObject& object) {
-    static_assert(std::is_base_of_v<Component, T>, "FromNewComponentOn needs a component type");
-    auto& s = Get();
-    s.source = detail::Source::NewComponentOn;
-    s.sourceKey = &object;
-    SceneObject* o = &object;
-    s.make = [o](Container& c) -> void* {
-        T& added = o->AddComponent<T>();
-        c.InjectComponent(added);
-        return &added;
-    };
-    return *this;
-}
-
-template <class T> BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarchy() {
-    auto& s = Get();
-    s.source = detail::Source::ComponentInHierarchy;
-    s.make = [](Container& c) -> void* {
-        T* found = nullptr;
-        c.FindComponentOwner(typeid(T), [&found](Component& comp) {
-            found = dynamic_cast<T*>(&comp);
-            return found != nullptr;
-        });
-        if (found == nullptr) {
-            throw std::runtime_error("Container: no " + TypeName<T>() + " in the scene's hierarchy");
-        }
-        return found;
-    };
-    if (s.scope == detail::Scope::Transient) {
-        s.scope = detail::Scope::Cached;
-    }
-    return *this;
-}
-
-template <class T> BindingBuilder<T>& BindingBuilder<T>::FromMethod(std::function<T*(Injector&)> method) {
-    auto& s = Get();
-    s.source = detail::Source::Method;
-    s.make = [method = std::move(method)](Container& c) -> void* {
-        Injector in(c, typeid(Container));
-        return method(in);
-    };
-    return *this;
-}
-
-template <class T> BindingBuilder<T>& BindingBuilder<T>::AsTransient() {
-    Get().scope = detail::Scope::Transient;
-    return *this;
-}
-template <class T> BindingBuilder<T>& BindingBuilder<T>::AsCached() {
-    Get().scope = detail::Scope::Cached;
-    return *this;
-}
-template <class T> BindingBuilder<T>& BindingBuilder<T>::AsSingle() {
-    Get().scope = detail::Scope::Single;
-    return *this;
-}
-template <class T> BindingBuilder<T>& BindingBuilder<T>::NonLazy() {
-    Get().eager = true;
-    return *this;
-}
-template <class T> template <class S> BindingBuilder<T>& BindingBuilder<T>::WhenInjectedInto() {
-    Get().whenInjectedInto = std::type_index(typeid(S));
-    return *this;
-}
-
 } // namespace engine
+
+#include "engine/di/BindingBuilder.h"
