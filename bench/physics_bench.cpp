@@ -7,6 +7,9 @@
 //   BM_CollapseBaseline/N  the same collapse in a default Bullet world where every piece is an
 //                          ordinary dynamic body from the start; its "ratio" counter is its mean
 //                          step time over BM_Collapse's, measured in the same run
+//   BM_CollapseKicked/N    beyond the cases asked for: the collapse with every piece thrown at up to
+//                          2 units/s, so that all of them move and collide at once (a worst case
+//                          the game does not reach: a ball frees a few hundred pieces at a time)
 // Time is per step; the collapse cases add mean_ms and p99_ms over all their steps.
 
 #include <algorithm>
@@ -212,7 +215,20 @@ struct CollapseRun {
     int belowFloor = 0;
 };
 
-CollapseRun RunCollapse(int count) {
+// A repeatable spread of throws, the same for every run.
+glm::vec3 Kick(std::uint32_t index, float speed) {
+    std::uint32_t h = index * 2654435761u;
+    const auto next = [&h] {
+        h = h * 1664525u + 1013904223u;
+        return static_cast<float>((h >> 8) & 0xFFFFu) / 65535.0f * 2.0f - 1.0f;
+    };
+    const float x = next() * speed;
+    const float y = next() * speed + speed;
+    const float z = next() * speed;
+    return {x, y, z};
+}
+
+CollapseRun RunCollapse(int count, float kick = 0.0f) {
     Block block = BuildBlock(count);
     PhysicsSimulation& sim = *block.simulation;
     for (int i = 0; i < 10; ++i) {
@@ -227,6 +243,9 @@ CollapseRun RunCollapse(int count) {
                 sim.SetVelocity(piece, glm::vec3(0.0f));
                 sim.SetAngularVelocity(piece, glm::vec3(0.0f));
                 sim.SetConstraints(piece, RigidbodyConstraints::None);
+                if (kick > 0.0f) {
+                    sim.SetVelocity(piece, Kick(piece.index, kick));
+                }
             }
         }
         if (step == DRAG_STEP) {
@@ -244,12 +263,12 @@ CollapseRun RunCollapse(int count) {
     return run;
 }
 
-void BM_Collapse(benchmark::State& state) {
+void CollapseCase(benchmark::State& state, float kick) {
     const int count = static_cast<int>(state.range(0));
     std::vector<double> all;
     CollapseRun last;
     for (auto _ : state) {
-        last = RunCollapse(count);
+        last = RunCollapse(count, kick);
         double total = 0.0;
         for (double t : last.stepTimes) {
             total += t;
@@ -262,6 +281,13 @@ void BM_Collapse(benchmark::State& state) {
     state.counters["p99_ms"] = f.p99;
     state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
     state.counters["sunk_into_floor"] = last.belowFloor;
+}
+
+void BM_Collapse(benchmark::State& state) {
+    CollapseCase(state, 0.0f);
+}
+void BM_CollapseKicked(benchmark::State& state) {
+    CollapseCase(state, 2.0f);
 }
 
 // =============================================================================================
@@ -348,17 +374,22 @@ void BM_CollapseBaseline(benchmark::State& state) {
     const StepFigures f = Figures(all);
     state.counters["mean_ms"] = f.mean;
     state.counters["p99_ms"] = f.p99;
-    state.PauseTiming();
+    // Outside the timed loop: the run this one is compared with.
     const StepFigures ours = Figures(RunCollapse(count).stepTimes);
-    state.ResumeTiming();
     state.counters["ratio"] = ours.mean > 0.0 ? f.mean / ours.mean : 0.0;
 }
 
 } // namespace
 
-BENCHMARK(BM_PassiveStep)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassiveStep)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sweep)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collapse)->Arg(1024)->Arg(4096)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseKicked)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollapseBaseline)
     ->Arg(1024)
     ->Arg(4096)

@@ -21,6 +21,7 @@ constexpr OptionInfo OPTIONS[] = {
      "keep saves in DIR (default $XDG_DATA_HOME/rubbledrop or ~/.local/share/rubbledrop)"},
     {"--scene", "NAME", "start in the scene NAME instead of the first one"},
     {"--verbose", nullptr, "print the game's debug lines to standard error"},
+    {"--decrease-pieces", "FILE", "thin the hidden inner pieces of the block set FILE, write it back and exit"},
     {"--help", nullptr, "show this help and exit"},
 };
 
@@ -104,6 +105,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.dataDir = value;
+        } else if (name == "--decrease-pieces") {
+            if (value.empty()) {
+                result.error = "option --decrease-pieces needs a block-set file";
+                return result;
+            }
+            o.decreasePieces = value;
         } else if (name == "--scene") {
             if (value.empty()) {
                 result.error = "option --scene needs a scene name";

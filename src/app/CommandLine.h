@@ -13,6 +13,7 @@ struct Options {
     std::optional<double> seconds; // stop after this much frame time
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
+    std::optional<std::string> decreasePieces; // a block-set file to thin, instead of playing
     bool verbose = false;
     bool help = false;
 };

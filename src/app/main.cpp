@@ -9,10 +9,12 @@
 
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/storage/DataDirectory.h"
 #include "game/IntroScene.h"
 #include "game/Project.h"
+#include "game/entities/BlockSetDecreasing.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.decreasePieces) {
+        return game::RunDecreasePiecesTool(*options.decreasePieces, std::cerr);
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -79,6 +85,7 @@ int main(int argc, char** argv) {
         }
         engine::Engine engine(engineOptions);
         engine::AddPlatformSystems(engine);
+        engine.AddSystem(engine::PhysicsWorld::FromAssets(engine));
         game::SetUpProject(engine);
         game::RegisterProjectScenes(engine);
 

@@ -12,6 +12,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/IntroScene.h"
 #include "game/ProjectInstaller.h"
+#include "game/entities/BlockSet.h"
 #include "game/entities/Setting.h"
 #include "game/managers/AdjustSettings.h"
 #include "game/scenes/IntroSceneBuilder.h"
@@ -53,6 +54,8 @@ void SetUpProject(engine::Engine& engine) {
     auto setting = std::make_unique<Setting>(Setting::Load(engine.GetResources()));
     Setting& tuning = *setting;
     container.Own(std::move(setting));
+    // Block-set templates read their thresholds from the tuning, which lives as long as the project.
+    BlockSet::RegisterAll(engine.GetResources(), tuning);
     container.Install<ProjectInstaller>(tuning);
     container.FinishInstall();
     container.Initialize();

@@ -24,6 +24,9 @@ namespace physics_detail {
 
 namespace {
 
+// How deep a moving body may sink into a resting one before the resting one wakes.
+constexpr float PRESS_DEPTH = 0.01f;
+
 // Gathers the objects of the proxies a query meets, from the broadphase or from one of its trees.
 class CollectObjects : public btBroadphaseAabbCallback, public btDbvt::ICollide {
 public:
@@ -44,34 +47,42 @@ private:
 
 } // namespace
 
-void SimulationImpl::WakeFromContacts() {
-    if (restingCount == 0) {
+void SimulationImpl::WakeApproached(float deltaTime) {
+    if (restingCount == 0 || (moving.empty() && kinematicCount == 0)) {
         return;
     }
+    // Every moving body near a resting one already shares a broadphase pair with it.
     scratchBodies.clear();
     const float wakeSpeedSquared = settings.wakeSpeed * settings.wakeSpeed;
-    const int count = dispatcher->getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-        if (manifold->getNumContacts() == 0) {
-            continue;
-        }
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
+    const btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         if (MotionOf(*b) == Motion::Resting) {
             std::swap(a, b);
         }
-        if (MotionOf(*a) != Motion::Resting || KindOf(*a) != ObjectKind::Body ||
-            KindOf(*b) != ObjectKind::Body) {
-            continue;
-        }
-        const Motion other = MotionOf(*b);
-        if ((other != Motion::Moving && other != Motion::Kinematic) ||
+        const Motion hitter = MotionOf(*b);
+        if (MotionOf(*a) != Motion::Resting || (hitter != Motion::Moving && hitter != Motion::Kinematic) ||
+            KindOf(*a) != ObjectKind::Body || KindOf(*b) != ObjectKind::Body ||
             !matrix.Collides(LayerOf(*a), LayerOf(*b))) {
             continue;
         }
-        const auto* hitter = static_cast<const btRigidBody*>(b);
-        if (hitter->getLinearVelocity().length2() >= wakeSpeedSquared) {
+        const btVector3 velocity = static_cast<const btRigidBody*>(b)->getLinearVelocity();
+        if (velocity.length2() < wakeSpeedSquared) {
+            continue;
+        }
+        // Where the hitter's box sweeps this step, against the resting body's box.
+        btVector3 hitMin;
+        btVector3 hitMax;
+        b->getCollisionShape()->getAabb(b->getWorldTransform(), hitMin, hitMax);
+        const btVector3 travel = velocity * deltaTime;
+        const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
+        hitMin.setMin(hitMin + travel);
+        hitMax.setMax(hitMax + travel);
+        btVector3 restMin;
+        btVector3 restMax;
+        a->getCollisionShape()->getAabb(a->getWorldTransform(), restMin, restMax);
+        if (TestAabbAgainstAabb2(hitMin - pad, hitMax + pad, restMin, restMax)) {
             scratchBodies.push_back(RecordOf(*a));
         }
     }
@@ -95,13 +106,31 @@ void SimulationImpl::UpdateRest(float deltaTime) {
                     rigidBody.getAngularVelocity().length2() < angular;
         body.restTimer = body.slow ? body.restTimer + deltaTime : 0.0f;
     }
+    // A moving body pressed into a resting one would be squeezed against whatever lies beyond it:
+    // the resting one gives way.
+    scratchPressed.clear();
     const int count = dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject& a = *manifold->getBody0();
         const btCollisionObject& b = *manifold->getBody1();
-        if (manifold->getNumContacts() == 0 || MotionOf(a) != Motion::Moving ||
-            MotionOf(b) != Motion::Moving) {
+        if (manifold->getNumContacts() == 0) {
+            continue;
+        }
+        const Motion ma = MotionOf(a);
+        const Motion mb = MotionOf(b);
+        if ((ma == Motion::Resting && mb == Motion::Moving) ||
+            (ma == Motion::Moving && mb == Motion::Resting)) {
+            const btCollisionObject& resting = ma == Motion::Resting ? a : b;
+            for (int p = 0; p < manifold->getNumContacts(); ++p) {
+                if (manifold->getContactPoint(p).getDistance() < -PRESS_DEPTH) {
+                    scratchPressed.push_back(RecordOf(resting));
+                    break;
+                }
+            }
+            continue;
+        }
+        if (ma != Motion::Moving || mb != Motion::Moving) {
             continue;
         }
         BodyRecord& bodyA = bodies[RecordOf(a)];
@@ -121,6 +150,12 @@ void SimulationImpl::UpdateRest(float deltaTime) {
     }
     for (std::uint32_t index : scratchBodies) {
         SetMotion(index, Motion::Resting);
+    }
+    for (std::uint32_t index : scratchPressed) {
+        if (bodies[index].motion == Motion::Resting) {
+            SetMotion(index, Motion::Moving);
+            WakeRestingAbove(index);
+        }
     }
 }
 
@@ -278,6 +313,7 @@ void PhysicsSimulation::Step(float deltaTime) {
     s.SettleReleased();
     s.movedBodies.clear();
     // With nothing moving there is nothing to solve; held and resting bodies cost no time.
+    s.WakeApproached(deltaTime);
     if (deltaTime > 0.0f && (!s.moving.empty() || s.kinematicCount > 0)) {
         s.world->stepSimulation(deltaTime, 0, deltaTime);
     } else {

@@ -43,11 +43,10 @@ void DynamicsWorld::Delist(btRigidBody& body) {
         m_nonStaticRigidBodies.pop_back();
     }
     body.setUserIndex3(-1);
-}
-
-void DynamicsWorld::calculateSimulationIslands() {
-    _simulation->WakeFromContacts();
-    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    // Islands are numbered for listed bodies only; a stale number would hand this body's contacts
+    // to an island that no longer holds the body that touches it.
+    body.setIslandTag(-1);
+    body.setCompanionId(-1);
 }
 
 namespace {
@@ -137,7 +136,7 @@ SimulationImpl::SimulationImpl(PhysicsSettings settingsIn, LayerCollisionMatrix 
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                            configuration.get(), *this);
+                                            configuration.get());
     world->setGravity(ToBt(settings.gravity));
     world->setForceUpdateAllAabbs(false);
     world->getSolverInfo().m_numIterations = settings.solverIterations;
@@ -530,12 +529,8 @@ void SimulationImpl::SetMotion(std::uint32_t bodyIndex, Motion motion) {
     }
     PackBody(body);
     NoteStillChange(rigidBody);
-    // Pairs the filter refused in the old state may be wanted now. A proxy that sits in the
-    // broadphase's fixed set is offered again by the next step's bounds update anyway.
-    auto* proxy = static_cast<btDbvtProxy*>(rigidBody.getBroadphaseHandle());
-    if (proxy != nullptr && !(motion == Motion::Moving && proxy->stage == btDbvtBroadphase::STAGECOUNT)) {
-        Recollide(rigidBody);
-    }
+    // Pairs the filter refused in the old state may be wanted now.
+    Recollide(rigidBody);
 }
 
 void SimulationImpl::NoteStillChange(const btCollisionObject& object) {

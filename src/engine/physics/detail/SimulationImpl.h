@@ -114,22 +114,12 @@ struct ColliderRecord {
 class SimulationImpl;
 
 // The dynamics world, with ways to list and unlist a body whose broadphase proxy stays where it is.
-// The dynamics world, with ways to list and unlist a body whose broadphase proxy stays where it is,
-// and a hook between finding contacts and solving them, where resting bodies that are being hit
-// wake so that the solver sees them move.
+// The dynamics world, with ways to list and unlist a body whose broadphase proxy stays where it is.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                  btCollisionConfiguration* configuration, SimulationImpl& simulation)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _simulation(&simulation) {}
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void Enlist(btRigidBody& body, bool simulated);
     void Delist(btRigidBody& body);
-
-protected:
-    void calculateSimulationIslands() override;
-
-private:
-    SimulationImpl* _simulation;
 };
 
 // Removes every pair the filter refuses while it dispatches the rest.
@@ -207,9 +197,9 @@ public:
     [[nodiscard]] WorldShape ColliderWorldShape(const ColliderRecord& collider) const;
 
     // -- step parts
-    // Wakes resting bodies that a moving or kinematic body runs into fast enough; runs inside the
-    // Bullet step, after the contacts are found and before they are solved.
-    void WakeFromContacts();
+    // Wakes, before a step, the resting bodies that a moving or kinematic body is about to run
+    // into fast enough, so that the step finds all their contacts and moves them.
+    void WakeApproached(float deltaTime);
     void UpdateRest(float deltaTime);
     void UpdateTriggers();
     // True when nothing but the game can move the collider (static, or on a held or resting body).
@@ -252,6 +242,7 @@ public:
     std::vector<TriggerEvent> events;
     std::vector<BodyHandle> movedBodies;
     std::vector<std::uint32_t> scratchBodies;
+    std::vector<std::uint32_t> scratchPressed;
     std::vector<const btCollisionObject*> scratchObjects;
     std::vector<Overlap> scratchOverlaps;
 };
