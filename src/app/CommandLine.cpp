@@ -20,8 +20,11 @@ constexpr OptionInfo OPTIONS[] = {
     {"--data-dir", "DIR",
      "keep saves in DIR (default $XDG_DATA_HOME/rubbledrop or ~/.local/share/rubbledrop)"},
     {"--scene", "NAME", "start in the scene NAME instead of the first one"},
-    {"--verbose", nullptr, "print the game's debug lines to standard error"},
-    {"--decrease-pieces", "FILE", "thin the hidden inner pieces of the block set FILE, write it back and exit"},
+    {"--screenshot", "FILE", "write the last frame the window showed to FILE as a PNG when the run ends"},
+    {"--pieces", "N", "put N pieces in the sandbox's block (1 to 100000, default 4096)"},
+    {"--verbose", nullptr, "print the game's debug lines (and, in a window, frame times) to standard error"},
+    {"--decrease-pieces", "FILE",
+     "thin the hidden inner pieces of the block set FILE, write it back and exit"},
     {"--help", nullptr, "show this help and exit"},
 };
 
@@ -111,6 +114,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.decreasePieces = value;
+        } else if (name == "--screenshot") {
+            if (value.empty()) {
+                result.error = "option --screenshot needs a file name";
+                return result;
+            }
+            o.screenshot = value;
+        } else if (name == "--pieces") {
+            int n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 100000) {
+                result.error = "option --pieces needs a whole number from 1 to 100000, not \"" + value + "\"";
+                return result;
+            }
+            o.pieces = n;
         } else if (name == "--scene") {
             if (value.empty()) {
                 result.error = "option --scene needs a scene name";
@@ -118,6 +135,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.scene = value;
         }
+    }
+    if (o.headless && o.screenshot) {
+        result.error = "option --screenshot needs the window; leave out --headless";
     }
     return result;
 }

@@ -14,6 +14,8 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
     std::optional<std::string> decreasePieces; // a block-set file to thin, instead of playing
+    std::optional<std::string> screenshot;     // the last frame as a PNG (windowed runs)
+    std::optional<int> pieces;                 // pieces in the sandbox's block
     bool verbose = false;
     bool help = false;
 };

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/Windowed.h"
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformSystems.h"
@@ -15,6 +16,8 @@
 #include "game/IntroScene.h"
 #include "game/Project.h"
 #include "game/entities/BlockSetDecreasing.h"
+#include "game/scenes/TestScene.h"
+#include "utils/SceneNames.h"
 
 namespace {
 
@@ -74,19 +77,21 @@ int main(int argc, char** argv) {
 
     try {
         engine::EngineOptions engineOptions;
-        engineOptions.headless = true;
+        engineOptions.headless = options.headless;
         std::optional<std::filesystem::path> dataDirOverride;
         if (options.dataDir) {
             dataDirOverride = *options.dataDir;
         }
         engineOptions.dataDir = engine::ResolveDataDirectory(dataDirOverride);
-        if (!options.headless) {
-            std::cerr << "rubbledrop: the window is not built yet; running headless (Ctrl+C stops)\n";
-        }
         engine::Engine engine(engineOptions);
         engine::AddPlatformSystems(engine);
         engine.AddSystem(engine::PhysicsWorld::FromAssets(engine));
         game::SetUpProject(engine);
+        game::TestSceneSettings sandbox;
+        sandbox.pieces = options.pieces.value_or(sandbox.pieces);
+        engine.RegisterScene(utils::SceneNames::TEST, game::MakeTestSceneBuilder(sandbox));
+        // The sandbox stands in for the game scene until that scene is composed.
+        engine.RegisterScene(utils::SceneNames::GAME, game::MakeTestSceneBuilder(sandbox));
         game::RegisterProjectScenes(engine);
 
         const std::string first = options.scene.value_or(game::IntroScene::SCENE_NAME);
@@ -95,7 +100,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine.LoadScene(first);
-        return RunHeadless(engine, options);
+        if (options.headless) {
+            return RunHeadless(engine, options);
+        }
+        app::WindowOptions window;
+        window.frames = options.frames;
+        window.seconds = options.seconds;
+        if (options.screenshot) {
+            window.screenshot = *options.screenshot;
+        }
+        window.reportFrameTimes = options.verbose;
+        return app::RunWindowed(engine, window, &g_interrupted);
     } catch (const std::exception& e) {
         std::cerr << "rubbledrop: " << e.what() << "\n";
         return 1;

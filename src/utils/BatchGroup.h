@@ -13,6 +13,9 @@ namespace utils {
 
 class BatchGroup : public engine::Component {
 public:
+    BatchGroup() = default;
+    explicit BatchGroup(bool startOnInit) : _startOnInit(startOnInit) {}
+
     bool _startOnInit = true; // combine when the component is created
 
     // Merges what is not merged yet; returns the number of renderers merged.

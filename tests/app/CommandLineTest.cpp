@@ -52,10 +52,17 @@ TEST(CommandLine, BadInputNamesTheOption) {
         std::string mention;
     };
     const Case cases[] = {
-        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},
-        {{"--frames", "ten"}, "--frames"},  {{"--frames", "-3"}, "--frames"},
-        {{"--seconds", "x"}, "--seconds"},  {{"--seconds", "nan"}, "--seconds"},
-        {{"--headless=yes"}, "--headless"}, {{"--data-dir", ""}, "--data-dir"},
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--seconds", "x"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--headless=yes"}, "--headless"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--pieces", "0"}, "--pieces"},
+        {{"--pieces", "100001"}, "--pieces"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseCommandLine(c.args);

@@ -57,11 +57,7 @@ TEST(BatchGroup, WaitsWhenNotStartingOnInit) {
     auto& part = engine.CreateObject("part", &group.GetTransform());
     part.AddComponent<engine::MeshFilter>(engine::meshes::MakeBox());
     part.AddComponent<engine::MeshRenderer>(std::make_shared<engine::Material>());
-    {
-        engine::Engine::HookHold hold(engine);
-        group.AddComponent<utils::BatchGroup>()._startOnInit = false;
-    }
-    engine.WakeTree(group);
+    group.AddComponent<utils::BatchGroup>(false);
     EXPECT_TRUE(part.GetComponent<engine::MeshRenderer>()->IsEnabled());
     EXPECT_EQ(group.GetComponent<utils::BatchGroup>()->Combine(), 1u);
     EXPECT_FALSE(part.GetComponent<engine::MeshRenderer>()->IsEnabled());

@@ -25,7 +25,7 @@ protected:
         engine.RegisterScene("Test", game::MakeTestSceneBuilder(settings));
         engine.LoadScene("Test");
         Run(2);
-        block = engine.GetActiveScene()->Find("Block");
+        block = engine.GetActiveScene()->Find("Block"); // the one block of the sample set
         ASSERT_NE(block, nullptr);
         camera = engine.GetActiveScene()->Find("Main Camera")->GetComponent<engine::Camera>();
         ASSERT_NE(camera, nullptr);

@@ -19,6 +19,11 @@ void Mixer::Play(AudioClipRef clip, float volume) {
     _voices.push_back(std::move(voice));
 }
 
+void Mixer::SetMasterVolume(float volume) {
+    std::lock_guard lock(_mutex);
+    _masterVolume = volume < 0.0f ? 0.0f : volume;
+}
+
 void Mixer::StopAll() {
     std::lock_guard lock(_mutex);
     _voices.clear();
@@ -43,7 +48,7 @@ void Mixer::Mix(float* out, std::size_t frames, int channels) {
             const float next = index + 1 < samples.size() ? samples[index + 1] : 0.0f;
             const auto frac = static_cast<float>(voice.position - static_cast<double>(index));
             const float value =
-                (samples[index] + (next - samples[index]) * frac) * voice.volume * masterVolume;
+                (samples[index] + (next - samples[index]) * frac) * voice.volume * _masterVolume;
             for (int c = 0; c < channels; ++c) {
                 out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] += value;
             }

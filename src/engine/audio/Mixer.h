@@ -23,7 +23,7 @@ public:
     void Mix(float* out, std::size_t frames, int channels);
     [[nodiscard]] std::size_t GetVoiceCount() const;
     [[nodiscard]] int GetSampleRate() const { return _sampleRate; }
-    float masterVolume = 1.0f; // read under the same lock as the voices
+    void SetMasterVolume(float volume);
 
 private:
     struct Voice {
@@ -36,6 +36,7 @@ private:
     int _sampleRate;
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;
+    float _masterVolume = 1.0f;
 };
 
 } // namespace engine

@@ -398,6 +398,15 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
         }
         const Mesh& mesh = *batch->mesh;
         const SubMesh& sub = mesh.GetSubMeshes()[batch->subMesh];
+        // The camera's view mirrors z (the scene is left-handed), so outside faces wind clockwise
+        // on screen.
+        if (mesh.IsClosed()) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(GL_BACK);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         GpuMesh& gpu = MeshFor(mesh);
         glUniform4fv(colorLocation, 1, glm::value_ptr(batch->material->GetMainColor()));
         glUniform1i(litLocation, batch->material->GetShader() == MaterialShader::Lit ? 1 : 0);
@@ -414,6 +423,7 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     return calls;
 }
 

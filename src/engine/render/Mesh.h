@@ -45,6 +45,10 @@ public:
     [[nodiscard]] const Bounds& GetBounds() const { return _bounds; }
     // Unique per mesh for the life of the program (GPU buffers are cached by it).
     [[nodiscard]] std::uint64_t GetId() const { return _id; }
+    // A closed mesh whose triangles all wind counter-clockwise seen from outside: its back faces
+    // are never seen, so the renderer skips them (half the triangles of thousands of pieces).
+    [[nodiscard]] bool IsClosed() const { return _closed; }
+    void MarkClosed() { _closed = true; }
 
 private:
     std::string _name;
@@ -53,6 +57,7 @@ private:
     std::vector<SubMesh> _subMeshes;
     Bounds _bounds;
     std::uint64_t _id = 0;
+    bool _closed = false;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;

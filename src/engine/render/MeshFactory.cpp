@@ -141,12 +141,16 @@ public:
         _subMeshes.push_back({_subStart, static_cast<std::uint32_t>(_indices.size()) - _subStart});
         _subStart = static_cast<std::uint32_t>(_indices.size());
     }
-    MeshRef Finish(std::string name) {
+    MeshRef Finish(std::string name, bool closed = false) {
         if (!_subMeshes.empty() && _subStart < _indices.size()) {
             EndSubMesh();
         }
-        return std::make_shared<Mesh>(std::move(name), std::move(_vertices), std::move(_indices),
-                                      std::move(_subMeshes));
+        auto mesh = std::make_shared<Mesh>(std::move(name), std::move(_vertices), std::move(_indices),
+                                           std::move(_subMeshes));
+        if (closed) {
+            mesh->MarkClosed();
+        }
+        return mesh;
     }
 
 private:
@@ -190,7 +194,7 @@ glm::mat4 Along(const glm::vec3& position, const glm::vec3& direction) {
 MeshRef MakeBox(const glm::vec3& size) {
     Builder b;
     b.Box(At(glm::vec3(0.0f), size), WHITE);
-    return b.Finish("Box");
+    return b.Finish("Box", true);
 }
 
 MeshRef MakeSphere(float radius, int segments, int rings) {

@@ -13,6 +13,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameraBrain.h"
+#include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -27,6 +28,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/entities/BlockSet.h"
+#include "game/entities/BlockSetData.h"
+#include "game/entities/Setting.h"
 #include "utils/LayerNames.h"
 #include "utils/TagNames.h"
 
@@ -39,10 +43,11 @@ const glm::vec4 SKY_TOP{0.22f, 0.42f, 0.85f, 1.0f};
 const glm::vec4 FLOOR_BASE{0.42f, 0.64f, 0.36f, 1.0f};
 const glm::vec4 FLOOR_TINT{0.46f, 0.70f, 0.40f, 0.35f};
 const glm::vec4 FOG{0.80f, 0.88f, 0.96f, 0.85f};
-const glm::vec4 PIECE_COLOURS[] = {{0.92f, 0.38f, 0.22f, 1.0f}, {0.84f, 0.26f, 0.16f, 1.0f}};
+const glm::vec4 PIECE_COLOUR{0.90f, 0.36f, 0.20f, 1.0f};
+const glm::vec4 THEME_COLOURS[] = {{0.49f, 0.53f, 0.59f, 1.0f}, {0.79f, 0.72f, 0.64f, 1.0f}};
 const glm::vec4 DEBRIS{0.95f, 0.55f, 0.3f, 1.0f};
 constexpr float FLOOR_SIZE = 80.0f;
-constexpr float BURST_SPEED = 3.0f; // metres per second given to freed pieces
+constexpr float BURST_SPEED = 6.0f; // metres per second given to freed pieces
 
 // Frees the pieces around the point a tap's ray meets the block, and counts frames for the label.
 class Sandbox : public engine::Component {
@@ -50,10 +55,22 @@ public:
     engine::Camera* camera = nullptr;
     engine::Text* fpsLabel = nullptr;
     engine::ParticleSystem* debris = nullptr;
-    std::vector<engine::Rigidbody*> heldPieces;
+    engine::SceneObject* blockSet = nullptr; // the pieces are found under it when play starts
     float freeRadius = 1.1f;
 
+    [[nodiscard]] std::size_t GetHeldCount() const { return _heldPieces.size(); }
+
 protected:
+    void Start() override {
+        if (blockSet == nullptr) {
+            return;
+        }
+        for (engine::Rigidbody* body : blockSet->GetComponentsInChildren<engine::Rigidbody>()) {
+            if (body->GetSceneObject().GetLayer() == utils::LayerNames::PASSİVE_PİECES_INT) {
+                _heldPieces.push_back(body);
+            }
+        }
+    }
     void OnEnable() override {
         if (auto* input = GetEngine().GetSystem<engine::Input>()) {
             _subscription =
@@ -92,15 +109,18 @@ private:
             return; // a tap beside the block frees nothing
         }
         std::size_t freed = 0;
-        for (auto it = heldPieces.begin(); it != heldPieces.end();) {
+        for (auto it = _heldPieces.begin(); it != _heldPieces.end();) {
             engine::Rigidbody* body = *it;
             if (glm::distance(body->GetTransform().GetPosition(), hit->point) <= freeRadius) {
                 body->GetSceneObject().SetLayer(utils::LayerNames::ACTİVE_PİECES_INT);
                 body->SetConstraints(engine::RigidbodyConstraints::None);
-                // A push back towards the viewer, so the freed pieces spill out of the block.
-                body->SetVelocity((glm::vec3(0.0f, 0.4f, 0.0f) - ray.direction) * BURST_SPEED);
+                // A push out of the face that was tapped, spreading from the tapped point, so the
+                // freed pieces spill out of the block instead of jamming against their neighbours.
+                const glm::vec3 offset = body->GetTransform().GetPosition() - hit->point;
+                const glm::vec3 spread = offset - hit->normal * glm::dot(offset, hit->normal);
+                body->SetVelocity(hit->normal * BURST_SPEED + spread * (BURST_SPEED * 0.5f));
                 body->WakeUp();
-                it = heldPieces.erase(it);
+                it = _heldPieces.erase(it);
                 ++freed;
             } else {
                 ++it;
@@ -120,6 +140,7 @@ private:
         }
     }
 
+    std::vector<engine::Rigidbody*> _heldPieces;
     engine::SubscriptionId _subscription = 0;
     int _frames = 0;
     float _elapsed = 0.0f;
@@ -134,14 +155,32 @@ engine::SceneObject& Renderable(engine::Scene& scene, const char* name, engine::
     return object;
 }
 
-} // namespace
-
-void BuildTestScene(engine::Scene& scene, engine::Container& container) {
-    BuildTestScene(scene, container, TestSceneSettings{});
+// The sample block: `pieces` cells of a square block, filled from the bottom layer up.
+BlockSetData SampleBlock(const TestSceneSettings& settings) {
+    const int pieces = std::max(settings.pieces, 1);
+    int side = 1;
+    while (side * side * side < pieces) {
+        ++side;
+    }
+    BlockData block;
+    block.name = "Block";
+    block.gridSize = {side, (pieces + side * side - 1) / (side * side), side};
+    for (int i = 0; i < pieces; ++i) {
+        block.cells.emplace_back(i % side, i / (side * side), (i / side) % side);
+    }
+    block.materials.assign(BlockSetData::MATERIAL_TYPES, PIECE_COLOUR);
+    block.thresholds = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+    block.breakRateMultiplier = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+    BlockSetData data;
+    data.name = "Sandbox";
+    data.pieceSize = settings.blockWidth / static_cast<float>(side);
+    data.themeMaterials.assign(std::begin(THEME_COLOURS), std::end(THEME_COLOURS));
+    data.blocks.push_back(std::move(block));
+    return data;
 }
 
-void BuildTestScene(engine::Scene& scene, engine::Container& /*container*/,
-                    const TestSceneSettings& settings) {
+void BuildTestScene(engine::Scene& scene, engine::Container& container, const TestSceneSettings& settings,
+                    const Setting& setting) {
     // -- world
     scene.CreateObject("Sky").AddComponent<engine::GradientSky>(
         engine::Gradient::Vertical(SKY_BOTTOM, SKY_TOP));
@@ -162,47 +201,15 @@ void BuildTestScene(engine::Scene& scene, engine::Container& /*container*/,
                    {std::make_shared<engine::Material>("Fog", engine::MaterialShader::FogPlane, FOG)});
     fog.GetTransform().SetPosition({0.0f, 0.0f, FLOOR_SIZE * 0.4f});
 
-    // -- the sample block: frozen pieces on the held-pieces layer, sharing one mesh and two materials
-    const int pieces = std::max(settings.pieces, 1);
-    int side = 1;
-    while (side * side * side < pieces) {
-        ++side;
-    }
-    const float size = settings.blockWidth / static_cast<float>(side);
-    auto cube = engine::meshes::MakeBox(glm::vec3(size * 0.96f));
-    const engine::MaterialRef materials[] = {
-        std::make_shared<engine::Material>("Stone", engine::MaterialShader::Lit, PIECE_COLOURS[0]),
-        std::make_shared<engine::Material>("StoneDark", engine::MaterialShader::Lit, PIECE_COLOURS[1])};
-    auto& block = scene.CreateObject("Block");
-    auto& sandboxObject = scene.CreateObject("Sandbox");
-    auto& sandbox = sandboxObject.AddComponent<Sandbox>();
+    // -- the sample block, from the game's block-set template
+    const BlockSetData data = SampleBlock(settings);
+    auto& blockSet = scene.CreateObject("BlockSet");
+    scene.GetEngine().Instantiate(BlockSet::MakeTemplate(data, setting), &blockSet.GetTransform(),
+                                  &container);
+    auto& sandbox = scene.CreateObject("Sandbox").AddComponent<Sandbox>();
     sandbox.freeRadius = settings.freeRadius;
-    sandbox.heldPieces.reserve(static_cast<std::size_t>(pieces));
-    for (int i = 0; i < pieces; ++i) {
-        const int x = i % side;
-        const int z = (i / side) % side;
-        const int y = i / (side * side);
-        auto& piece = Renderable(scene, "Piece", cube, {materials[(x + y + z) % 2]}, &block.GetTransform());
-        piece.SetLayer(utils::LayerNames::PASSİVE_PİECES_INT);
-        piece.SetTag(utils::TagNames::PİECE);
-        piece.GetTransform().SetLocalPosition(
-            {(static_cast<float>(x) - static_cast<float>(side - 1) * 0.5f) * size,
-             (static_cast<float>(y) + 0.5f) * size,
-             (static_cast<float>(z) - static_cast<float>(side - 1) * 0.5f) * size});
-        piece.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(size * 0.96f));
-        auto& body = piece.AddComponent<engine::Rigidbody>();
-        body.SetConstraints(engine::RigidbodyConstraints::FreezeAll);
-        body.SetDrag(0.1f);
-        sandbox.heldPieces.push_back(&body);
-    }
-
-    const int layers = (pieces + side * side - 1) / (side * side);
-    const float height = static_cast<float>(layers) * size;
-    block.SetLayer(utils::LayerNames::BREAKABLE_OBJECT_INT);
-    auto& volume = block.AddComponent<engine::BoxCollider>();
-    volume.SetTrigger(true);
-    volume.SetSize({settings.blockWidth, height, settings.blockWidth});
-    volume.SetCenter({0.0f, height * 0.5f, 0.0f});
+    sandbox.blockSet = &blockSet;
+    const float size = data.pieceSize;
 
     auto& debris = scene.CreateObject("Debris");
     auto& particles = debris.AddComponent<engine::ParticleSystem>();
@@ -246,9 +253,20 @@ void BuildTestScene(engine::Scene& scene, engine::Container& /*container*/,
     hintText.SetColor({1.0f, 1.0f, 1.0f, 0.85f});
 }
 
+} // namespace
+
 std::function<void(engine::Scene&, engine::Container&)> MakeTestSceneBuilder(TestSceneSettings settings) {
-    return [settings](engine::Scene& scene, engine::Container& container) {
-        BuildTestScene(scene, container, settings);
+    // Block pieces keep a pointer to the tuning asset; the builder keeps its own copy alive.
+    auto tuning = std::make_shared<std::unique_ptr<Setting>>();
+    return [settings, tuning](engine::Scene& scene, engine::Container& container) {
+        if (const Setting* bound = container.TryResolve<Setting>("setting")) {
+            BuildTestScene(scene, container, settings, *bound);
+            return;
+        }
+        if (!*tuning) {
+            *tuning = std::make_unique<Setting>(Setting::Load(scene.GetEngine().GetResources()));
+        }
+        BuildTestScene(scene, container, settings, **tuning);
     };
 }
 

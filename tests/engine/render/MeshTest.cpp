@@ -28,6 +28,8 @@ TEST(Mesh, BoxAndSphereAreClosedAndFaceOutwards) {
     EXPECT_EQ(box->GetIndices().size(), 36u);
     EXPECT_EQ(box->GetBounds().Size(), glm::vec3(2.0f, 1.0f, 4.0f));
     ExpectOutwardNormals(*box);
+    EXPECT_TRUE(box->IsClosed()) << "its back faces may be skipped";
+    EXPECT_FALSE(engine::meshes::MakePlane()->IsClosed());
     const auto sphere = engine::meshes::MakeSphere(0.5f);
     EXPECT_NEAR(sphere->GetBounds().Size().x, 1.0f, 1e-4);
     ExpectOutwardNormals(*sphere);

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "engine/platform/PlatformSystems.h"
 #include "engine/camera/Camera.h"
+#include "engine/platform/PlatformSystems.h"
 #include "engine/render/GradientSky.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
