@@ -3,12 +3,17 @@
 
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/scene/SceneObject.h"
 
 namespace utils {
 
 struct SceneObjectHelper {
     SceneObjectHelper() = delete;
+
+    // The size of the bounds of the mesh of the object's mesh filter; zero when it has no mesh.
+    static glm::vec3 GetMeshSize(const engine::SceneObject& object);
 
     // The child of `object` named `name`, or a new empty child of that name placed at the world
     // origin with no rotation.
