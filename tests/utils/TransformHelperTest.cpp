@@ -44,8 +44,8 @@ bool IsAtOriginUnrotated(const engine::Transform& t) {
 }
 
 struct TransformHelperTest : ::testing::Test {
+    std::vector<std::string> log; // outlives the engine, whose teardown still logs
     engine::Engine engine;
-    std::vector<std::string> log;
     engine::SceneObject& parent = engine.CreateObject("parent");
 
     TransformHelperTest() {
