@@ -167,6 +167,9 @@ struct LoopCase {
     bool completes;
 };
 
+// Names the case in test output instead of printing its bytes.
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
+
 class TweenLoops : public ::testing::TestWithParam<LoopCase> {};
 
 TEST_P(TweenLoops, ValuesAlongTheWay) {
