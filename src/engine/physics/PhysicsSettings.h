@@ -14,8 +14,9 @@ struct PhysicsSettings {
     int solverIterations = 8;
     float friction = 0.6f;
     float restitution = 0.0f;
-    // A moving body slower than both speeds for restTime seconds comes to rest: it stops being
-    // simulated until something moves it, hits it (see wakeSpeed) or frees what holds it up.
+    // A moving body that drifts less than these speeds allow over restTime seconds (measured from
+    // where the window began, so solver jitter in a pile does not count) comes to rest: it stops
+    // being simulated until something moves it, hits it (see wakeSpeed) or frees what holds it up.
     float restLinearSpeed = 0.15f; // units per second
     float restAngularSpeed = 0.6f; // radians per second
     float restTime = 0.25f;

@@ -97,13 +97,29 @@ void SimulationImpl::WakeApproached(float deltaTime) {
 void SimulationImpl::UpdateRest(float deltaTime) {
     // A body comes to rest when it has been slow for a while and touches nothing moving fast, so
     // that a pile settles together rather than freezing its top on a sliding bottom.
+    //
+    // "Slow" is judged by how far the body has drifted since its rest window began, not by its
+    // speed after the solve: deep in a pile the solver leaves about one step of gravity (g * dt,
+    // above restLinearSpeed) unconverged each step, so a piece that stays put still shows speed.
     const float linear = settings.restLinearSpeed * settings.restLinearSpeed;
     const float angular = settings.restAngularSpeed * settings.restAngularSpeed;
+    const float drift = settings.restLinearSpeed * settings.restTime;
+    const float turn = settings.restAngularSpeed * settings.restTime;
+    // |dot| of two unit quaternions is cos(angle / 2).
+    const float turnCos = std::cos(std::min(turn, 3.0f) * 0.5f);
     for (std::uint32_t index : moving) {
         BodyRecord& body = bodies[index];
         const btRigidBody& rigidBody = *body.rigidBody;
-        body.slow = rigidBody.getLinearVelocity().length2() < linear &&
-                    rigidBody.getAngularVelocity().length2() < angular;
+        const btTransform& pose = rigidBody.getWorldTransform();
+        if (body.restTimer <= 0.0f) {
+            body.restOrigin = pose.getOrigin();
+            body.restRotation = pose.getRotation();
+            body.slow = rigidBody.getLinearVelocity().length2() < linear &&
+                        rigidBody.getAngularVelocity().length2() < angular;
+        } else {
+            body.slow = (pose.getOrigin() - body.restOrigin).length2() < drift * drift &&
+                        std::abs(pose.getRotation().dot(body.restRotation)) > turnCos;
+        }
         body.restTimer = body.slow ? body.restTimer + deltaTime : 0.0f;
     }
     // A moving body pressed into a resting one would be squeezed against whatever lies beyond it:
@@ -122,6 +138,12 @@ void SimulationImpl::UpdateRest(float deltaTime) {
         if ((ma == Motion::Resting && mb == Motion::Moving) ||
             (ma == Motion::Moving && mb == Motion::Resting)) {
             const btCollisionObject& resting = ma == Motion::Resting ? a : b;
+            const btCollisionObject& presser = ma == Motion::Resting ? b : a;
+            if (bodies[RecordOf(presser)].slow) {
+                // A presser that stays put is held by the resting one, not driving into it; it
+                // comes to rest itself rather than shaking the resting part of a pile awake.
+                continue;
+            }
             for (int p = 0; p < manifold->getNumContacts(); ++p) {
                 if (manifold->getContactPoint(p).getDistance() < -PRESS_DEPTH) {
                     scratchPressed.push_back(RecordOf(resting));

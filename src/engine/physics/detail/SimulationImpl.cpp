@@ -557,17 +557,10 @@ void SimulationImpl::Release(std::uint32_t bodyIndex) {
     settling.push_back(HandleOfBody(bodyIndex));
 }
 
-bool SimulationImpl::IsSupported(std::uint32_t bodyIndex) const {
-    if (glm::length(settings.gravity) <= 0.0f) {
-        return true;
-    }
-    const btRigidBody& rigidBody = *bodies[bodyIndex].rigidBody;
-    if (!IsSolid(rigidBody)) {
-        return false;
-    }
+void SimulationImpl::SupportSlab(const btCollisionObject& object, btVector3& low, btVector3& high) const {
     btVector3 minimum;
     btVector3 maximum;
-    rigidBody.getCollisionShape()->getAabb(rigidBody.getWorldTransform(), minimum, maximum);
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
     // A thin slab under the body's bottom, inset so that side neighbours do not count.
     const glm::vec3 up = Up();
     int axis = 0;
@@ -576,8 +569,8 @@ bool SimulationImpl::IsSupported(std::uint32_t bodyIndex) const {
             axis = i;
         }
     }
-    btVector3 low = minimum;
-    btVector3 high = maximum;
+    low = minimum;
+    high = maximum;
     for (int i = 0; i < 3; ++i) {
         if (i != axis) {
             const float inset = (maximum[i] - minimum[i]) * 0.25f;
@@ -592,6 +585,19 @@ bool SimulationImpl::IsSupported(std::uint32_t bodyIndex) const {
         low[axis] = maximum[axis] - contactThreshold;
         high[axis] = maximum[axis] + 3.0f * contactThreshold;
     }
+}
+
+bool SimulationImpl::IsSupported(std::uint32_t bodyIndex) const {
+    if (glm::length(settings.gravity) <= 0.0f) {
+        return true;
+    }
+    const btRigidBody& rigidBody = *bodies[bodyIndex].rigidBody;
+    if (!IsSolid(rigidBody)) {
+        return false;
+    }
+    btVector3 low;
+    btVector3 high;
+    SupportSlab(rigidBody, low, high);
     class Find : public btBroadphaseAabbCallback {
     public:
         Find(const SimulationImpl& simulation, const btCollisionObject& self, const btVector3& low,
@@ -686,12 +692,24 @@ void SimulationImpl::WakeRestingAbove(std::uint32_t bodyIndex) {
         Collect collect(found);
         broadphase->aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, collect);
         const float belowHeight = glm::dot(ToGlm(below.getWorldTransform().getOrigin()), up);
+        btVector3 belowMin;
+        btVector3 belowMax;
+        below.getCollisionShape()->getAabb(below.getWorldTransform(), belowMin, belowMax);
         for (const btCollisionObject* object : found) {
             if (KindOf(*object) != ObjectKind::Body || MotionOf(*object) != Motion::Resting) {
                 continue;
             }
             const auto index = static_cast<std::uint32_t>(object->getUserIndex2());
-            if (glm::dot(ToGlm(object->getWorldTransform().getOrigin()), up) > belowHeight) {
+            // Only what stands on the body, or what nothing still holds up once it moves: a side
+            // neighbour a little higher in a heap has its own support, and waking every such one
+            // would spread through the whole heap.
+            if (glm::dot(ToGlm(object->getWorldTransform().getOrigin()), up) <= belowHeight) {
+                continue;
+            }
+            btVector3 slabLow;
+            btVector3 slabHigh;
+            SupportSlab(*object, slabLow, slabHigh);
+            if (TestAabbAgainstAabb2(slabLow, slabHigh, belowMin, belowMax) || !IsSupported(index)) {
                 SetMotion(index, Motion::Moving);
                 queue.push_back(index);
             }

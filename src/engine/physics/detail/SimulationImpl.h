@@ -82,7 +82,9 @@ struct BodyRecord {
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     int layer = 0;
     float restTimer = 0.0f;
-    bool slow = false;               // below the rest speeds after the last step
+    bool slow = false;                      // within the rest drift after the last step
+    btVector3 restOrigin{0.0f, 0.0f, 0.0f}; // the pose its rest window began at
+    btQuaternion restRotation{0.0f, 0.0f, 0.0f, 1.0f};
     bool settleDue = false;          // released without a velocity; support is checked at the step
     std::uint32_t movingSlot = NONE; // index in SimulationImpl::moving
     void* userData = nullptr;
@@ -186,6 +188,8 @@ public:
     // Moves what Release left resting but unsupported; called at the start of a step.
     void SettleReleased();
     [[nodiscard]] bool IsSupported(std::uint32_t bodyIndex) const;
+    // The thin box just under `object`'s bottom that its support must reach into.
+    void SupportSlab(const btCollisionObject& object, btVector3& low, btVector3& high) const;
     void WakeRestingAbove(std::uint32_t bodyIndex);
     [[nodiscard]] glm::vec3 Up() const;
     // Tells still triggers to look at a still object that the game changed.
