@@ -10,6 +10,8 @@
 #include "app/CommandLine.h"
 #include "app/Windowed.h"
 #include "engine/Engine.h"
+#include "engine/di/Container.h"
+#include "engine/log/DebugLog.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/storage/DataDirectory.h"
@@ -21,14 +23,15 @@
 
 namespace {
 
-std::atomic<bool> g_interrupted{false}; // set from the signal handler only
+// Set from the signal handler, which can reach nothing but a global; the loops poll it.
+std::atomic<bool> g_interrupted{false};
 
 void OnSignal(int) {
     g_interrupted = true;
 }
 
-bool LimitReached(const app::Options& options, const engine::Engine& engine) {
-    auto& time = const_cast<engine::Engine&>(engine).GetTime();
+bool LimitReached(const app::Options& options, engine::Engine& engine) {
+    const auto& time = engine.GetTime();
     if (options.frames && time.frameCount >= *options.frames) {
         return true;
     }
@@ -83,7 +86,11 @@ int main(int argc, char** argv) {
             dataDirOverride = *options.dataDir;
         }
         engineOptions.dataDir = engine::ResolveDataDirectory(dataDirOverride);
+        // The game's own debug lines reach standard error only with --verbose; the log outlives
+        // the engine, whose teardown may still write to it.
+        engine::DebugLog debugLog(options.verbose);
         engine::Engine engine(engineOptions);
+        engine.GetProjectContainer().Bind<engine::DebugLog>().FromInstance(debugLog);
         engine::AddPlatformSystems(engine);
         engine.AddSystem(engine::PhysicsWorld::FromAssets(engine));
         game::SetUpProject(engine);
