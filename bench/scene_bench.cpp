@@ -3,6 +3,8 @@
 //
 //   BM_SandboxReload/N   unload the sandbox with a block of N pieces and build it again (one frame)
 //   BM_SandboxFrame/N    one headless frame of the loaded sandbox, nothing moving
+//   BM_FindPhysicsWorld  one look-up of the physics system by type, as every rigid body and
+//                        collider makes when it is enabled
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +50,14 @@ void BM_SandboxFrame(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_SandboxFrame)->Arg(4096)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_FindPhysicsWorld(benchmark::State& state) {
+    auto engine = MakeEngine(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine->GetSystem<engine::PhysicsWorld>());
+    }
+}
+BENCHMARK(BM_FindPhysicsWorld);
 
 } // namespace
 

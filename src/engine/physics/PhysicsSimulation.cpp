@@ -34,6 +34,8 @@ bool IsZero(const glm::vec3& v) {
     return v == glm::vec3(0.0f);
 }
 
+void RemoveTrigger(physics_detail::SimulationImpl& s, std::uint32_t index);
+
 } // namespace
 
 PhysicsSimulation::PhysicsSimulation(PhysicsSettings settings, LayerCollisionMatrix matrix)
@@ -144,6 +146,34 @@ void PhysicsSimulation::DestroyBody(BodyHandle handle) {
     body.alive = false;
     body.userData = nullptr;
     s.freeBodies.push_back(handle.index);
+}
+
+void PhysicsSimulation::DestroyBodyAndColliders(BodyHandle handle) {
+    physics_detail::SimulationImpl& s = *_impl;
+    BodyRecord& body = s.Body(handle);
+    for (const std::uint32_t c : body.colliders) {
+        ColliderRecord& collider = s.colliders[c];
+        if (collider.isTrigger) {
+            RemoveTrigger(s, c);
+        }
+        collider.alive = false;
+        collider.body = NONE;
+        collider.userData = nullptr;
+        collider.overlaps.clear();
+        s.freeColliders.push_back(c);
+    }
+    body.colliders.clear();
+    // As after the last DestroyCollider: what rested on the body no longer counts it as support.
+    s.RebuildBodyShape(body);
+    DestroyBody(handle);
+}
+
+std::vector<ColliderHandle> PhysicsSimulation::GetBodyColliders(BodyHandle handle) const {
+    std::vector<ColliderHandle> found;
+    for (const std::uint32_t c : _impl->Body(handle).colliders) {
+        found.push_back(_impl->HandleOfCollider(c));
+    }
+    return found;
 }
 
 bool PhysicsSimulation::IsAlive(BodyHandle handle) const {

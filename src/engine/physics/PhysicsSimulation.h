@@ -44,6 +44,11 @@ public:
     [[nodiscard]] BodyHandle CreateBody(const BodyDesc& desc);
     // The body's colliders stay where they are, as static colliders.
     void DestroyBody(BodyHandle body);
+    // Destroys the body and every collider attached to it, as DestroyCollider on each and then
+    // DestroyBody would, without rebuilding the body's shape once per collider.
+    void DestroyBodyAndColliders(BodyHandle body);
+    // The colliders attached to the body, in the order they were attached.
+    [[nodiscard]] std::vector<ColliderHandle> GetBodyColliders(BodyHandle body) const;
     [[nodiscard]] bool IsAlive(BodyHandle body) const;
     [[nodiscard]] PhysicsPose GetBodyPose(BodyHandle body) const;
     // Teleports; a resting body wakes.

@@ -115,15 +115,26 @@ void PhysicsWorld::Remove(Rigidbody& body) {
         body._pendingSlot = Rigidbody::NOT_PENDING;
     }
     if (!body._handle.IsNull()) {
-        // Its colliders find their new owner (a body further up, or none) at the next sync.
-        for (Collider* collider : body.GetSceneObject().GetComponentsInChildren<Collider>(true)) {
-            if (collider->_body == &body) {
-                DropCollider(*collider);
+        // Its colliders find their new owner (a body further up, or none) at the next sync, queued
+        // in the order of the tree, as they joined. A single one (a piece's) needs no walk.
+        const std::vector<ColliderHandle> attached = _simulation->GetBodyColliders(body._handle);
+        const auto requeue = [this](Collider& collider) {
+            collider._handle = {};
+            collider._body = nullptr;
+            QueueCollider(collider);
+        };
+        if (attached.size() == 1) {
+            requeue(*static_cast<Collider*>(_simulation->GetColliderUserData(attached[0])));
+        } else if (!attached.empty()) {
+            for (Collider* collider : body.GetSceneObject().GetComponentsInChildren<Collider>(true)) {
+                if (collider->_body == &body) {
+                    requeue(*collider);
+                }
             }
         }
         body._velocity = _simulation->GetVelocity(body._handle);
         body._angularVelocity = _simulation->GetAngularVelocity(body._handle);
-        _simulation->DestroyBody(body._handle);
+        _simulation->DestroyBodyAndColliders(body._handle);
         body._handle = {};
     }
     body._world = nullptr;
@@ -149,9 +160,11 @@ void PhysicsWorld::Retrigger(Collider& collider) {
 }
 
 Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) {
+    // Walks the components in place: this runs for every collider that joins or moves.
     for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->GetParent()) {
-        for (Rigidbody* body : t->GetSceneObject().GetComponents<Rigidbody>()) {
-            if (body->_world != nullptr) {
+        for (const auto& component : t->GetSceneObject().GetAllComponents()) {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body != nullptr && !body->IsDestroyed() && body->_world != nullptr) {
                 return body;
             }
         }
@@ -187,7 +200,11 @@ void PhysicsWorld::CreateBody(Rigidbody& body) {
     desc.layer = body.GetSceneObject().GetLayer();
     desc.userData = &body;
     body._handle = _simulation->CreateBody(desc);
-    // Colliders below that belonged to a body further up (or to none) now belong to this one.
+    // Colliders below that belonged to a body further up (or to none) now belong to this one. A
+    // scene's first sync creates every body before any collider: then there is none to look for.
+    if (_simulation->GetStats().colliders == 0) {
+        return;
+    }
     for (Collider* collider : body.GetSceneObject().GetComponentsInChildren<Collider>(true)) {
         if (!collider->_handle.IsNull() && collider->_body != &body && FindOwner(*collider) == &body) {
             DropCollider(*collider);
@@ -259,8 +276,14 @@ void PhysicsWorld::FollowMovedTree(Transform& transform) {
 
 void PhysicsWorld::FollowMoves() {
     ++_syncStamp;
-    for (Transform* moved : _engine->TakeMovedTransforms()) {
-        FollowMovedTree(*moved);
+    const std::vector<Transform*> moved = _engine->TakeMovedTransforms();
+    // A freshly built scene moved thousands of transforms before anything joined the simulation.
+    const PhysicsSimulation::Stats stats = _simulation->GetStats();
+    if (stats.bodies == 0 && stats.colliders == 0) {
+        return;
+    }
+    for (Transform* transform : moved) {
+        FollowMovedTree(*transform);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "game/entities/BlockSet.h"
 
 #include <memory>
-#include <set>
 #include <stdexcept>
-#include <tuple>
+#include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
@@ -43,6 +43,45 @@ glm::vec3 CellCentre(const BlockData& block, const glm::ivec3& cell, float size)
             (static_cast<float>(cell.z) + 0.5f) * size - static_cast<float>(block.gridSize.z) * size * 0.5f};
 }
 
+// Which cells of a block are filled, as a dense grid over the cells' bounds: a block has
+// thousands of pieces and each asks after its six neighbours.
+class CellGrid {
+public:
+    explicit CellGrid(const std::vector<glm::ivec3>& cells) {
+        if (cells.empty()) {
+            return;
+        }
+        _low = cells.front();
+        glm::ivec3 high = cells.front();
+        for (const glm::ivec3& c : cells) {
+            _low = glm::min(_low, c);
+            high = glm::max(high, c);
+        }
+        _size = high - _low + 1;
+        _filled.assign(static_cast<std::size_t>(_size.x) * _size.y * _size.z, false);
+        for (const glm::ivec3& c : cells) {
+            _filled[Index(c)] = true;
+        }
+    }
+    [[nodiscard]] bool Has(const glm::ivec3& cell) const {
+        const glm::ivec3 local = cell - _low;
+        if (glm::any(glm::lessThan(local, glm::ivec3(0))) || glm::any(glm::greaterThanEqual(local, _size))) {
+            return false;
+        }
+        return _filled[Index(cell)];
+    }
+
+private:
+    [[nodiscard]] std::size_t Index(const glm::ivec3& cell) const {
+        const glm::ivec3 local = cell - _low;
+        return (static_cast<std::size_t>(local.z) * _size.y + local.y) * _size.x + local.x;
+    }
+
+    glm::ivec3 _low{0};
+    glm::ivec3 _size{0};
+    std::vector<bool> _filled;
+};
+
 void BuildBlock(engine::SceneObject& root, const Shared& shared, std::size_t index,
                 BreakableObjectController& controller) {
     const BlockData& data = shared.data.blocks[index];
@@ -61,10 +100,8 @@ void BuildBlock(engine::SceneObject& root, const Shared& shared, std::size_t ind
 
     glm::vec3 low(1e9f);
     glm::vec3 high(-1e9f);
-    std::set<std::tuple<int, int, int>> filled;
-    for (const glm::ivec3& c : data.cells) {
-        filled.insert({c.x, c.y, c.z});
-    }
+    const CellGrid filled(data.cells);
+    block.pieceMeshRenderers.reserve(block.pieceMeshRenderers.size() + data.cells.size());
     for (const glm::ivec3& c : data.cells) {
         const glm::vec3 centre = CellCentre(data, c, size);
         low = glm::min(low, centre - size * 0.5f);
@@ -72,8 +109,7 @@ void BuildBlock(engine::SceneObject& root, const Shared& shared, std::size_t ind
         bool outer = false;
         for (const glm::ivec3& step : {glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0), glm::ivec3(0, 1, 0),
                                        glm::ivec3(0, -1, 0), glm::ivec3(0, 0, 1), glm::ivec3(0, 0, -1)}) {
-            const glm::ivec3 n = c + step;
-            outer = outer || filled.count({n.x, n.y, n.z}) == 0;
+            outer = outer || !filled.Has(c + step);
         }
         engine::SceneObject& piece = root.GetScene().CreateObject("Piece", &blockObject.GetTransform());
         piece.SetLayer(utils::LayerNames::PASSİVE_PİECES_INT);

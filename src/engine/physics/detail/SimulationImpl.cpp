@@ -262,10 +262,18 @@ void SimulationImpl::AddProxy(btCollisionObject& object) {
     btVector3 maximum;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
     const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
+    // A still object pairs only with moving ones: when they are few, offering them beats the
+    // broadphase's own search of both trees, which meets every still neighbour of a block's piece.
+    const bool fewMoving = PairsWithFewMoving(object);
+    broadphase->m_deferedcollide = fewMoving;
     btBroadphaseProxy* proxy =
         broadphase->createProxy(minimum - pad, maximum + pad, object.getCollisionShape()->getShapeType(),
                                 &object, 1, -1, dispatcher.get());
+    broadphase->m_deferedcollide = false;
     object.setBroadphaseHandle(proxy);
+    if (fewMoving) {
+        OfferMovingPairs(object);
+    }
 }
 
 void SimulationImpl::RemoveProxy(btCollisionObject& object) {
@@ -284,12 +292,45 @@ void SimulationImpl::UpdateProxyBounds(btCollisionObject& object) {
     btVector3 maximum;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
     const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
+    const bool fewMoving = PairsWithFewMoving(object);
+    broadphase->m_deferedcollide = fewMoving;
     broadphase->setAabb(proxy, minimum - pad, maximum + pad, dispatcher.get());
+    broadphase->m_deferedcollide = false;
+    if (fewMoving) {
+        OfferMovingPairs(object);
+    }
+}
+
+bool SimulationImpl::PairsWithFewMoving(const btCollisionObject& object) const {
+    // Past this many moving bodies the trees' search is the cheaper one.
+    constexpr std::size_t FEW_MOVING = 64;
+    const Motion motion = MotionOf(object);
+    return (motion == Motion::Held || motion == Motion::Resting) && kinematicCount == 0 &&
+           moving.size() <= FEW_MOVING;
+}
+
+void SimulationImpl::OfferMovingPairs(btCollisionObject& object) {
+    auto* self = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (self == nullptr || !IsSolid(object) || moving.empty()) {
+        return;
+    }
+    btOverlappingPairCache& cache = *broadphase->getOverlappingPairCache();
+    for (const std::uint32_t index : moving) {
+        auto* other = static_cast<btDbvtProxy*>(bodies[index].rigidBody->getBroadphaseHandle());
+        if (other != nullptr && other != self && Intersect(self->leaf->volume, other->leaf->volume)) {
+            cache.addOverlappingPair(self, other);
+            ++broadphase->m_newpairs;
+        }
+    }
 }
 
 void SimulationImpl::Recollide(btCollisionObject& object) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (proxy == nullptr || !IsSolid(object)) {
+        return;
+    }
+    if (PairsWithFewMoving(object)) {
+        OfferMovingPairs(object);
         return;
     }
     class Offer : public btBroadphaseAabbCallback, public btDbvt::ICollide {
@@ -397,7 +438,9 @@ void SimulationImpl::RebuildBodyShape(BodyRecord& body) {
     ApplyMassAndFactors(body);
     PackBody(body);
     UpdateProxyBounds(rigidBody);
-    Recollide(rigidBody);
+    if (!PairsWithFewMoving(rigidBody)) {
+        Recollide(rigidBody); // a still body's bounds update has offered its pairs already
+    }
     NoteStillChange(rigidBody);
 }
 

@@ -10,6 +10,9 @@
 //   objects of the broadphase, which the step never walks;
 // - the broadphase asks FilterPair about every pair it finds, and the dispatcher asks again every
 //   step, so a change of layer, matrix or state takes effect at the next step;
+// - a still object pairs only with moving ones, so while few bodies move (and none is kinematic)
+//   it joins or moves without the broadphase's search and is offered the moving bodies instead:
+//   a block of thousands of held pieces then builds without meeting its own neighbours;
 // - triggers are not Bullet objects: each step every trigger queries the broadphase and tests its
 //   candidates exactly.
 
@@ -174,6 +177,11 @@ public:
     void UpdateProxyBounds(btCollisionObject& object);
     // Offers the broadphase every pair of `object` again (after a change the filter may now accept).
     void Recollide(btCollisionObject& object);
+    // True when `object` is still and so few bodies move that its pairs are found faster by
+    // offering it the moving bodies than by querying the broadphase's trees.
+    [[nodiscard]] bool PairsWithFewMoving(const btCollisionObject& object) const;
+    // Offers the pair of `object` with every moving body whose bounds meet its own.
+    void OfferMovingPairs(btCollisionObject& object);
     void RebuildBodyShape(BodyRecord& body);
     // Moves one child of a compound body shape in place; false when the body has no compound.
     bool MoveCompoundChild(BodyRecord& body, std::uint32_t colliderIndex);
