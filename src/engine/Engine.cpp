@@ -31,6 +31,7 @@ Engine::~Engine() {
     _projectContainer->Dispose();
     _persistentScene.reset();
     _projectContainer.reset();
+    _systemLookups.clear();
     _systems.clear();
     _tweens.reset();
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/EngineSystem.h"
@@ -54,15 +56,23 @@ public:
     template <class T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         _systems.push_back(std::move(system));
+        _systemLookups.clear();
         return ref;
     }
+    // Every rigid body, collider and renderer asks for its system when enabled; the answer is
+    // remembered per type, so a scene of thousands of pieces does not repeat the search.
     template <class T> T* GetSystem() const {
+        if (auto it = _systemLookups.find(typeid(T)); it != _systemLookups.end()) {
+            return static_cast<T*>(it->second);
+        }
+        T* found = nullptr;
         for (const auto& s : _systems) {
-            if (auto* t = dynamic_cast<T*>(s.get())) {
-                return t;
+            if ((found = dynamic_cast<T*>(s.get())) != nullptr) {
+                break;
             }
         }
-        return nullptr;
+        _systemLookups.emplace(typeid(T), found);
+        return found;
     }
 
     // -- objects
@@ -161,6 +171,7 @@ private:
     std::unique_ptr<MainThreadQueue> _mainThreadQueue;
     std::unique_ptr<Container> _projectContainer;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
+    mutable std::unordered_map<std::type_index, void*> _systemLookups; // T* per type T, or null
 
     std::unique_ptr<Scene> _persistentScene;
     std::vector<std::unique_ptr<Scene>> _scenes;

@@ -189,3 +189,16 @@ TEST_F(EngineFixture, OneFixedStepPerHeadlessFrame) {
     // The first frame starts the component; fixed steps reach only started components.
     EXPECT_EQ(c.fixed, 599);
 }
+
+TEST(EngineSystems, LookupsFollowSystemsAddedLater) {
+    struct First : engine::EngineSystem {};
+    struct Second : engine::EngineSystem {};
+    engine::Engine engine;
+    EXPECT_EQ(engine.GetSystem<Second>(), nullptr);
+    auto& first = engine.AddSystem(std::make_unique<First>());
+    EXPECT_EQ(engine.GetSystem<First>(), &first);
+    EXPECT_EQ(engine.GetSystem<Second>(), nullptr) << "a remembered miss is still a miss";
+    auto& second = engine.AddSystem(std::make_unique<Second>());
+    EXPECT_EQ(engine.GetSystem<Second>(), &second) << "adding a system forgets remembered misses";
+    EXPECT_EQ(engine.GetSystem<engine::EngineSystem>(), &first) << "the first system of the type wins";
+}
