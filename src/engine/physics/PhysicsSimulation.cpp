@@ -151,6 +151,11 @@ void PhysicsSimulation::DestroyBody(BodyHandle handle) {
 void PhysicsSimulation::DestroyBodyAndColliders(BodyHandle handle) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    // Found while the body still has its shape: what stands on it must not stay floating. A
+    // scene's bulk removal takes everything together, so nothing is left to fall.
+    if (!s.recollideAll) {
+        s.WakeRestingAbove(handle.index);
+    }
     for (const std::uint32_t c : body.colliders) {
         ColliderRecord& collider = s.colliders[c];
         if (collider.isTrigger) {
@@ -438,6 +443,10 @@ ColliderHandle PhysicsSimulation::CreateCollider(const ColliderDesc& desc) {
 void PhysicsSimulation::DestroyCollider(ColliderHandle handle) {
     physics_detail::SimulationImpl& s = *_impl;
     ColliderRecord& collider = s.Collider(handle);
+    if (!collider.isTrigger && collider.body != NONE && !s.recollideAll) {
+        // While the body still has this shape: what stands on it must not stay floating.
+        s.WakeRestingAbove(collider.body);
+    }
     DetachFromBody(s, collider, handle.index);
     if (collider.isTrigger) {
         RemoveTrigger(s, handle.index);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -123,4 +124,29 @@ TEST_F(RestTest, KnockingAPieceWakesWhatStandsOnItButNotItsHigherSideNeighbour) 
     EXPECT_NEAR(At(onTop).y, 0.25f, 0.05f);
     EXPECT_NEAR(At(neighbour).y, 0.45f, 0.01f);
     EXPECT_TRUE(sim.IsResting(neighbour));
+}
+
+// Stands one piece on another, takes the bottom one away with `removal`, and checks that the top
+// piece does not stay floating where it rested.
+void ExpectTopPieceFallsAfter(RestTest& t, const std::function<void(BodyHandle)>& removal) {
+    t.Floor();
+    const BodyHandle bottom = t.RestingPiece({0.0f, 0.25f, 0.0f});
+    const BodyHandle top = t.RestingPiece({0.0f, 0.75f, 0.0f});
+    t.Steps(5);
+    ASSERT_TRUE(t.sim.IsResting(top));
+    removal(bottom);
+    t.Steps(90);
+    EXPECT_NEAR(t.At(top).y, 0.25f, 0.05f) << "the top piece lost its support";
+}
+
+TEST_F(RestTest, WhatRestsOnADestroyedBodyFalls) {
+    ExpectTopPieceFallsAfter(*this, [this](BodyHandle bottom) { sim.DestroyBodyAndColliders(bottom); });
+}
+
+TEST_F(RestTest, WhatRestsOnABodyWhoseColliderIsDestroyedFalls) {
+    ExpectTopPieceFallsAfter(*this, [this](BodyHandle bottom) {
+        for (const ColliderHandle collider : sim.GetBodyColliders(bottom)) {
+            sim.DestroyCollider(collider);
+        }
+    });
 }
