@@ -96,9 +96,10 @@ int main(int argc, char** argv) {
         game::SetUpProject(engine);
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
-        engine.RegisterScene(utils::SceneNames::TEST, game::MakeTestSceneBuilder(sandbox));
+        const auto sandboxBuilder = game::MakeTestSceneBuilder(sandbox);
+        engine.RegisterScene(utils::SceneNames::TEST, sandboxBuilder);
         // The sandbox stands in for the game scene until that scene is composed.
-        engine.RegisterScene(utils::SceneNames::GAME, game::MakeTestSceneBuilder(sandbox));
+        engine.RegisterScene(utils::SceneNames::GAME, sandboxBuilder);
         game::RegisterProjectScenes(engine);
 
         const std::string first = options.scene.value_or(game::IntroScene::SCENE_NAME);

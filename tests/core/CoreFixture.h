@@ -56,23 +56,28 @@ public:
 
 using TestInstaller = core::BaseSceneInstaller<TestScene, TestMediator>;
 
-// A view that writes its calls to the log under its object's name, and counts frames.
-class TestView : public core::BaseView {
+// Writes the view calls it receives to the log, under its object's name.
+template <class Base> class Logged : public Base {
 public:
     void Inject(engine::Injector& in) override {
-        BaseView::Inject(in);
-        log = &in.Resolve<Log>();
+        Base::Inject(in);
+        log = &in.template Resolve<Log>();
     }
     void OnInit() override { Note("OnInit"); }
     void OnShow() override { Note("OnShow"); }
     void OnHide() override { Note("OnHide"); }
     void OnDispose() override {
         Note("OnDispose");
-        BaseView::OnDispose();
+        Base::OnDispose();
     }
-    void Note(const std::string& what) { log->push_back(GetSceneObject().GetName() + "." + what); }
+    void Note(const std::string& what) { log->push_back(this->GetSceneObject().GetName() + "." + what); }
 
     Log* log = nullptr;
+};
+
+// A logging view that counts frames.
+class TestView : public Logged<core::BaseView> {
+public:
     int counter = 0; // state that Show and Hide must keep
 
 protected:
@@ -85,20 +90,9 @@ public:
     int frames = 0;
 };
 
-// A popup that logs like TestView and can hold its hide animation until the test finishes it.
-class TestPopup : public core::BasePopupView {
+// A logging popup that can hold its hide animation until the test finishes it.
+class TestPopup : public Logged<core::BasePopupView> {
 public:
-    void Inject(engine::Injector& in) override {
-        BasePopupView::Inject(in);
-        log = &in.Resolve<Log>();
-    }
-    void OnInit() override { Note("OnInit"); }
-    void OnShow() override { Note("OnShow"); }
-    void OnHide() override { Note("OnHide"); }
-    void OnDispose() override {
-        Note("OnDispose");
-        BasePopupView::OnDispose();
-    }
     void OnHidePopupAnimation(std::function<void()> onFinish) override {
         Note("OnHidePopupAnimation");
         if (holdHide) {
@@ -107,9 +101,7 @@ public:
             onFinish();
         }
     }
-    void Note(const std::string& what) { log->push_back(GetSceneObject().GetName() + "." + what); }
 
-    Log* log = nullptr;
     std::string data;
     bool holdHide = false;
     std::function<void()> pendingHide;

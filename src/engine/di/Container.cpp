@@ -228,31 +228,20 @@ SceneObject* Container::FindComponentOwner(std::type_index,
     return nullptr;
 }
 
-void Container::CallRole(detail::Role role) {
-    std::set<void*> called; // an instance bound by several statements is called once
-    for (std::size_t i = 0; i < _statements.size(); ++i) {
-        auto& s = _statements[i];
+std::vector<void*> Container::RoleInstances(detail::Role role) {
+    std::vector<void*> instances;
+    std::set<void*> seen;
+    for (auto& s : _statements) {
         for (const auto& [r, upcast] : s.roles) {
-            if (r != role) {
-                continue;
-            }
-            void* instance = upcast(Instance(s));
-            if (!called.insert(instance).second) {
-                continue;
-            }
-            switch (role) {
-            case detail::Role::Initializable:
-                static_cast<IInitializable*>(instance)->Initialize();
-                break;
-            case detail::Role::Tickable:
-                static_cast<ITickable*>(instance)->Tick();
-                break;
-            case detail::Role::Disposable:
-                static_cast<IDisposable*>(instance)->Dispose();
-                break;
+            if (r == role) {
+                void* instance = upcast(Instance(s));
+                if (seen.insert(instance).second) {
+                    instances.push_back(instance);
+                }
             }
         }
     }
+    return instances;
 }
 
 void Container::Initialize() {
@@ -260,12 +249,20 @@ void Container::Initialize() {
         return;
     }
     _initialized = true;
-    CallRole(detail::Role::Initializable);
+    for (void* instance : RoleInstances(detail::Role::Initializable)) {
+        static_cast<IInitializable*>(instance)->Initialize();
+    }
+    // Ticks run every frame: the list is made once, not searched for in every frame.
+    for (void* instance : RoleInstances(detail::Role::Tickable)) {
+        _tickables.push_back(static_cast<ITickable*>(instance));
+    }
 }
 
 void Container::Tick() {
     if (_initialized && !_disposed) {
-        CallRole(detail::Role::Tickable);
+        for (ITickable* tickable : _tickables) {
+            tickable->Tick();
+        }
     }
 }
 

@@ -110,6 +110,8 @@ public:
     SceneObject& InstantiateTemplate(const std::string& resourcePath, Transform* parent = nullptr);
 
     // -- roles
+    // Initialize calls the initialisables and gathers the tickables that Tick calls from then on,
+    // until Dispose; bindings added after Initialize take no part in the roles.
     void Initialize();
     void Tick();
     void Dispose();
@@ -174,7 +176,9 @@ private:
     std::vector<void*> ResolveAllRaw(std::type_index type, std::type_index target);
     void Matches(std::type_index type, std::string_view id, std::type_index target, bool anyId,
                  std::vector<std::pair<detail::Statement*, detail::Upcast>>& out);
-    void CallRole(detail::Role role);
+    // The role's instances in binding order, each once (an instance bound by several statements
+    // is called once); lazy bindings are made here.
+    std::vector<void*> RoleInstances(detail::Role role);
 
     Engine* _engine = nullptr;
     Container* _parent = nullptr;
@@ -182,6 +186,7 @@ private:
     std::vector<detail::Statement> _statements; // binding order; never erased
     std::map<std::pair<std::type_index, const void*>, void*> _singles;
     std::vector<std::unique_ptr<void, void (*)(void*)>> _owned; // freed in reverse order
+    std::vector<ITickable*> _tickables;                         // gathered when the container initialises
     bool _initialized = false;
     bool _disposed = false;
 };

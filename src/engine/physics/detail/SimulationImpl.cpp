@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -177,28 +178,34 @@ SimulationImpl::~SimulationImpl() {
 // =============================================================================================
 // [SECTION] Records
 
-BodyRecord& SimulationImpl::Body(BodyHandle handle) {
-    if (handle.index >= bodies.size() || !bodies[handle.index].alive ||
-        bodies[handle.index].generation != handle.generation) {
-        throw std::invalid_argument("PhysicsSimulation: the body handle names no live body");
+namespace {
+
+// The live record a handle names; a stale or foreign handle is a programming error.
+template <class Records, class Handle> auto& LiveRecord(Records& records, Handle handle, const char* what) {
+    if (handle.index >= records.size() || !records[handle.index].alive ||
+        records[handle.index].generation != handle.generation) {
+        throw std::invalid_argument(std::string("PhysicsSimulation: the ") + what + " handle names no live " +
+                                    what);
     }
-    return bodies[handle.index];
+    return records[handle.index];
+}
+
+} // namespace
+
+BodyRecord& SimulationImpl::Body(BodyHandle handle) {
+    return LiveRecord(bodies, handle, "body");
 }
 
 const BodyRecord& SimulationImpl::Body(BodyHandle handle) const {
-    return const_cast<SimulationImpl*>(this)->Body(handle);
+    return LiveRecord(bodies, handle, "body");
 }
 
 ColliderRecord& SimulationImpl::Collider(ColliderHandle handle) {
-    if (handle.index >= colliders.size() || !colliders[handle.index].alive ||
-        colliders[handle.index].generation != handle.generation) {
-        throw std::invalid_argument("PhysicsSimulation: the collider handle names no live collider");
-    }
-    return colliders[handle.index];
+    return LiveRecord(colliders, handle, "collider");
 }
 
 const ColliderRecord& SimulationImpl::Collider(ColliderHandle handle) const {
-    return const_cast<SimulationImpl*>(this)->Collider(handle);
+    return LiveRecord(colliders, handle, "collider");
 }
 
 // =============================================================================================
