@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// A tutorial step sequence ended.
+struct CloseTutorialSignal {};
+
+} // namespace game

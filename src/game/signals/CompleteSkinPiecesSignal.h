@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The skin being collected is complete.
+struct CompleteSkinPiecesSignal {};
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The player claims the completed skin.
+struct EarnFallObjectSkinSignal {};
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The income upgrade was paid for or granted.
+struct IncomeSignal {};
+
+} // namespace game
