@@ -1,0 +1,71 @@
+#pragma once
+// The in-game view: the coin balance, the level number, the ball's mass label and the panels the
+// level flow hides and shows. Coins live in the preferences record; the view only shows them, and
+// SaveCoins changes the record without touching the label (UpdateCoins refreshes it).
+
+#include <functional>
+
+#include "core/BaseView.h"
+
+namespace engine {
+class Button;
+class SceneObject;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class IHyperCasualPreferencesManager;
+class MassText;
+class RateUsView;
+
+class GameView : public core::BaseView {
+public:
+    // Scene data, set by the scene builder before the scene initialises.
+    game::MassText* MassText = nullptr;
+    engine::SceneObject* levelPanel = nullptr;
+    engine::SceneObject* levelStates = nullptr;
+    engine::SceneObject* boosterPanel = nullptr;
+    RateUsView* rateUs = nullptr;
+    // Made unusable by DisableShop while a level is being played; the shop's own controller
+    // takes this place once the shop exists.
+    engine::Button* shopButton = nullptr;
+
+    void SetCoinsText(engine::Text& text) { _coinsText = &text; }
+    void SetLevelText(engine::Text& text) { _levelText = &text; }
+    [[nodiscard]] engine::Text* GetCoinsText() const { return _coinsText; }
+    [[nodiscard]] engine::Text* GetLevelText() const { return _levelText; }
+
+    // Takes the scene as the base does, and the preferences record.
+    void Inject(engine::Injector& in) override;
+
+    // Called by the scene: shows the stored coins and level number.
+    void OnInit() override;
+    // The coin label shows the stored balance.
+    void UpdateCoins();
+    // Adds `coins` to the stored balance (negative spends); the label is left as it is.
+    void SaveCoins(int coins);
+    [[nodiscard]] int GetCoin() const;
+    // Deactivates the view's own object.
+    void CloseGameView();
+
+    void DisableLevelPanel();
+    void EnableLevelPanel();
+    void DisableLevelStatesPanel();
+    void EnableLevelStatesPanel();
+    void DisableBoosterPanel();
+    void EnableBoosterPanel();
+    void DisableShop();
+    void EnableShop();
+    // Opens the rate-us panel; `action` runs when the player accepts.
+    void ShowRateUs(std::function<void()> action);
+
+private:
+    void InitializeLevelIndex();
+
+    engine::Text* _coinsText = nullptr;
+    engine::Text* _levelText = nullptr;
+    IHyperCasualPreferencesManager* _preferencesManager = nullptr;
+};
+
+} // namespace game

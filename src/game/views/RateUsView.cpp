@@ -1,0 +1,28 @@
+#include "game/views/RateUsView.h"
+
+#include <utility>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+void RateUsView::Start() {
+    if (_noButton != nullptr) {
+        _noButton->onClick.Subscribe([this] { GetSceneObject().SetActive(false); });
+    }
+}
+
+void RateUsView::Show(std::function<void()> action) {
+    if (_yesButton != nullptr) {
+        _yesButton->onClick.Subscribe([this, action = std::move(action)] {
+            GetSceneObject().SetActive(false);
+            if (action) {
+                action();
+            }
+        });
+    }
+    GetSceneObject().SetActive(true);
+}
+
+} // namespace game
