@@ -1,0 +1,84 @@
+#include "game/Level.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+namespace {
+
+using MaterialType = utils::EnumHolder::BreakableObjectMaterialType;
+
+// The names a level file may give its material, in the enumeration's order.
+constexpr std::array<std::string_view, 6> MATERIAL_NAMES{"Stone",  "Marble", "Iron",
+                                                         "Bronze", "Gold",   "Platinum"};
+
+[[noreturn]] void Fail(const std::string& fileName, const char* field, const std::string& problem) {
+    throw std::runtime_error(fileName + ": field \"" + field + "\" " + problem);
+}
+
+const nlohmann::json& Need(const nlohmann::json& json, const char* field, const std::string& fileName) {
+    if (!json.contains(field)) {
+        Fail(fileName, field, "is missing");
+    }
+    return json.at(field);
+}
+
+std::string TemplatePath(const nlohmann::json& json, const char* field, const std::string& fileName) {
+    const nlohmann::json& value = Need(json, field, fileName);
+    if (!value.is_string() || value.get<std::string>().empty()) {
+        Fail(fileName, field, "must be a non-empty template path");
+    }
+    return value.get<std::string>();
+}
+
+MaterialType Material(const nlohmann::json& json, const std::string& fileName) {
+    const char* field = "materialType";
+    const nlohmann::json& value = Need(json, field, fileName);
+    if (value.is_string()) {
+        const std::string name = value.get<std::string>();
+        for (std::size_t i = 0; i < MATERIAL_NAMES.size(); ++i) {
+            if (name == MATERIAL_NAMES[i]) {
+                return static_cast<MaterialType>(i);
+            }
+        }
+    } else if (value.is_number_integer()) {
+        const std::int64_t number = value.get<std::int64_t>();
+        if (number >= 0 && number < static_cast<std::int64_t>(MATERIAL_NAMES.size())) {
+            return static_cast<MaterialType>(number);
+        }
+    }
+    Fail(fileName, field, "must be one of Stone, Marble, Iron, Bronze, Gold, Platinum or 0 to 5");
+}
+
+std::int32_t Multiplier(const nlohmann::json& json, const std::string& fileName) {
+    const char* field = "earnCoinMultiplier";
+    const nlohmann::json& value = Need(json, field, fileName);
+    // A multiplier below 1 would make the level pay nothing or take coins.
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 1 ||
+        value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+        Fail(fileName, field, "must be a whole number from 1 to 2147483647");
+    }
+    return static_cast<std::int32_t>(value.get<std::int64_t>());
+}
+
+} // namespace
+
+Level Level::FromJson(const nlohmann::json& json, const std::string& fileName) {
+    if (!json.is_object()) {
+        throw std::runtime_error(fileName + ": must hold a JSON object");
+    }
+    Level level;
+    level.breakableObjects = TemplatePath(json, "breakableObjects", fileName);
+    level.decoyBreakableObjects = TemplatePath(json, "decoyBreakableObjects", fileName);
+    level.materialType = Material(json, fileName);
+    level.earnCoinMultiplier = Multiplier(json, fileName);
+    return level;
+}
+
+} // namespace game
