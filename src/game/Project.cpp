@@ -9,6 +9,7 @@
 #include "engine/services/AppEventsService.h"
 #include "engine/services/AttributionService.h"
 #include "engine/services/EventLog.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/IntroScene.h"
 #include "game/ProjectInstaller.h"
@@ -32,7 +33,8 @@ template <class T> T& BindOwned(engine::Container& container, std::unique_ptr<T>
     return ref;
 }
 
-void BindPlatformServices(engine::Engine& engine, engine::Container& container) {
+void BindPlatformServices(engine::Engine& engine, engine::Container& container,
+                          const ProjectOptions& options) {
     const auto& dataDir = engine.GetOptions().dataDir;
     if (dataDir.empty()) {
         throw std::runtime_error("the project needs a data directory for its settings and events");
@@ -44,13 +46,16 @@ void BindPlatformServices(engine::Engine& engine, engine::Container& container) 
     BindOwned(container, std::make_unique<engine::AppEventsService>(log, engine.GetMainThreadQueue()));
     const auto& buildSettings = engine.GetResources().LoadJson(AdjustSettings::FILE_NAME);
     BindOwned(container, std::make_unique<AdjustSettings>(AdjustSettings::FromBuildSettings(buildSettings)));
+    const auto remoteFile = options.remoteConfigFile.value_or(engine::RemoteConfigService::PathIn(dataDir));
+    BindOwned(container, std::make_unique<engine::RemoteConfigService>(
+                             engine::RemoteConfigService::FromFile(remoteFile)));
 }
 
 } // namespace
 
-void SetUpProject(engine::Engine& engine) {
+void SetUpProject(engine::Engine& engine, const ProjectOptions& options) {
     engine::Container& container = engine.GetProjectContainer();
-    BindPlatformServices(engine, container);
+    BindPlatformServices(engine, container, options);
     auto setting = std::make_unique<Setting>(Setting::Load(engine.GetResources()));
     Setting& tuning = *setting;
     container.Own(std::move(setting));
