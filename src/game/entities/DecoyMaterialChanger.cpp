@@ -1,0 +1,7 @@
+#include "game/entities/DecoyMaterialChanger.h"
+
+namespace game {
+
+void DecoyMaterialChanger::SetDecoyMaterial(int) {}
+
+} // namespace game

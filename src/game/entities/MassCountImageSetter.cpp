@@ -1,0 +1,7 @@
+#include "game/entities/MassCountImageSetter.h"
+
+namespace game {
+
+void MassCountImageSetter::SetSprites(int) {}
+
+} // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// The impact sound of a ball's contact, graded by the block's collapse: clip 0 up to 24, 1 up to
+// 49, 2 up to 74, 3 up to 100, nothing above.
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class SoundController : public engine::Component {
+public:
+    std::vector<engine::AudioClipRef> audioClips; // at least four, lightest first
+    engine::AudioSource* audioSource = nullptr;
+
+    void MakeSound(int collapseRate);
+    // The clip MakeSound plays for `collapseRate`, or -1 for none.
+    [[nodiscard]] static int ClipIndex(int collapseRate);
+};
+
+} // namespace game
