@@ -1,10 +1,12 @@
 #include "game/Project.h"
 
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
+#include "engine/i18n/Localization.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AppEventsService.h"
 #include "engine/services/AttributionService.h"

@@ -1,0 +1,87 @@
+#include "engine/i18n/Localization.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+Localization Localization::Load(const std::filesystem::path& folder, std::string_view language,
+                                std::ostream& errors) {
+    Localization localization;
+    const auto fileOf = [&folder](std::string_view code) { return folder / (std::string(code) + ".json"); };
+    if (!ReadTable(fileOf(FALLBACK_LANGUAGE), localization._fallback, errors)) {
+        localization._fallback.clear();
+    }
+    if (language.empty() || language == FALLBACK_LANGUAGE) {
+        return localization;
+    }
+    std::error_code ignored;
+    if (!std::filesystem::exists(fileOf(language), ignored)) {
+        errors << "localization: no term table for language \"" << language << "\"; using English\n";
+        return localization;
+    }
+    Table terms;
+    if (ReadTable(fileOf(language), terms, errors)) {
+        localization._terms = std::move(terms);
+        localization._language = std::string(language);
+    }
+    return localization;
+}
+
+bool Localization::ReadTable(const std::filesystem::path& file, Table& table, std::ostream& errors) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors << "localization " << file.string() << ": cannot be read; using English\n";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        errors << "localization " << file.string() << ": not a JSON object of terms; using English\n";
+        return false;
+    }
+    for (const auto& [term, value] : parsed.items()) {
+        if (!value.is_string()) {
+            errors << "localization " << file.string() << ": the term \"" << term
+                   << "\" is not a text; using English\n";
+            return false;
+        }
+        table.emplace(term, value.get<std::string>());
+    }
+    return true;
+}
+
+std::string Localization::LanguageFromLocale(std::string_view locale) {
+    const std::size_t end = locale.find_first_of("_-.@");
+    std::string code(locale.substr(0, end));
+    for (char& c : code) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code.empty() || code == "c" || code == "posix") {
+        return FALLBACK_LANGUAGE;
+    }
+    return code;
+}
+
+std::string Localization::LanguageFromEnvironment() {
+    const char* lang = std::getenv("LANG");
+    return LanguageFromLocale(lang != nullptr ? lang : "");
+}
+
+std::string Localization::Translate(std::string_view term) const {
+    if (const auto it = _terms.find(term); it != _terms.end()) {
+        return it->second;
+    }
+    if (const auto it = _fallback.find(term); it != _fallback.end()) {
+        return it->second;
+    }
+    return std::string(term);
+}
+
+} // namespace engine
