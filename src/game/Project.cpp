@@ -18,6 +18,8 @@
 #include "game/entities/BlockSet.h"
 #include "game/entities/Setting.h"
 #include "game/managers/AdjustSettings.h"
+#include "game/managers/PlayerSwitches.h"
+#include "game/save/IPreferencesManager.h"
 #include "game/scenes/IntroSceneBuilder.h"
 #include "utils/SceneNames.h"
 
@@ -66,6 +68,8 @@ void SetUpProject(engine::Engine& engine, const ProjectOptions& options) {
     container.Install<ProjectInstaller>(tuning);
     container.FinishInstall();
     container.Initialize();
+    // The stored switches hold from the first frame, before any settings popup is opened.
+    PlayerSwitches::Apply(engine, container.Resolve<IPreferencesManager>());
 }
 
 void RegisterProjectScenes(engine::Engine& engine) {

@@ -68,14 +68,15 @@ void Audio::CloseDevice() {
 }
 
 void Audio::PlayOneShot(const AudioClipRef& clip, float volume) {
-    if (!clip) {
+    // A muted game plays nothing at all: the clip is neither mixed nor counted as heard.
+    if (!clip || _muted) {
         return;
     }
     _played.push_back({clip->name, volume, _engine->GetTime().frameCount});
     if (_played.size() > MAX_RECORDED) {
         _played.pop_front();
     }
-    if (_device != 0 && !_muted) {
+    if (_device != 0) {
         _mixer->Play(clip, volume);
     }
 }

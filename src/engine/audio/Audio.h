@@ -36,6 +36,7 @@ public:
     void CloseDevice();
     [[nodiscard]] bool HasDevice() const { return _device != 0; }
 
+    // Mixes the clip and records the play; a muted system does neither.
     void PlayOneShot(const AudioClipRef& clip, float volume = 1.0f);
     [[nodiscard]] const std::deque<PlayedSound>& GetPlayed() const { return _played; }
     void ClearPlayed() { _played.clear(); }

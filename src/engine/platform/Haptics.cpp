@@ -29,6 +29,9 @@ std::string_view HapticPresetName(HapticPreset preset) {
 }
 
 void Haptics::Play(HapticPreset preset) {
+    if (!_enabled) {
+        return;
+    }
     _played.push_back({preset, _engine->GetTime().frameCount});
     if (_played.size() > MAX_RECORDED) {
         _played.pop_front();

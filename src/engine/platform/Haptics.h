@@ -36,13 +36,17 @@ public:
 
     explicit Haptics(Engine& engine) : _engine(&engine) {}
 
+    // Plays (records) the preset; a disabled system plays nothing.
     void Play(HapticPreset preset);
+    [[nodiscard]] bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled) { _enabled = enabled; }
     [[nodiscard]] const std::deque<PlayedHaptic>& GetPlayed() const { return _played; }
     void ClearPlayed() { _played.clear(); }
 
 private:
     Engine* _engine;
     std::deque<PlayedHaptic> _played;
+    bool _enabled = true;
 };
 
 } // namespace engine
