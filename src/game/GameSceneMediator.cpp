@@ -1,0 +1,273 @@
+#include "game/GameSceneMediator.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/di/Container.h"
+#include "engine/platform/AddressOpener.h"
+#include "engine/signals/SignalBus.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/tween/TweenManager.h"
+#include "game/GameScene.h"
+#include "game/IDebugManager.h"
+#include "game/ISceneManager.h"
+#include "game/LevelLoaderSystem.h"
+#include "game/entities/BreakableObject.h"
+#include "game/entities/DesignTool.h"
+#include "game/entities/FallAndBreakableObjectSetter.h"
+#include "game/entities/FallObjectSkinController.h"
+#include "game/entities/FinishController.h"
+#include "game/entities/FogPositionController.h"
+#include "game/entities/MassCountImageSetter.h"
+#include "game/entities/NextFallObjectDecoyPlacer.h"
+#include "game/entities/SoundController.h"
+#include "game/entities/SwapCameras.h"
+#include "game/entities/TouchInput.h"
+#include "game/managers/RemoteConfigManager.h"
+#include "game/save/FallObjectInitialState.h"
+#include "game/save/IHyperCasualPreferencesManager.h"
+#include "game/signals/ChangeUsedFallObjectSignal.h"
+#include "game/signals/EnableProductOwnershipSignal.h"
+#include "game/signals/NextLevelButtonPressedSignal.h"
+#include "game/signals/NumberOfAdsWatchedChangedSignal.h"
+#include "game/signals/OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal.h"
+#include "game/signals/ToggleShopSignal.h"
+#include "game/views/GameView.h"
+#include "game/views/MassText.h"
+#include "utils/SceneNames.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* BUILD_SETTINGS = "build-settings.json";
+
+// The application's package identifier from the build settings; without one the rate-us panel
+// has no store page to open.
+std::string PackageIdentifier(engine::Resources& resources) {
+    if (!resources.HasAsset(BUILD_SETTINGS)) {
+        return {};
+    }
+    const nlohmann::json& settings = resources.LoadJson(BUILD_SETTINGS);
+    const auto application = settings.find("application");
+    if (application == settings.end() || !application->is_object()) {
+        return {};
+    }
+    const auto id = application->find("packageIdentifier");
+    return id != application->end() && id->is_string() ? id->get<std::string>() : std::string{};
+}
+
+} // namespace
+
+void GameSceneMediator::Inject(engine::Injector& in) {
+    BaseGameSceneMediator::Inject(in);
+    _scene = &in.Resolve<GameScene>();
+    _debugManager = &in.Resolve<IDebugManager>();
+    _levelLoaderSystem = &in.Resolve<LevelLoaderSystem>();
+    _analyticsManagers = in.ResolveAll<IHyperCasualAnalyticsManager>();
+    _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
+    _sceneManager = &in.Resolve<ISceneManager>();
+    _remoteConfig = &in.Resolve<RemoteConfigManager>();
+    _signalBus = &in.Resolve<engine::SignalBus>();
+    _saver = FallObjectInitialStateSaver(in.Resolve<engine::SettingsStore>());
+    engine::Engine& engine = *in.GetContainer().GetEngine();
+    _addressOpener = engine.GetSystem<engine::AddressOpener>();
+    _packageIdentifier = PackageIdentifier(engine.GetResources());
+}
+
+void GameSceneMediator::Initialize() {
+    BaseGameSceneMediator::Initialize();
+    _debugManager->UpdateValues();
+}
+
+// -- the level cycle ------------------------------------------------------------------------
+
+void GameSceneMediator::OnLevelLoaded() {
+    GameScene& scene = *_scene;
+    scene.GetGameView().UpdateCoins();
+    SendLevelLoadedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
+    _gameStarted = false;
+    scene.GetTouchInput().ChangeTouch(false);
+    // The upgrade market is shown here, and the state taken from it, once the market exists.
+    FallObjectInitialState& state = State();
+    _saver.LoadFallObjectInitialState(state);
+    UpdateOwnershipFallObjects();
+    if (state.setMassForBreakableObject) {
+        scene.GetFogPositionController().ZoomFog();
+    } else {
+        scene.GetFogPositionController().ResetFogPosition();
+    }
+    const Level& level = _levelLoaderSystem->GetLevel();
+    scene.GetDesignTool().RunDesign(level);
+    scene.GetFinishController().SetEarnCoinMultiplier(level.earnCoinMultiplier);
+    const auto& next = _levelLoaderSystem->GetNextLevels();
+    scene.GetNextFallObjectDecoyPlacer().PlaceDecoy(std::vector<Level>(next.begin(), next.end()));
+    // The market's prices are refreshed here with the market.
+    scene.GetFallAndBreakableObjectSetter().SetBallCount();
+    _startSkinProgress = state.progressNewFallObjectSkin;
+    // The first-play tutorials are chosen here by the play count once the tutorial exists.
+    ChangeBallMaterial(state.usedFallObjectSkinIndex);
+    if (scene.GetGameView().MassText != nullptr) {
+        scene.GetGameView().MassText->InitializeMass();
+    }
+    scene.GetFallAndBreakableObjectSetter().SetObjects();
+    SaveState();
+    OnLevelStart();
+}
+
+void GameSceneMediator::OnLevelStart() {
+    ShowRatePopup();
+}
+
+void GameSceneMediator::ShowRatePopup() {
+    if (_levelLoaderSystem->GetLevelIndex() != RATE_US_LEVEL || _preferencesManager->IsShowRatePopup()) {
+        return;
+    }
+    _preferencesManager->SetIsShowRatePopup(true);
+    const std::string address = STORE_ADDRESS + _packageIdentifier;
+    engine::AddressOpener* opener = _addressOpener;
+    _scene->GetGameView().ShowRateUs([opener, address] {
+        if (opener != nullptr) {
+            opener->Open(address);
+        }
+    });
+}
+
+void GameSceneMediator::UpdateOwnershipFallObjects() {
+    auto& catalogue = _scene->GetFallObjectSkinController().GetFallObjectDataList();
+    for (const HasProductSaveData& record : State().hasProductSaveDataList) {
+        for (FallObjectData& entry : catalogue) {
+            if (entry.Id() == record.ProductId) {
+                entry.HasFallObject = true;
+            }
+        }
+    }
+}
+
+void GameSceneMediator::ChangeBallMaterial(std::int32_t id) {
+    _scene->GetFallObjectSkinController().ChangeBall(id);
+    FallObjectInitialState& state = State();
+    state.usedFallObjectSkinIndex = id;
+    // The next skin's piece is shown at the block here, with the skin collection.
+    _scene->GetMassCountImageSetter().SetSprites(state.usedFallObjectSkinIndex);
+    SaveState();
+}
+
+void GameSceneMediator::StartGame(FallObjectInitialState& fallObjectInitialState) {
+    if (!_usingTutorial && !_gameStarted) {
+        _saver.SaveFallObjectInitialState(fallObjectInitialState);
+        _gameStarted = true;
+        _scene->GetTouchInput().ChangeTouch(true);
+        _scene->GetFallAndBreakableObjectSetter().SetObjects();
+        // The market's buttons are disabled here with the market.
+        _scene->GetGameView().DisableShop();
+    }
+    _scene->GetTouchInput().TouchDown();
+}
+
+void GameSceneMediator::Contact(std::int32_t collapseRate) {
+    _scene->GetSoundController().MakeSound(collapseRate);
+}
+
+void GameSceneMediator::CompleteTutorial() {
+    // The tutorial's screens are closed here once the tutorial exists.
+    _usingTutorial = false;
+    _scene->GetTouchInput().usingTutorial = false;
+    _scene->GetGameView().EnableShop();
+}
+
+void GameSceneMediator::OpenLastChanceToEarnExtraBallPanel() {
+    // The last-chance offer (every k-th failed level in a row, a rewarded video ready) is chosen
+    // here with the boosters; until then the level ends at once.
+    _scene->GetFinishController().Finish();
+}
+
+void GameSceneMediator::OnLevelSucceed(std::int32_t point, std::int32_t collapseRate) {
+    _preferencesManager->SetLevelFailCounter(0);
+    _isLastGameWon = true;
+    _levelEnded = true;
+    _levelLoaderSystem->IncreasePlayCount();
+    _collectedCoinsAmount = point;
+    _collapseRate = collapseRate;
+    _scene->GetGameView().CloseGameView();
+    _gameStarted = false;
+    _scene->GetTouchInput().ChangeTouch(false);
+    // The skin-piece animation comes here with the skins; it opens the end-of-level popup when
+    // it ends, at once when no skin is left to collect, which is the case until skins exist.
+    _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
+    SendLevelFinishedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
+    _preferencesManager->SetLevelIndex(_preferencesManager->GetLevelIndex() + 1);
+    // The interstitial is offered here with the ad manager.
+}
+
+void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRate) {
+    _preferencesManager->SetLevelFailCounter(_preferencesManager->GetLevelFailCounter() + 1);
+    _levelEnded = true;
+    _levelLoaderSystem->IncreasePlayCount();
+    _collectedCoinsAmount = point;
+    _collapseRate = collapseRate;
+    _scene->GetGameView().SaveCoins(point);
+    _scene->GetGameView().CloseGameView();
+    _gameStarted = false;
+    _scene->GetTouchInput().ChangeTouch(false);
+    SendLevelFailedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
+    GetEngine().GetTweens().KillAll();
+    if (_remoteConfig->CanShowEndGamePopup()) {
+        _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
+    } else {
+        ReloadGame();
+    }
+    // The interstitial is offered here with the ad manager.
+}
+
+void GameSceneMediator::OpenLevelFinishedPopUpView(float skinProgress) {
+    State().progressNewFallObjectSkin = skinProgress;
+    SaveState();
+    // The end-of-level popup (success form, with the skin bar) opens here once it exists; until
+    // then the level goes on as its next-level button would.
+    _signalBus->Fire(NextLevelButtonPressedSignal(_collectedCoinsAmount));
+}
+
+void GameSceneMediator::OpenLevelFinishedPopUpView() {
+    // The end-of-level popup (without a skin bar) opens here once it exists; until then the
+    // level goes on as its next-level button would.
+    _signalBus->Fire(NextLevelButtonPressedSignal(_collectedCoinsAmount));
+}
+
+void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
+    _scene->GetGameView().SaveCoins(earnedCoin);
+    if (!_isLastGameWon) {
+        GetEngine().GetTweens().KillAll();
+        ReloadGame();
+        return;
+    }
+    _scene->GetFallAndBreakableObjectSetter().SetFogColorForLevelPass();
+    _scene->GetFogPositionController().RemoveFog();
+    _scene->GetSwapCameras().Swap(utils::EnumHolder::CameraType::FinishCamera);
+    // A delay made of a tween, so that stopping every tween cancels it.
+    _finishCameraWait = 0.0f;
+    GetEngine()
+        .GetTweens()
+        .ToFloat([this] { return _finishCameraWait; }, [this](float v) { _finishCameraWait = v; },
+                 FINISH_CAMERA_TIME, FINISH_CAMERA_TIME)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(TweenTarget())
+        .OnComplete([this] {
+            GetEngine().GetTweens().KillAll();
+            ReloadGame();
+        });
+}
+
+void GameSceneMediator::ReloadGame() {
+    _sceneManager->LoadScene(utils::SceneNames::GAME, engine::LoadSceneMode::Single, {});
+}
+
+FallObjectInitialState& GameSceneMediator::State() const {
+    return _scene->GetFallObjectInitialState();
+}
+
+void GameSceneMediator::SaveState() {
+    _saver.SaveFallObjectInitialState(State());
+}
+
+} // namespace game
