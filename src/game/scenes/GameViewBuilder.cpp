@@ -1,0 +1,290 @@
+#include "game/scenes/GameViewBuilder.h"
+
+#include <functional>
+
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/di/Container.h"
+#include "engine/i18n/Localization.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/views/GameView.h"
+#include "game/views/HomeView.h"
+#include "game/views/Joystick.h"
+#include "game/views/JoystickView.h"
+#include "game/views/MassText.h"
+#include "game/views/RateUsView.h"
+#include "game/views/SettingsPopupView.h"
+
+namespace game {
+
+namespace {
+
+// -- palette
+constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 PILL{0.05f, 0.07f, 0.12f, 0.45f};
+constexpr glm::vec4 CAPTION{1.0f, 1.0f, 1.0f, 0.8f};
+constexpr glm::vec4 COIN_GOLD{1.0f, 0.80f, 0.20f, 1.0f};
+constexpr glm::vec4 BAR_BACK{0.05f, 0.07f, 0.12f, 0.55f};
+constexpr glm::vec4 BAR_FILL{0.99f, 0.74f, 0.16f, 1.0f};
+constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr glm::vec4 CARD{0.16f, 0.19f, 0.28f, 1.0f};
+constexpr glm::vec4 CARD_TEXT{0.86f, 0.89f, 0.96f, 1.0f};
+constexpr glm::vec4 YES_GREEN{0.30f, 0.78f, 0.38f, 1.0f};
+constexpr glm::vec4 NO_GREY{0.42f, 0.46f, 0.56f, 1.0f};
+constexpr glm::vec4 SWITCH_BLUE{0.24f, 0.50f, 0.92f, 1.0f};
+constexpr glm::vec4 CLOSE_RED{0.90f, 0.32f, 0.30f, 1.0f};
+
+constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
+constexpr glm::vec2 TOP{0.5f, 1.0f};
+constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
+constexpr glm::vec2 CENTRE{0.5f, 0.5f};
+constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
+
+using Translate = std::function<std::string(const char*)>;
+
+Translate TranslatorOf(const engine::Localization* localization) {
+    return [localization](const char* term) {
+        return localization != nullptr ? localization->Translate(term) : std::string(term);
+    };
+}
+
+engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
+    return parent.GetScene().CreateObject(name, &parent.GetTransform());
+}
+
+engine::SceneObject& Pinned(engine::SceneObject& parent, const char* name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size) {
+    auto& object = Child(parent, name);
+    object.AddComponent<engine::RectTransform>().SetPinned(anchor, position, size);
+    return object;
+}
+
+engine::SceneObject& Stretched(engine::SceneObject& parent, const char* name,
+                               glm::vec2 offsetMin = {0.0f, 0.0f}, glm::vec2 offsetMax = {0.0f, 0.0f}) {
+    auto& object = Child(parent, name);
+    object.AddComponent<engine::RectTransform>().SetStretched(offsetMin, offsetMax);
+    return object;
+}
+
+// A picture that takes no presses.
+engine::Image& Decor(engine::SceneObject& object, engine::SpriteRef sprite, glm::vec4 colour) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    image.SetColor(colour);
+    image.raycastTarget = false;
+    return image;
+}
+
+engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour = WHITE) {
+    auto& label = object.AddComponent<engine::Text>(std::move(text));
+    label.fontSize = size;
+    label.SetColor(colour);
+    return label;
+}
+
+// A rounded button with a caption filling it; the caption's object is "<name>Text".
+engine::Button& RoundedButton(engine::SceneObject& object, glm::vec4 colour) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = engine::Sprite::MakeRounded(0.3f);
+    image.SetColor(colour);
+    return object.AddComponent<engine::Button>();
+}
+
+// A view's own object: stretched over the canvas, with a canvas of its own to show and hide.
+engine::SceneObject& ViewObject(engine::SceneObject& parent, const char* name) {
+    auto& object = Stretched(parent, name);
+    object.AddComponent<engine::Canvas>();
+    return object;
+}
+
+void BuildCoins(engine::SceneObject& view, GameView& gameView) {
+    auto& pill = Pinned(view, "CoinsPanel", TOP_RIGHT, {-105.0f, -46.0f}, {178.0f, 60.0f});
+    Decor(pill, engine::Sprite::MakeRounded(0.5f), PILL);
+    auto& icon = Pinned(pill, "CoinIcon", {0.0f, 0.5f}, {32.0f, 0.0f}, {46.0f, 46.0f});
+    Decor(icon, engine::Sprite::Make(engine::SpriteShape::Coin), COIN_GOLD).preserveAspect = true;
+    auto& text = Stretched(pill, "CoinsText", {62.0f, 0.0f}, {-16.0f, 0.0f});
+    auto& label = Label(text, "0", 34.0f);
+    label.alignment = engine::TextAlign::Right;
+    label.wordWrap = false;
+    gameView.SetCoinsText(label);
+}
+
+void BuildLevel(engine::SceneObject& view, GameView& gameView, const Translate& translate) {
+    auto& panel = Pinned(view, "LevelPanel", TOP, {0.0f, -58.0f}, {220.0f, 96.0f});
+    Label(Pinned(panel, "LevelCaption", TOP, {0.0f, -16.0f}, {220.0f, 30.0f}), translate("level_caption"),
+          22.0f, CAPTION);
+    auto& digits = Label(Pinned(panel, "LevelText", BOTTOM, {0.0f, 30.0f}, {220.0f, 60.0f}), "1", 52.0f);
+    digits.wordWrap = false;
+    gameView.SetLevelText(digits);
+    gameView.levelPanel = &panel;
+}
+
+void BuildProgressBar(engine::SceneObject& view, GameViewObjects& out) {
+    auto& states = Pinned(view, "LevelStates", TOP, {0.0f, -138.0f}, {380.0f, 40.0f});
+    auto& bar = Stretched(states, "ProgressBar", {10.0f, 6.0f}, {-10.0f, -6.0f});
+    Decor(bar, engine::Sprite::MakeRounded(0.5f), BAR_BACK);
+    auto& fillArea = Stretched(bar, "ProgressFillArea", {4.0f, 4.0f}, {-4.0f, -4.0f});
+    auto& fill = Stretched(fillArea, "ProgressFill");
+    Decor(fill, engine::Sprite::MakeRounded(0.5f), BAR_FILL);
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.fillRect = fill.GetComponent<engine::RectTransform>();
+    slider.SetInteractable(false);
+    slider.SetValueWithoutNotify(0.0f);
+    auto& percentage = Label(Stretched(bar, "ProgressText"), "%0", 22.0f);
+    percentage.wordWrap = false;
+    out.levelStates = &states;
+    out.progressSlider = &slider;
+    out.progressText = &percentage;
+}
+
+void BuildMass(engine::SceneObject& view, GameViewObjects& out) {
+    auto& pill = Pinned(view, "MassPanel", BOTTOM, {0.0f, 64.0f}, {230.0f, 64.0f});
+    Decor(pill, engine::Sprite::MakeRounded(0.5f), PILL);
+    auto& frame = Pinned(pill, "MassIconFrame", {0.0f, 0.5f}, {34.0f, 0.0f}, {54.0f, 54.0f});
+    out.massIconFrame = &Decor(frame, engine::Sprite::Make(engine::SpriteShape::Ring), WHITE);
+    out.massIconFrame->preserveAspect = true;
+    auto& icon = Stretched(frame, "MassIcon", {7.0f, 7.0f}, {-7.0f, -7.0f});
+    out.massIcon = &Decor(icon, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    out.massIcon->preserveAspect = true;
+    auto& text = Stretched(pill, "MassText", {70.0f, 0.0f}, {-14.0f, 0.0f});
+    auto& label = Label(text, "1 lbs", 32.0f);
+    label.wordWrap = false;
+    auto& massText = text.AddComponent<MassText>();
+    massText.text = &label;
+    out.massText = &massText;
+}
+
+void BuildRateUs(engine::SceneObject& view, GameViewObjects& out, const Translate& translate) {
+    auto& panel = Stretched(view, "RateUsPanel");
+    panel.AddComponent<engine::Image>().SetColor(DIM); // takes every press while open
+    auto& card = Pinned(panel, "RateUsCard", CENTRE, {0.0f, 20.0f}, {450.0f, 400.0f});
+    Decor(card, engine::Sprite::MakeRounded(0.12f), CARD);
+    for (int i = 0; i < 5; ++i) {
+        auto& star = Pinned(card, "RateUsStar", TOP, {-120.0f + 60.0f * static_cast<float>(i), -56.0f},
+                            {50.0f, 50.0f});
+        Decor(star, engine::Sprite::Make(engine::SpriteShape::Star), COIN_GOLD).preserveAspect = true;
+    }
+    Label(Pinned(card, "RateUsTitle", TOP, {0.0f, -124.0f}, {410.0f, 50.0f}), translate("rate_us_title"),
+          32.0f);
+    Label(Pinned(card, "RateUsMessage", TOP, {0.0f, -196.0f}, {390.0f, 90.0f}), translate("rate_us_text"),
+          22.0f, CARD_TEXT);
+    auto& yes = Pinned(card, "RateUsYesButton", BOTTOM, {-102.0f, 56.0f}, {180.0f, 68.0f});
+    auto& yesButton = RoundedButton(yes, YES_GREEN);
+    Label(Stretched(yes, "RateUsYesButtonText"), translate("rate_us_yes"), 28.0f);
+    auto& no = Pinned(card, "RateUsNoButton", BOTTOM, {102.0f, 56.0f}, {180.0f, 68.0f});
+    auto& noButton = RoundedButton(no, NO_GREY);
+    Label(Stretched(no, "RateUsNoButtonText"), translate("rate_us_no"), 28.0f);
+    auto& rateUs = panel.AddComponent<RateUsView>();
+    rateUs.SetYesButton(yesButton);
+    rateUs.SetNoButton(noButton);
+    panel.SetActive(false);
+    out.rateUs = &rateUs;
+}
+
+void BuildHome(engine::SceneObject& sceneCanvas, GameViewObjects& out) {
+    auto& view = ViewObject(sceneCanvas, "HomeView");
+    auto& home = view.AddComponent<HomeView>();
+    auto& gear = Pinned(view, "SettingsButton", TOP_LEFT, {46.0f, -46.0f}, {60.0f, 60.0f});
+    auto& image = gear.AddComponent<engine::Image>();
+    image.sprite = engine::Sprite::Make(engine::SpriteShape::Gear);
+    image.preserveAspect = true;
+    gear.AddComponent<engine::Button>().onClick.Subscribe([&home] { home.OnSettingsButtonClicked(); });
+    out.homeView = &home;
+}
+
+void BuildJoystick(engine::SceneObject& sceneCanvas, GameViewObjects& out) {
+    // The joystick sits on the view's own object, as the view expects.
+    auto& pad = Pinned(sceneCanvas, "JoystickView", BOTTOM, {0.0f, 220.0f}, {200.0f, 200.0f});
+    auto& canvas = pad.AddComponent<engine::Canvas>();
+    Decor(pad, engine::Sprite::Make(engine::SpriteShape::Circle), {1.0f, 1.0f, 1.0f, 0.2f}).raycastTarget =
+        true;
+    auto& knob = Pinned(pad, "JoystickHandle", CENTRE, {0.0f, 0.0f}, {84.0f, 84.0f});
+    Decor(knob, engine::Sprite::Make(engine::SpriteShape::Circle), {1.0f, 1.0f, 1.0f, 0.6f});
+    auto& joystick = pad.AddComponent<Joystick>();
+    joystick.handle = knob.GetComponent<engine::RectTransform>();
+    out.joystickView = &pad.AddComponent<JoystickView>();
+    // Nothing steers in this game: the view stays hidden so its pad never covers a drop.
+    canvas.SetEnabled(false);
+}
+
+// A switch button of the settings popup; its label is written by the popup.
+engine::Text& SwitchButton(engine::SceneObject& panel, const char* name, const char* textName, float y,
+                           const std::function<void()>& onClick) {
+    auto& object = Pinned(panel, name, TOP, {0.0f, y}, {380.0f, 76.0f});
+    RoundedButton(object, SWITCH_BLUE).onClick.Subscribe(onClick);
+    auto& label = Label(Stretched(object, textName, {28.0f, 0.0f}, {-28.0f, 0.0f}), "", 30.0f);
+    label.wordWrap = false;
+    return label;
+}
+
+void BuildSettingsPopup(engine::SceneObject& root, const Translate& translate) {
+    root.AddComponent<engine::RectTransform>().SetStretched();
+    root.AddComponent<engine::Canvas>();
+    auto& popup = root.AddComponent<SettingsPopupView>();
+    auto& card = Pinned(root, "SettingsCard", CENTRE, {0.0f, 0.0f}, {450.0f, 470.0f});
+    card.AddComponent<engine::Image>().sprite = engine::Sprite::MakeRounded(0.1f);
+    card.GetComponent<engine::Image>()->SetColor(CARD);
+    Label(Pinned(card, "SettingsTitle", TOP, {0.0f, -50.0f}, {300.0f, 56.0f}), translate("settings_title"),
+          40.0f);
+    popup.SetSoundButtonText(SwitchButton(card, "SoundButton", "SoundButtonText", -140.0f,
+                                          [&popup] { popup.OnSoundsButtonClicked(); }));
+    popup.SetMusicButtonText(SwitchButton(card, "MusicButton", "MusicButtonText", -236.0f,
+                                          [&popup] { popup.OnMusicsButtonClicked(); }));
+    popup.SetVibrationButtonText(SwitchButton(card, "VibrationButton", "VibrationButtonText", -332.0f,
+                                              [&popup] { popup.OnVibrationsButtonClicked(); }));
+    auto& close = Pinned(card, "SettingsCloseButton", TOP_RIGHT, {-8.0f, -8.0f}, {64.0f, 64.0f});
+    auto& closeImage = close.AddComponent<engine::Image>();
+    closeImage.sprite = engine::Sprite::Make(engine::SpriteShape::Cross);
+    closeImage.SetColor(CLOSE_RED);
+    closeImage.preserveAspect = true;
+    close.AddComponent<engine::Button>().onClick.Subscribe([&popup] { popup.OnCloseButtonClicked(); });
+}
+
+} // namespace
+
+GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject& sceneCanvas) {
+    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    GameViewObjects out;
+
+    auto& view = ViewObject(sceneCanvas, "GameView");
+    auto& gameView = view.AddComponent<GameView>();
+    out.gameView = &gameView;
+    BuildCoins(view, gameView);
+    BuildLevel(view, gameView, translate);
+    BuildProgressBar(view, out);
+    BuildMass(view, out);
+    gameView.levelStates = out.levelStates;
+    gameView.MassText = out.massText;
+    auto& booster = Stretched(view, "BoosterPanel");
+    booster.SetActive(false); // the boosters' buttons come here
+    gameView.boosterPanel = &booster;
+    BuildRateUs(view, out, translate);
+    gameView.rateUs = out.rateUs;
+
+    BuildHome(sceneCanvas, out);
+    BuildJoystick(sceneCanvas, out);
+
+    container.Bind<GameView>().FromInstance(gameView);
+    container.Bind<HomeView>().FromInstance(*out.homeView);
+    container.Bind<JoystickView>().FromInstance(*out.joystickView);
+    container.Bind<RateUsView>().FromInstance(*out.rateUs);
+    container.Bind<MassText>().FromInstance(*out.massText);
+    return out;
+}
+
+void RegisterSettingsPopup(engine::Engine& engine) {
+    const Translate translate = TranslatorOf(engine.GetProjectContainer().TryResolve<engine::Localization>());
+    engine.GetResources().RegisterTemplate(SETTINGS_POPUP_PATH,
+                                           {SettingsPopupView::NAME, [translate](engine::SceneObject& root) {
+                                                BuildSettingsPopup(root, translate);
+                                            }});
+}
+
+} // namespace game
