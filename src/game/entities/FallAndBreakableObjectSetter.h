@@ -3,6 +3,7 @@
 // sky, fog and floor, sets the ball count, and works out the balls' mass and speed from the
 // upgrades and the blocks' mass thresholds. Leaving a won level draws the next colour theme.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -62,8 +63,9 @@ public:
     // The income upgrade: its cost index + 1, the multiplier + 0.1.
     void Income();
 
-    // A theme index from 0 to themeCount - 1 other than `lastMaterialIndex` (themeCount >= 2).
-    [[nodiscard]] static int GetRandomMaterial(int lastMaterialIndex, int themeCount);
+    // A theme index from 0 to themeCount - 1 other than `lastMaterialIndex`, drawn from `seed`;
+    // 0 when there are fewer than two themes.
+    [[nodiscard]] static int GetRandomMaterial(int lastMaterialIndex, int themeCount, std::uint32_t seed);
     // The ball mass for a player of fakeMass + speed against one block's thresholds.
     [[nodiscard]] static float BallMass(float fakeMass, float speed, const BreakableObject& block);
 
@@ -71,7 +73,6 @@ private:
     [[nodiscard]] int GetRandomMaterial(int lastMaterialIndex) const;
     // The theme index of `material` in the block controller's list: the last equal entry, or 3.
     [[nodiscard]] int GetMaterialIndex(const engine::MaterialRef& material) const;
-    void SetGradientSkyObject(const engine::MaterialRef& material);
     [[nodiscard]] int ThemeOf(int materialIndex) const;
     void SaveState();
 

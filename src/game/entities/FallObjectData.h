@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/Sprite.h"
 
@@ -21,6 +23,7 @@ struct FallObjectData {
     // What the shop shows without making a ball: the same values the template's FallObject carries.
     std::string name;
     engine::SpriteRef sprite;
+    glm::vec4 iconColour{1.0f}; // the tint the icon is drawn with
     FallObjectTypes fallObjectType = FallObjectTypes::Common;
     bool HasFallObject = false; // owned; set at run time
 

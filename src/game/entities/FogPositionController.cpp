@@ -1,11 +1,34 @@
 #include "game/entities/FogPositionController.h"
 
+#include "engine/Engine.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+
 namespace game {
 
-void FogPositionController::ResetFogPosition() {}
-void FogPositionController::ZoomFog() {}
+void FogPositionController::ResetFogPosition() {
+    if (closeReferenceTransform != nullptr) {
+        GetTransform().SetPosition(closeReferenceTransform->GetPosition());
+    }
+}
+
+void FogPositionController::ZoomFog() {
+    if (closeReferenceTransform != nullptr) {
+        GetEngine()
+            .GetTweens()
+            .Move(GetTransform(), closeReferenceTransform->GetPosition(), ZOOM_TIME)
+            .SetTarget(this);
+    }
+}
+
 engine::Tween FogPositionController::RemoveFog() {
-    return {};
+    if (farReferenceTransform == nullptr) {
+        return {};
+    }
+    return GetEngine()
+        .GetTweens()
+        .Move(GetTransform(), farReferenceTransform->GetPosition(), REMOVE_TIME)
+        .SetTarget(this);
 }
 
 } // namespace game

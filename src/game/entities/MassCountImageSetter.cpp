@@ -1,7 +1,20 @@
 #include "game/entities/MassCountImageSetter.h"
 
+#include "engine/ui/Image.h"
+
 namespace game {
 
-void MassCountImageSetter::SetSprites(int) {}
+void MassCountImageSetter::SetSprites(int index) {
+    if (index < 0) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (image != nullptr && at < sprites.size()) {
+        image->SetSprite(sprites[at]);
+    }
+    if (frameImage != nullptr && at < frameSprites.size()) {
+        frameImage->SetSprite(frameSprites[at]);
+    }
+}
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // Previews of the coming levels: a copy of each next level's preview block set at a marker.
 
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -24,7 +25,7 @@ public:
 
     // Preview i stands at marker i and is painted with level i's material type. Levels beyond the
     // markers get no preview. Throws std::runtime_error naming a path with no template.
-    void PlaceDecoy(const std::vector<Level>& decoyLevel);
+    void PlaceDecoy(std::span<const Level> decoyLevel);
     // The first marker's position; throws std::logic_error when there is none.
     [[nodiscard]] glm::vec3 GetFirstDecoyTransform() const;
     [[nodiscard]] const std::vector<engine::SceneObject*>& GetDecoys() const { return _decoys; }
