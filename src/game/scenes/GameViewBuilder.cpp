@@ -126,9 +126,13 @@ void BuildLevel(engine::SceneObject& view, GameView& gameView, const Translate& 
     gameView.levelPanel = &panel;
 }
 
-void BuildProgressBar(engine::SceneObject& view, GameViewObjects& out) {
-    auto& states = Pinned(view, "LevelStates", TOP, {0.0f, -138.0f}, {380.0f, 40.0f});
-    auto& bar = Stretched(states, "ProgressBar", {10.0f, 6.0f}, {-10.0f, -6.0f});
+// The level's state while it is played: the collapse bar under the level number, the balls left
+// bottom left and the mass with the ball's icon bottom right. Only buttons take presses here.
+void BuildLevelStates(engine::SceneObject& view, GameViewObjects& out) {
+    auto& states = Stretched(view, "LevelStates");
+    out.levelStates = &states;
+
+    auto& bar = Pinned(states, "ProgressBar", TOP, {0.0f, -140.0f}, {360.0f, 30.0f});
     Decor(bar, engine::Sprite::MakeRounded(0.5f), BAR_BACK);
     auto& fillArea = Stretched(bar, "ProgressFillArea", {4.0f, 4.0f}, {-4.0f, -4.0f});
     auto& fill = Stretched(fillArea, "ProgressFill");
@@ -137,15 +141,21 @@ void BuildProgressBar(engine::SceneObject& view, GameViewObjects& out) {
     slider.fillRect = fill.GetComponent<engine::RectTransform>();
     slider.SetInteractable(false);
     slider.SetValueWithoutNotify(0.0f);
-    auto& percentage = Label(Stretched(bar, "ProgressText"), "%0", 22.0f);
+    auto& percentage =
+        Label(Pinned(bar, "ProgressText", CENTRE, {0.0f, -36.0f}, {200.0f, 34.0f}), "%0", 24.0f);
     percentage.wordWrap = false;
-    out.levelStates = &states;
     out.progressSlider = &slider;
     out.progressText = &percentage;
-}
 
-void BuildMass(engine::SceneObject& view, GameViewObjects& out) {
-    auto& pill = Pinned(view, "MassPanel", BOTTOM, {0.0f, 64.0f}, {230.0f, 64.0f});
+    auto& balls = Pinned(states, "BallCounter", {0.0f, 0.0f}, {100.0f, 70.0f}, {160.0f, 64.0f});
+    Decor(balls, engine::Sprite::MakeRounded(0.5f), PILL);
+    auto& ballIcon = Pinned(balls, "BallCounterIcon", {0.0f, 0.5f}, {34.0f, 0.0f}, {42.0f, 42.0f});
+    Decor(ballIcon, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE).preserveAspect = true;
+    auto& left = Label(Stretched(balls, "LeftBallText", {62.0f, 0.0f}, {-12.0f, 0.0f}), "x 2", 32.0f);
+    left.wordWrap = false;
+    out.leftBallText = &left;
+
+    auto& pill = Pinned(states, "MassPanel", {1.0f, 0.0f}, {-130.0f, 70.0f}, {220.0f, 64.0f});
     Decor(pill, engine::Sprite::MakeRounded(0.5f), PILL);
     auto& frame = Pinned(pill, "MassIconFrame", {0.0f, 0.5f}, {34.0f, 0.0f}, {54.0f, 54.0f});
     out.massIconFrame = &Decor(frame, engine::Sprite::Make(engine::SpriteShape::Ring), WHITE);
@@ -153,10 +163,9 @@ void BuildMass(engine::SceneObject& view, GameViewObjects& out) {
     auto& icon = Stretched(frame, "MassIcon", {7.0f, 7.0f}, {-7.0f, -7.0f});
     out.massIcon = &Decor(icon, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
     out.massIcon->preserveAspect = true;
-    auto& text = Stretched(pill, "MassText", {70.0f, 0.0f}, {-14.0f, 0.0f});
-    auto& label = Label(text, "1 lbs", 32.0f);
+    auto& label = Label(Stretched(pill, "MassText", {68.0f, 0.0f}, {-14.0f, 0.0f}), "1 lbs", 32.0f);
     label.wordWrap = false;
-    auto& massText = text.AddComponent<MassText>();
+    auto& massText = label.GetSceneObject().AddComponent<MassText>();
     massText.text = &label;
     out.massText = &massText;
 }
@@ -258,8 +267,7 @@ GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject
     out.gameView = &gameView;
     BuildCoins(view, gameView);
     BuildLevel(view, gameView, translate);
-    BuildProgressBar(view, out);
-    BuildMass(view, out);
+    BuildLevelStates(view, out);
     gameView.levelStates = out.levelStates;
     gameView.MassText = out.massText;
     auto& booster = Stretched(view, "BoosterPanel");
@@ -272,10 +280,6 @@ GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject
     BuildJoystick(sceneCanvas, out);
 
     container.Bind<GameView>().FromInstance(gameView);
-    container.Bind<HomeView>().FromInstance(*out.homeView);
-    container.Bind<JoystickView>().FromInstance(*out.joystickView);
-    container.Bind<RateUsView>().FromInstance(*out.rateUs);
-    container.Bind<MassText>().FromInstance(*out.massText);
     return out;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Builds the game scene's screens on its scene canvas (portrait, laid out for 540 x 960):
 //   GameView      coins top right with the coin icon ("CoinsText"), the level top centre
-//                 ("LevelPanel" with "LevelText"), the collapse bar under it ("ProgressBar" with
-//                 "ProgressText"), the mass label bottom centre ("MassText" with the ball icon
-//                 "MassIcon" in its frame "MassIconFrame"), the booster panel (empty, hidden) and
+//                 ("LevelPanel" with "LevelText"), and in "LevelStates" the collapse bar under the
+//                 level ("ProgressBar" with "ProgressText"), the balls left bottom left
+//                 ("LeftBallText") and the mass bottom right ("MassText" with the ball icon
+//                 "MassIcon" in its frame "MassIconFrame"); the booster panel (empty, hidden) and
 //                 the rate-us panel ("RateUsPanel" with "RateUsYesButton" and "RateUsNoButton").
 //   HomeView      the settings gear top left ("SettingsButton"), which opens the settings popup.
 //   JoystickView  a joystick pad ("JoystickView"), built hidden: nothing in the game steers.
-// The views are bound in the scene's container as themselves (GameView, HomeView, JoystickView,
-// RateUsView, MassText), each from its component.
+// GameView is bound in the scene's container (the scene registry resolves it). No shop button is built: the
+// shop's own controller brings it (GameView::shopButton stays null).
 //
 // The settings popup is an object template: register it once with RegisterSettingsPopup and put
 // {SettingsPopupView::NAME, SETTINGS_POPUP_PATH} in the scene's popup-path table. Its buttons are
@@ -42,15 +43,17 @@ struct GameViewObjects {
     JoystickView* joystickView = nullptr;
     RateUsView* rateUs = nullptr;
     MassText* massText = nullptr;
-    engine::SceneObject* levelStates = nullptr; // holds the progress bar; hidden and shown by the flow
-    engine::Slider* progressSlider = nullptr;   // for ProgressBar::slider (not interactable)
-    engine::Text* progressText = nullptr;       // for ProgressBar::percentage
-    engine::Image* massIcon = nullptr;          // for MassCountImageSetter::image
-    engine::Image* massIconFrame = nullptr;     // for MassCountImageSetter::frameImage
+    engine::SceneObject* levelStates = nullptr; // hidden and shown by the level flow
+    engine::Text* leftBallText =
+        nullptr; // "BallCounter" bottom left: the balls left, for the ball controller
+    engine::Slider* progressSlider = nullptr; // for ProgressBar::slider (not interactable)
+    engine::Text* progressText = nullptr;     // for ProgressBar::percentage
+    engine::Image* massIcon = nullptr;        // for MassCountImageSetter::image
+    engine::Image* massIconFrame = nullptr;   // for MassCountImageSetter::frameImage
 };
 
 // Creates the three views as children of `sceneCanvas` (the game view first, so it is initialised
-// first) and binds them in `container`. Texts come from the project's term tables when bound.
+// first) and binds GameView in `container`. Texts come from the project's term tables when bound.
 GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject& sceneCanvas);
 
 // Registers the settings popup's template under SETTINGS_POPUP_PATH (again replaces it).
