@@ -22,6 +22,10 @@ constexpr OptionInfo OPTIONS[] = {
     {"--scene", "NAME", "start in the scene NAME instead of the first one"},
     {"--screenshot", "FILE", "write the last frame the window showed to FILE as a PNG when the run ends"},
     {"--pieces", "N", "put N pieces in the sandbox's block (1 to 100000, default 4096)"},
+    {"--autoplay", nullptr,
+     "a plain player plays: taps the block nearest the screen centre whenever a ball is ready, and "
+     "prints one JSON line per level end"},
+    {"--levels", "N", "with --autoplay: stop after N level ends (default 1)"},
     {"--verbose", nullptr, "print the game's debug lines (and, in a window, frame times) to standard error"},
     {"--decrease-pieces", "FILE",
      "thin the hidden inner pieces of the block set FILE, write it back and exit"},
@@ -128,6 +132,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.pieces = n;
+        } else if (name == "--autoplay") {
+            o.autoplay = true;
+        } else if (name == "--levels") {
+            int n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 1) {
+                result.error =
+                    "option --levels needs a whole number of levels from 1 up, not \"" + value + "\"";
+                return result;
+            }
+            o.levels = n;
         } else if (name == "--scene") {
             if (value.empty()) {
                 result.error = "option --scene needs a scene name";
@@ -135,6 +150,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.scene = value;
         }
+    }
+    if (o.levels && !o.autoplay) {
+        result.error = "option --levels needs --autoplay";
+        return result;
     }
     if (o.headless && o.screenshot) {
         result.error = "option --screenshot needs the window; leave out --headless";

@@ -16,6 +16,8 @@ struct Options {
     std::optional<std::string> decreasePieces; // a block-set file to thin, instead of playing
     std::optional<std::string> screenshot;     // the last frame as a PNG (windowed runs)
     std::optional<int> pieces;                 // pieces in the sandbox's block
+    bool autoplay = false;                     // a plain player plays the levels
+    std::optional<int> levels;                 // with --autoplay: stop after this many level ends
     bool verbose = false;
     bool help = false;
 };

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/AutoPlay.h"
 #include "app/CommandLine.h"
 #include "app/Windowed.h"
 #include "engine/Engine.h"
@@ -18,6 +19,7 @@
 #include "game/IntroScene.h"
 #include "game/Project.h"
 #include "game/entities/BlockSetDecreasing.h"
+#include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/TestScene.h"
 #include "utils/SceneNames.h"
 
@@ -42,7 +44,8 @@ bool LimitReached(const app::Options& options, engine::Engine& engine) {
 }
 
 int RunHeadless(engine::Engine& engine, const app::Options& options) {
-    const bool limited = options.frames || options.seconds;
+    // An autoplay run ends by itself and is meant to be fast.
+    const bool limited = options.frames || options.seconds || options.autoplay;
     // Without a limit the run is someone watching it: keep to real time instead of spinning.
     const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
     auto next = std::chrono::steady_clock::now();
@@ -98,14 +101,16 @@ int main(int argc, char** argv) {
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
         const auto sandboxBuilder = game::MakeTestSceneBuilder(sandbox);
         engine.RegisterScene(utils::SceneNames::TEST, sandboxBuilder);
-        // The sandbox stands in for the game scene until that scene is composed.
-        engine.RegisterScene(utils::SceneNames::GAME, sandboxBuilder);
+        engine.RegisterScene(utils::SceneNames::GAME, game::MakeGameSceneBuilder());
         game::RegisterProjectScenes(engine);
 
         const std::string first = options.scene.value_or(game::IntroScene::SCENE_NAME);
         if (!engine.HasScene(first)) {
             std::cerr << "rubbledrop: option --scene: no scene named \"" << first << "\"\n";
             return 2;
+        }
+        if (options.autoplay) {
+            engine.AddSystem(std::make_unique<app::AutoPlaySession>(engine, options.levels.value_or(1)));
         }
         engine.LoadScene(first);
         if (options.headless) {

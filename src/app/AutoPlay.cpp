@@ -1,0 +1,88 @@
+#include "app/AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/scene/Scene.h"
+#include "utils/SceneNames.h"
+
+namespace app {
+
+namespace {
+
+// The value below which 99 % of the samples lie (nearest rank).
+double Percentile99(std::vector<double> samples) {
+    if (samples.empty()) {
+        return 0.0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(samples.size())));
+    return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+}
+
+} // namespace
+
+AutoPlaySession::AutoPlaySession(engine::Engine& engine, int levels, std::FILE* out)
+    : _engine(&engine), _levels(levels), _out(out), _frameStart(Clock::now()), _levelStart(Clock::now()) {
+    _subscription = engine.sceneLoaded.Subscribe(
+        [this](engine::Scene& scene, engine::LoadSceneMode) { OnSceneLoaded(scene); });
+}
+
+AutoPlaySession::~AutoPlaySession() {
+    _engine->sceneLoaded.Unsubscribe(_subscription);
+}
+
+void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
+    if (scene.GetName() != utils::SceneNames::GAME) {
+        return;
+    }
+    // A failed level reloads in the frame it ended: its line goes out before the next level's
+    // clock starts.
+    const Clock::time_point now = Clock::now();
+    _frameMs.push_back(std::chrono::duration<double, std::milli>(now - _frameStart).count());
+    Report(now);
+    _frameMs.clear();
+    _frameStart = now;
+    _levelStart = now;
+    auto& player = scene.CreateObject("AutoPlayer").AddComponent<game::AutoPlayer>();
+    player.onLevelEnd = [this](const game::AutoPlayReport& report) { _pending = report; };
+}
+
+void AutoPlaySession::PollInput() {
+    _frameStart = Clock::now();
+}
+
+void AutoPlaySession::Render() {
+    const Clock::time_point now = Clock::now();
+    _frameMs.push_back(std::chrono::duration<double, std::milli>(now - _frameStart).count());
+    Report(now);
+}
+
+void AutoPlaySession::Report(Clock::time_point now) {
+    if (!_pending) {
+        return;
+    }
+    const double wallMs = std::chrono::duration<double, std::milli>(now - _levelStart).count();
+    const std::string line = FormatLine(*_pending, wallMs, Percentile99(_frameMs));
+    std::fprintf(_out, "%s\n", line.c_str());
+    std::fflush(_out);
+    _pending.reset();
+    if (++_levelEnds >= _levels) {
+        _engine->Quit();
+    }
+}
+
+std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wallMs, double stepMsP99) {
+    char line[512];
+    std::snprintf(
+        line, sizeof(line),
+        "{\"level\": %d, \"entry\": %d, \"result\": \"%s\", \"collapse\": %d, \"coins_earned\": %d, "
+        "\"coins_total\": %d, \"balls_dropped\": %d, \"pieces_freed\": %d, \"sim_seconds\": %.3f, "
+        "\"wall_ms\": %.1f, \"step_ms_p99\": %.3f}",
+        r.level, r.entry, r.won ? "won" : "failed", r.collapse, r.coinsEarned, r.coinsTotal, r.ballsDropped,
+        r.piecesFreed, r.simSeconds, wallMs, stepMsP99);
+    return line;
+}
+
+} // namespace app

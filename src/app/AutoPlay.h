@@ -1,0 +1,59 @@
+#pragma once
+// The autoplay run: every game scene gets a plain player (game::AutoPlayer), and every level end
+// prints one JSON line on standard output:
+//   {"level": L, "entry": E, "result": "won", "collapse": C, "coins_earned": X, "coins_total": T,
+//    "balls_dropped": B, "pieces_freed": P, "sim_seconds": S, "wall_ms": W, "step_ms_p99": Q}
+// The session is also an engine system, so that it times whole frames (from input to the end of
+// rendering); after the given number of level ends it asks the engine to quit.
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/util/Event.h"
+#include "game/AutoPlayer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class AutoPlaySession : public engine::EngineSystem {
+public:
+    // Subscribes to the engine's scene loads; `levels` level ends end the run.
+    AutoPlaySession(engine::Engine& engine, int levels, std::FILE* out = stdout);
+    ~AutoPlaySession() override;
+    AutoPlaySession(const AutoPlaySession&) = delete;
+    AutoPlaySession& operator=(const AutoPlaySession&) = delete;
+
+    void PollInput() override;
+    void Render() override;
+
+    [[nodiscard]] int GetLevelEnds() const { return _levelEnds; }
+    // One report as its JSON line (no line break).
+    [[nodiscard]] static std::string FormatLine(const game::AutoPlayReport& report, double wallMs,
+                                                double stepMsP99);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void OnSceneLoaded(engine::Scene& scene);
+    // Prints the pending report, if any, as of `now`.
+    void Report(Clock::time_point now);
+
+    engine::Engine* _engine;
+    int _levels;
+    std::FILE* _out;
+    engine::SubscriptionId _subscription = 0;
+    int _levelEnds = 0;
+    std::optional<game::AutoPlayReport> _pending;
+    Clock::time_point _frameStart;
+    Clock::time_point _levelStart;
+    std::vector<double> _frameMs; // of the current level's frames
+};
+
+} // namespace app

@@ -1,0 +1,138 @@
+#include "game/AutoPlayer.h"
+
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "engine/Engine.h"
+#include "engine/camera/Camera.h"
+#include "engine/di/Container.h"
+#include "engine/input/Input.h"
+#include "game/GameScene.h"
+#include "game/GameSceneMediator.h"
+#include "game/LevelLoaderSystem.h"
+#include "game/entities/BreakableObject.h"
+#include "game/entities/BreakableObjectController.h"
+#include "game/entities/DesignTool.h"
+#include "game/entities/FallObjectController.h"
+#include "game/views/GameView.h"
+#include "utils/LayerNames.h"
+
+namespace game {
+
+void AutoPlayer::Start() {
+    engine::Container* container = GetSceneObject().GetScene().GetContainer();
+    if (container == nullptr) {
+        return;
+    }
+    _scene = container->TryResolve<GameScene>();
+    _mediator = container->TryResolve<GameSceneMediator>();
+    _levelLoader = container->TryResolve<LevelLoaderSystem>();
+    _startTime = GetEngine().GetTime().time;
+    if (_scene != nullptr) {
+        _lastBallCount = _scene->GetFallObjectController().GetBallCount();
+    }
+}
+
+bool AutoPlayer::IsBallReady(double now) const {
+    if (_mediator->HasLevelEnded() || _scene->GetFallObjectController().GetBallCount() <= 0.0f) {
+        return false;
+    }
+    if (_lastTapTime >= 0.0 && now - _lastTapTime < RETRY_INTERVAL) {
+        return false;
+    }
+    if (_lastDropTime >= 0.0) {
+        return now - _lastDropTime >= BALL_INTERVAL;
+    }
+    return now - _startTime >= FIRST_TAP_DELAY;
+}
+
+void AutoPlayer::Update() {
+    if (_scene == nullptr || _mediator == nullptr) {
+        return;
+    }
+    const double now = GetEngine().GetTime().time;
+    if (!IsBallReady(now)) {
+        return;
+    }
+    if (auto* input = GetEngine().GetSystem<engine::Input>()) {
+        input->QueueTap(ChooseTapPoint());
+        _lastTapTime = now;
+    }
+}
+
+void AutoPlayer::LateUpdate() {
+    if (_scene == nullptr || _mediator == nullptr) {
+        return;
+    }
+    const double now = GetEngine().GetTime().time;
+    const float ballCount = _scene->GetFallObjectController().GetBallCount();
+    if (ballCount < _lastBallCount) {
+        _ballsDropped += static_cast<int>(_lastBallCount - ballCount);
+        _lastDropTime = now;
+    }
+    _lastBallCount = ballCount;
+    if (_reported || !_mediator->HasLevelEnded()) {
+        return;
+    }
+    _reported = true;
+    if (!onLevelEnd) {
+        return;
+    }
+    AutoPlayReport report;
+    report.level = _levelLoader != nullptr ? _levelLoader->GetLevelIndex() : 0;
+    report.entry = _levelLoader != nullptr ? _levelLoader->GetIndex() : 0;
+    report.won = _mediator->IsLastGameWon();
+    report.collapse = _mediator->GetCollapseRate();
+    report.coinsEarned = _mediator->GetCollectedCoinsAmount();
+    report.coinsTotal = _scene->GetGameView().GetCoin();
+    report.ballsDropped = _ballsDropped;
+    report.piecesFreed = CountFreedPieces();
+    report.simSeconds = now - _startTime;
+    onLevelEnd(report);
+}
+
+glm::vec2 AutoPlayer::ChooseTapPoint() const {
+    const engine::Camera& camera = _scene->GetMainCamera();
+    const glm::vec2 centre = camera.screenSize * 0.5f;
+    const BreakableObjectController* blocks = _scene->GetDesignTool().GetBreakableObjectController();
+    if (blocks == nullptr) {
+        return centre;
+    }
+    glm::vec2 best = centre;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const BreakableObject* block : blocks->currentBreakableObjects) {
+        const engine::Transform& transform = block->GetTransform();
+        for (std::size_t i = 0; i < transform.GetChildCount(); ++i) {
+            const engine::Transform& piece = transform.GetChild(i);
+            if (piece.GetSceneObject().GetLayer() != utils::LayerNames::PASSİVE_PİECES_INT ||
+                !piece.GetSceneObject().IsActiveInHierarchy()) {
+                continue;
+            }
+            const glm::vec3 screen = camera.WorldToScreenPoint(piece.GetPosition());
+            if (screen.z <= 0.0f) {
+                continue; // behind the camera
+            }
+            const float distance = glm::distance(glm::vec2(screen), centre);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = glm::vec2(screen);
+            }
+        }
+    }
+    return best;
+}
+
+int AutoPlayer::CountFreedPieces() const {
+    const BreakableObjectController* blocks = _scene->GetDesignTool().GetBreakableObjectController();
+    if (blocks == nullptr) {
+        return 0;
+    }
+    int freed = 0;
+    for (const BreakableObject* block : blocks->currentBreakableObjects) {
+        freed += static_cast<int>(block->activePiece);
+    }
+    return freed;
+}
+
+} // namespace game

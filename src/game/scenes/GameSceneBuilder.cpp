@@ -1,0 +1,236 @@
+#include "game/scenes/GameSceneBuilder.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/camera/VirtualCameraBrain.h"
+#include "engine/di/Container.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/GradientSky.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+#include "game/GameScene.h"
+#include "game/GameSceneInstaller.h"
+#include "game/LevelLoaderSystemInstaller.h"
+#include "game/entities/Setting.h"
+#include "game/managers/RemoteConfigManager.h"
+#include "game/save/FallObjectInitialState.h"
+#include "game/scenes/GamePlayObjects.h"
+#include "game/scenes/GameViewBuilder.h"
+#include "game/views/GameView.h"
+#include "game/views/HomeView.h"
+#include "utils/SerializableDictionaryJson.h"
+#include "utils/TagNames.h"
+
+namespace game {
+
+namespace {
+
+const glm::vec4 SKY_BOTTOM{0.78f, 0.88f, 0.97f, 1.0f};
+const glm::vec4 SKY_TOP{0.22f, 0.42f, 0.85f, 1.0f};
+const glm::vec4 FLOOR_BASE{0.42f, 0.64f, 0.36f, 1.0f};
+const glm::vec4 FLOOR_TINT{0.46f, 0.70f, 0.40f, 0.35f};
+const glm::vec4 FOG{0.80f, 0.88f, 0.96f, 0.85f};
+constexpr float FLOOR_SIZE = 240.0f;
+
+// The camera rig: play seen from the front and above; the finish camera stands further back and
+// higher, so that the previews of the coming levels show behind the level.
+const glm::vec3 CAMERA_TARGET{0.0f, 2.5f, 0.0f};
+const glm::vec3 START_OFFSET{0.0f, 9.0f, -13.0f};
+const glm::vec3 FINISH_OFFSET{0.0f, 16.0f, -26.0f};
+// The previews stand in a row behind the level, the fog between the level and them.
+const glm::vec3 DECOY_POSITIONS[] = {
+    {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 52.0f}, {0.0f, 0.0f, 74.0f}, {0.0f, 0.0f, 96.0f}};
+const glm::vec3 FOG_CLOSE{0.0f, 0.0f, 20.0f};
+const glm::vec3 FOG_FAR{0.0f, 0.0f, 120.0f};
+
+engine::SceneObject& Renderable(engine::Scene& scene, const char* name, engine::MeshRef mesh,
+                                std::vector<engine::MaterialRef> materials,
+                                engine::Transform* parent = nullptr) {
+    auto& object = scene.CreateObject(name, parent);
+    object.AddComponent<engine::MeshFilter>(std::move(mesh));
+    object.AddComponent<engine::MeshRenderer>(std::move(materials));
+    return object;
+}
+
+engine::Transform& Marker(engine::Scene& scene, const char* name, glm::vec3 position,
+                          engine::Transform* parent) {
+    auto& marker = scene.CreateObject(name, parent);
+    marker.GetTransform().SetPosition(position);
+    return marker.GetTransform();
+}
+
+engine::SceneObject& VirtualCameraObject(engine::Scene& scene, const char* name, engine::Transform& target,
+                                         glm::vec3 offset) {
+    auto& object = scene.CreateObject(name);
+    auto& camera = object.AddComponent<engine::VirtualCamera>();
+    camera.followOffset = offset;
+    camera.Follow(&target);
+    camera.LookAt(&target);
+    return object;
+}
+
+// The world the gameplay works on: camera rig, light, sky, floor, fog and markers.
+GamePlayWorld BuildWorld(engine::Scene& scene) {
+    GamePlayWorld world;
+    auto& sky = scene.CreateObject("Sky");
+    world.skies.push_back(
+        &sky.AddComponent<engine::GradientSky>(engine::Gradient::Vertical(SKY_BOTTOM, SKY_TOP)));
+    auto& light = scene.CreateObject("Directional Light");
+    light.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    light.AddComponent<engine::Light>();
+
+    auto& floor =
+        Renderable(scene, "Floor", engine::meshes::MakePlane(FLOOR_SIZE, true),
+                   {std::make_shared<engine::Material>("FloorBase", engine::MaterialShader::Lit, FLOOR_BASE),
+                    std::make_shared<engine::Material>("Floor", engine::MaterialShader::Lit, FLOOR_TINT)});
+    auto& floorCollider = floor.AddComponent<engine::BoxCollider>();
+    floorCollider.SetSize({FLOOR_SIZE, 1.0f, FLOOR_SIZE});
+    floorCollider.SetCenter({0.0f, -0.5f, 0.0f});
+    world.floorRenderers.push_back(floor.GetComponent<engine::MeshRenderer>());
+
+    auto& markers = scene.CreateObject("Markers");
+    world.fogClose = &Marker(scene, "FogClose", FOG_CLOSE, &markers.GetTransform());
+    world.fogFar = &Marker(scene, "FogFar", FOG_FAR, &markers.GetTransform());
+    int i = 0;
+    for (const glm::vec3& position : DECOY_POSITIONS) {
+        const std::string name = "Decoy" + std::to_string(++i);
+        world.decoyMarkers.push_back(&Marker(scene, name.c_str(), position, &markers.GetTransform()));
+    }
+    auto& fog =
+        Renderable(scene, "Fog", engine::meshes::MakeFogPlane(FLOOR_SIZE * 0.5f, 14.0f),
+                   {std::make_shared<engine::Material>("Fog", engine::MaterialShader::FogPlane, FOG)});
+    fog.GetTransform().SetPosition(FOG_CLOSE);
+    world.fog = &fog;
+    world.fogRenderers.push_back(fog.GetComponent<engine::MeshRenderer>());
+
+    auto& target = scene.CreateObject("CameraTarget");
+    target.GetTransform().SetPosition(CAMERA_TARGET);
+    auto& mainCamera = scene.CreateObject("Main Camera");
+    mainCamera.SetTag(utils::TagNames::MAİN_CAMERA);
+    world.camera = &mainCamera.AddComponent<engine::Camera>();
+    world.camera->fieldOfView = 60.0f;
+    mainCamera.AddComponent<engine::VirtualCameraBrain>().blendTime = 1.0f;
+    world.startCamera = &VirtualCameraObject(scene, "StartCamera", target.GetTransform(), START_OFFSET);
+    world.finishCamera = &VirtualCameraObject(scene, "FinishCamera", target.GetTransform(), FINISH_OFFSET);
+    world.finishCamera->SetActive(false);
+    world.shakenCamera = world.startCamera->GetComponent<engine::VirtualCamera>();
+    return world;
+}
+
+// Popups go over everything, on a background that darkens behind them.
+engine::Canvas& BuildPopupCanvas(engine::Scene& scene) {
+    auto& popupCanvas = scene.CreateObject("PopupCanvas");
+    popupCanvas.AddComponent<engine::RectTransform>().SetStretched();
+    auto& canvas = popupCanvas.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = 10;
+    popupCanvas.AddComponent<engine::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    return canvas;
+}
+
+template <class T> T& AddBound(engine::Scene& scene, engine::Container& container, const char* name) {
+    auto& object = scene.CreateObject(name);
+    T& component = object.AddComponent<T>();
+    container.Bind<T>().FromInstance(component).AsCached();
+    return component;
+}
+
+LevelTable ReadLevelTable(engine::Engine& engine, const GameSceneSettings& settings) {
+    if (settings.levelTable) {
+        return *settings.levelTable;
+    }
+    return LevelTable::FromJson(engine.GetResources().LoadJson(settings.levelTableFile),
+                                settings.levelTableFile);
+}
+
+} // namespace
+
+LevelTable LevelTable::FromJson(const nlohmann::json& json, const std::string& fileName) {
+    if (!json.is_object()) {
+        throw std::runtime_error(fileName + ": a level table must be an object");
+    }
+    LevelTable table;
+    table.name = "level table " + fileName;
+    const auto restart = json.find("restartLevelIndex");
+    if (restart == json.end() || !restart->is_number_integer()) {
+        throw std::runtime_error(fileName + ": \"restartLevelIndex\" must be a whole number");
+    }
+    table.restartLevelIndex = restart->get<std::int32_t>();
+    const auto paths = json.find("levelPathsByIndex");
+    if (paths == json.end()) {
+        throw std::runtime_error(fileName + ": \"levelPathsByIndex\" is missing");
+    }
+    try {
+        table.levelPathsByIndex = paths->get<utils::SerializableDictionary<std::int32_t, std::string>>();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(fileName + ": \"levelPathsByIndex\": " + e.what());
+    }
+    return table;
+}
+
+void BuildGameScene(engine::Scene& scene, engine::Container& container, const GameSceneSettings& settings) {
+    engine::Engine& engine = scene.GetEngine();
+    const Setting& setting = container.Resolve<Setting>("setting");
+
+    // The installers' object carries the scene root; the game's installer goes first, as it binds
+    // the signal bus on which the level loader's installer declares its signal.
+    auto& root = scene.CreateObject("GameScene");
+    root.AddComponent<GameScene>();
+    auto& installer = root.AddComponent<GameSceneInstaller>();
+    auto& levelLoader = root.AddComponent<LevelLoaderSystemInstaller>();
+    LevelTable table = ReadLevelTable(engine, settings);
+    levelLoader.SetLevelTable(std::move(table.levelPathsByIndex), table.restartLevelIndex,
+                              std::move(table.name));
+
+    GamePlayWorld world = BuildWorld(scene);
+    auto& sceneCanvas = scene.CreateObject("SceneCanvas");
+    sceneCanvas.AddComponent<engine::Canvas>();
+    const GameViewObjects views = BuildGameViews(container, sceneCanvas);
+    world.progressSlider = views.progressSlider;
+    world.progressText = views.progressText;
+    world.massImage = views.massIcon;
+    world.massFrameImage = views.massIconFrame;
+    world.leftBallText = views.leftBallText;
+    container.Bind<HomeView>().FromInstance(*views.homeView).AsCached();
+    auto& popupCanvas = BuildPopupCanvas(scene);
+    if (engine.GetResources().FindTemplate(SETTINGS_POPUP_PATH) == nullptr) {
+        RegisterSettingsPopup(engine);
+    }
+
+    installer.SetSceneCanvas(*sceneCanvas.GetComponent<engine::Canvas>());
+    installer.SetPopupCanvas(popupCanvas);
+    installer.SetMainCamera(*world.camera);
+    installer.SetPopupViewPrefabPaths(core::BaseScene::PopupPaths{
+        {GamePopupPaths::LEVEL_FINISHED, GamePopupPaths::LEVEL_FINISHED_PATH},
+        {GamePopupPaths::SETTINGS, SETTINGS_POPUP_PATH},
+    });
+
+    auto& state = AddBound<FallObjectInitialState>(scene, container, "FallObjectInitialState");
+    AddBound<RemoteConfigManager>(scene, container, "RemoteConfigManager");
+    const GamePlayObjects objects = AddGamePlayObjects(scene, world, setting);
+    BindGamePlayObjects(container, objects);
+    auto& gameManager = AddBound<GameManager>(scene, container, "GameManager");
+    gameManager.fallObjectSkinController = objects.fallObjectSkinController;
+    gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
+    gameManager.fallObjectInitialState = &state;
+}
+
+std::function<void(engine::Scene&, engine::Container&)> MakeGameSceneBuilder(GameSceneSettings settings) {
+    return [settings = std::move(settings)](engine::Scene& scene, engine::Container& container) {
+        BuildGameScene(scene, container, settings);
+    };
+}
+
+} // namespace game
