@@ -1,5 +1,6 @@
 #include "game/entities/BlockSet.h"
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -134,6 +135,26 @@ engine::MaterialRef MakeMaterial(const std::string& name, const glm::vec4& colou
     return std::make_shared<engine::Material>(name, engine::MaterialShader::Lit, colour);
 }
 
+// Gloss or metallic values per material type: optional, exactly one number from 0 to 1 per type.
+void ReadShine(const nlohmann::json& index, const char* field, const std::string& indexName,
+               std::array<float, BlockSetData::MATERIAL_TYPES>& out) {
+    if (!index.contains(field)) {
+        return;
+    }
+    const nlohmann::json& list = index.at(field);
+    if (!list.is_array() || list.size() != out.size()) {
+        throw std::runtime_error(indexName + ": field \"" + field + "\" must be an array of " +
+                                 std::to_string(out.size()) + " numbers, one per material type");
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!list[i].is_number() || list[i].get<float>() < 0.0f || list[i].get<float>() > 1.0f) {
+            throw std::runtime_error(indexName + ": field \"" + field + "\"[" + std::to_string(i) +
+                                     "] must be a number from 0 to 1");
+        }
+        out[i] = list[i].get<float>();
+    }
+}
+
 } // namespace
 
 std::string BlockSet::TemplatePath(const std::string& name) {
@@ -162,6 +183,9 @@ engine::ObjectTemplate BlockSet::MakeTemplate(const BlockSetData& data, const Se
                 colour.b += 1.0f / 255.0f; // the inner colour marks hidden pieces only
             }
             materials.push_back(MakeMaterial(block.name + " " + std::to_string(i), colour));
+            if (i < data.gloss.size()) {
+                materials.back()->SetColor(BlockSet::SHINE, {data.gloss[i], data.metallic[i], 0.0f, 1.0f});
+            }
         }
         shared->blockMaterials.push_back(std::move(materials));
     }
@@ -181,6 +205,10 @@ void BlockSet::RegisterAll(engine::Resources& resources, const Setting& setting)
     if (!index.is_object() || !index.contains("blockSets") || !index.at("blockSets").is_array()) {
         throw std::runtime_error(indexName + ": field \"blockSets\" must be an array of file names");
     }
+    std::array<float, BlockSetData::MATERIAL_TYPES> gloss{};
+    std::array<float, BlockSetData::MATERIAL_TYPES> metallic{};
+    ReadShine(index, "materialGloss", indexName, gloss);
+    ReadShine(index, "materialMetallic", indexName, metallic);
     for (std::size_t i = 0; i < index.at("blockSets").size(); ++i) {
         const nlohmann::json& entry = index.at("blockSets")[i];
         if (!entry.is_string()) {
@@ -188,9 +216,12 @@ void BlockSet::RegisterAll(engine::Resources& resources, const Setting& setting)
                                      "] must be a file name");
         }
         const std::string file = "blocksets/" + entry.get<std::string>();
-        const BlockSetData data =
+        BlockSetData data =
             BlockSetData::FromJson(resources.LoadJson(file), resources.AssetPath(file).string());
+        data.gloss = gloss;
+        data.metallic = metallic;
         resources.RegisterTemplate(TemplatePath(data.name), MakeTemplate(data, setting));
+        resources.RegisterTemplate(DecoyTemplatePath(data.name), MakeDecoyTemplate(data));
     }
 }
 

@@ -5,6 +5,11 @@
 // of its block on layer 6 with every movement frozen, a box collider, a rigid body, a mesh and a
 // BreakableObjectPiece. Pieces with an exposed face carry the block's first material, hidden ones
 // the inner material, so that the decreaser can tell them apart.
+//
+// A set's preview ("decoy") is inert: per block one mesh of its outer faces, a renderer and a
+// DecoyMaterialChanger holding the block's material per material type; no collider, no body, so
+// taps and balls never meet it. Materials carry the set's gloss and metallic values per material
+// type as the colour property "_Shine" = (gloss, metallic, 0, 1).
 
 #include <string>
 
@@ -22,16 +27,22 @@ namespace game {
 struct BlockSet {
     BlockSet() = delete;
 
+    static constexpr const char* SHINE = "_Shine";
+
     // Where a block set's template is registered: "BlockSets/<name>".
     [[nodiscard]] static std::string TemplatePath(const std::string& name);
+    // Where its preview is registered: "BlockSets/<name>Decoy".
+    [[nodiscard]] static std::string DecoyTemplatePath(const std::string& name);
     // The colour of the pieces no face of which shows.
     [[nodiscard]] static glm::vec4 InnerColour();
 
     // `setting` must outlive every instance.
     [[nodiscard]] static engine::ObjectTemplate MakeTemplate(const BlockSetData& data,
                                                              const Setting& setting);
-    // Registers every set listed in blocksets/blocksets.json ({"blockSets": ["cube.json", ...]}).
-    // Throws std::runtime_error naming the file and field of broken data.
+    [[nodiscard]] static engine::ObjectTemplate MakeDecoyTemplate(const BlockSetData& data);
+    // Registers every set listed in blocksets/blocksets.json, and its preview:
+    //   {"blockSets": ["cube.json", ...], "materialGloss": [6 numbers 0..1], "materialMetallic": [...]}
+    // (the two lists optional). Throws std::runtime_error naming the file and field of broken data.
     static void RegisterAll(engine::Resources& resources, const Setting& setting);
 };
 

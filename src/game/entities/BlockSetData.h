@@ -12,6 +12,7 @@
 // "layers" lists the horizontal layers from the bottom up; each layer's strings are rows along z,
 // each character a cell along x: '#' is a piece, anything else is empty.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct BlockSetData {
     float pieceSize = 0.5f;
     std::vector<glm::vec4> themeMaterials;
     std::vector<BlockData> blocks;
+    // How glossy and how metallic each material type looks, 0 to 1; shared by every set (read from
+    // blocksets/blocksets.json, not from the set's own file). Matte stone when not given.
+    std::array<float, MATERIAL_TYPES> gloss{};
+    std::array<float, MATERIAL_TYPES> metallic{};
 
     // Throws std::runtime_error naming `fileName` and the field for anything missing or wrong.
     [[nodiscard]] static BlockSetData FromJson(const nlohmann::json& json, const std::string& fileName);

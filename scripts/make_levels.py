@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""Writes the level block sets (assets/blocksets/), the levels (assets/levels/levelNN.json) and the
+level table (assets/levels/table.json) from the shapes of scripts/blocksets.py, and prints the
+balance of every level.
+
+    python3 scripts/make_levels.py [--thin build/rubbledrop] [--ball-radius 0.5]
+
+--thin runs the game's own piece-thinning command on every written block set before the balance
+is worked out, as a designer does before saving a block.
+
+Balance: a ball frees the pieces its gathering sphere (radius minRadius + radiusMultiplier * mass)
+has swept when it reaches the top of the set, so what two balls dropped on the middle free is what
+lies within the second, heavier ball's sphere, centred one ball radius above the set's top. Each
+level names the number of upgrades bought within it that it needs; its blocks' breakRateMultiplier
+gives that many upgrades just the mass that wins, and one upgrade fewer a mass that does not.
+"""
+
+import argparse
+import json
+import math
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from blocksets import SETS  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# One colour per material type: Stone, Marble, Iron, Bronze, Gold, Platinum.
+MATERIAL_NAMES = ["Stone", "Marble", "Iron", "Bronze", "Gold", "Platinum"]
+MATERIAL_COLOURS = [(0x8e, 0x8b, 0x84), (0xec, 0xe8, 0xe0), (0x62, 0x67, 0x70),
+                    (0xb2, 0x6e, 0x38), (0xe9, 0xb8, 0x2e), (0xd4, 0xdb, 0xe3)]
+# How glossy and how metallic each material type is, for the renderer's shine.
+MATERIAL_GLOSS = [0.08, 0.45, 0.5, 0.65, 0.85, 0.9]
+MATERIAL_METALLIC = [0.0, 0.0, 1.0, 1.0, 1.0, 1.0]
+# The sky-and-fog themes every set offers (the level set-up draws one per won level).
+THEME_MATERIALS = ["#7d8796", "#c9b8a3", "#5f6f80", "#a3775a"]
+# Darker parts: what a shape stands on, and its roofs and hats.
+DARKER = ("Trunk", "Legs", "Plinth", "Base", "Steps", "Podium", "Arena", "Fins")
+ACCENT = ("Roof", "Hat", "Nose", "Spire", "Lamp", "Battlements", "Crown", "Head", "Deck", "Keep")
+LEGACY_SETS = ["cube.json", "tower.json", "pyramid.json"]
+
+# Levels: block set, the number of upgrades bought within the level that it needs, and about how
+# many pieces its set has. The first levels need none, so a new player wins them.
+LEVELS = [
+    ("Ziggurat", 0, 300), ("ArchGate", 0, 350), ("Staircase", 0, 420), ("Mushroom", 1, 480),
+    ("Tree", 1, 550), ("Snowman", 1, 620), ("LetterR", 1, 700), ("CastleWall", 1, 780),
+    ("Turtle", 1, 860), ("PineTree", 2, 950), ("House", 2, 1050), ("Bridge", 2, 1150),
+    ("Elephant", 2, 1250), ("Lighthouse", 2, 1350), ("Temple", 2, 1500), ("Castle", 2, 1650),
+    ("GreatPyramid", 2, 1800), ("LetterA", 3, 1950), ("Rocket", 3, 2100), ("Cat", 3, 2250),
+    ("WordRock", 3, 2400), ("Pagoda", 3, 2600), ("Giraffe", 3, 2800), ("Colosseum", 3, 3000),
+    ("BigTree", 3, 3200), ("Robot", 4, 3450), ("WordDrop", 4, 3700), ("GrandCastle", 4, 4000),
+    ("GrandPyramid", 4, 4300), ("GrandPagoda", 4, 4600), ("WordMax", 4, 4900),
+    ("GrandColosseum", 4, 5200),
+]
+
+
+def hex_colour(rgb):
+    return "#%02x%02x%02x" % tuple(max(0, min(255, int(round(c)))) for c in rgb)
+
+
+def block_colours(name, index):
+    shade = 0.8 if name.startswith(DARKER) else 0.92 if name.startswith(ACCENT) else 1.0
+    shade *= 1.0 if index % 2 == 0 else 0.96
+    return [hex_colour(tuple(c * shade for c in rgb)) for rgb in MATERIAL_COLOURS]
+
+
+def resample(cells, scale):
+    """The same shape at `scale` times the resolution: a cell is filled when the cell of the
+    original shape it falls in is."""
+    if scale == 1.0:
+        return set(cells)
+    xs, ys, zs = zip(*cells)
+    out = set()
+    for x in range(int(math.floor(min(xs) * scale)) - 1, int(math.ceil((max(xs) + 1) * scale)) + 1):
+        for y in range(0, int(math.ceil((max(ys) + 1) * scale)) + 1):
+            for z in range(int(math.floor(min(zs) * scale)) - 1, int(math.ceil((max(zs) + 1) * scale)) + 1):
+                if (math.floor((x + 0.5) / scale), math.floor((y + 0.5) / scale),
+                        math.floor((z + 0.5) / scale)) in cells:
+                    out.add((x, y, z))
+    return out
+
+
+def set_parts(name, scale=1.0):
+    """The set's blocks as (name, cells) in one grid, disjoint, empty parts dropped."""
+    parts = []
+    taken = set()
+    for part_name, cells in SETS[name][0]():
+        own = resample({c for c in cells if c not in taken and c[1] >= 0}, scale)
+        taken |= {c for c in cells if c[1] >= 0}
+        own -= set().union(*(p for _, p in parts)) if parts else set()
+        if own:
+            parts.append((part_name, own))
+    return parts
+
+
+def scale_for(name, pieces):
+    """The resolution at which the set has about `pieces` pieces."""
+    native = sum(len(cells) for _, cells in set_parts(name))
+    scale = (pieces / native) ** (1.0 / 3.0)
+    for _ in range(8):
+        count = sum(len(cells) for _, cells in set_parts(name, scale))
+        scale *= (pieces / count) ** (1.0 / 3.0)
+    return scale
+
+
+def layers_of(cells):
+    xs = [c[0] for c in cells]
+    ys = [c[1] for c in cells]
+    zs = [c[2] for c in cells]
+    low = (min(xs), min(ys), min(zs))
+    size = (max(xs) - low[0] + 1, max(ys) - low[1] + 1, max(zs) - low[2] + 1)
+    grid = [[["."] * size[0] for _ in range(size[2])] for _ in range(size[1])]
+    for x, y, z in cells:
+        grid[y - low[1]][z - low[2]][x - low[0]] = "#"
+    return low, size, [["".join(row) for row in layer] for layer in grid]
+
+
+def set_json(name, piece_size, pieces):
+    scale = scale_for(name, pieces)
+    piece_size = round(piece_size / scale, 4)
+    parts = set_parts(name, scale)
+    every = set().union(*(cells for _, cells in parts))
+    xs = [c[0] for c in every]
+    zs = [c[2] for c in every]
+    # The set is centred on its own origin in x and z and stands on y = 0.
+    centre_x = (min(xs) + max(xs) + 1) / 2.0
+    centre_z = (min(zs) + max(zs) + 1) / 2.0
+    ground = min(c[1] for c in every)
+    blocks = []
+    for index, (part_name, cells) in enumerate(parts):
+        low, size, layers = layers_of(cells)
+        position = [round((low[0] + size[0] / 2.0 - centre_x) * piece_size, 4),
+                    round((low[1] - ground) * piece_size, 4),
+                    round((low[2] + size[2] / 2.0 - centre_z) * piece_size, 4)]
+        blocks.append({"name": part_name, "position": position, "materials": block_colours(part_name, index),
+                       "thresholds": [1, 2, 3, 4, 5], "breakRateMultiplier": [0, 1, 2, 3, 4, 5],
+                       "layers": layers})
+    return {"name": name, "pieceSize": piece_size, "themeMaterials": THEME_MATERIALS, "blocks": blocks}
+
+
+def pieces_of(block, piece_size):
+    """Centres of a block's pieces in the set's space, as the game places them."""
+    layers = block["layers"]
+    size_x = max(len(row) for layer in layers for row in layer)
+    size_z = max(len(layer) for layer in layers)
+    px, py, pz = block["position"]
+    out = []
+    for y, layer in enumerate(layers):
+        for z, row in enumerate(layer):
+            for x, ch in enumerate(row):
+                if ch == "#":
+                    out.append((px + (x + 0.5) * piece_size - size_x * piece_size / 2.0,
+                                py + (y + 0.5) * piece_size,
+                                pz + (z + 0.5) * piece_size - size_z * piece_size / 2.0))
+    return out
+
+
+def box_distance(point, centre, half):
+    d = [max(abs(p - c) - half, 0.0) for p, c in zip(point, centre)]
+    return math.sqrt(sum(v * v for v in d))
+
+
+class Balance:
+    def __init__(self, setting, ball_radius):
+        self.min_radius = setting.get("minRadius", 0.15)
+        self.radius_multiplier = setting.get("radiusMultiplier", 0.43)
+        self.threshold = setting.get("triggerDamageTaken", 95)
+        self.ball_radius = ball_radius
+
+    def radius(self, mass):
+        return self.min_radius + self.radius_multiplier * (7 if mass == 100 else max(mass, 1))
+
+    def collapse(self, data, mass, drop=(0.0, 0.0)):
+        """The level's collapse after a ball of `mass` at `drop` (x, z) on top of the set."""
+        size = data["pieceSize"]
+        blocks = [pieces_of(b, size) for b in data["blocks"]]
+        top = max(p[1] for pieces in blocks for p in pieces) + size / 2.0
+        centre = (drop[0], top + self.ball_radius, drop[1])
+        radius = self.radius(mass)
+        damage = []
+        for pieces in blocks:
+            freed = sum(1 for p in pieces if box_distance(centre, p, size / 2.0) <= radius)
+            damage.append(max(int(100.0 * freed / len(pieces)), 1))
+        return int(sum(damage) / len(damage))
+
+    def winning_mass(self, data, margin_drop):
+        """The lightest whole mass of the second ball that wins, also for a drop `margin_drop` off."""
+        for mass in range(1, 99):
+            if all(self.collapse(data, mass, d) >= self.threshold
+                   for d in ((0.0, 0.0), (margin_drop, 0.0), (0.0, margin_drop))):
+                return mass
+        raise SystemExit(data["name"] + ": no mass below 99 wins it")
+
+
+def check_columns(data, ball_radius):
+    """Every block's bounding box must stand over the middle, where the balls fall."""
+    size = data["pieceSize"]
+    for block in data["blocks"]:
+        pieces = pieces_of(block, size)
+        low_x = min(p[0] for p in pieces) - size / 2 - ball_radius
+        high_x = max(p[0] for p in pieces) + size / 2 + ball_radius
+        low_z = min(p[2] for p in pieces) - size / 2 - ball_radius
+        high_z = max(p[2] for p in pieces) + size / 2 + ball_radius
+        if not (low_x <= 0 <= high_x and low_z <= 0 <= high_z):
+            raise SystemExit("%s: block %s is not over the middle" % (data["name"], block["name"]))
+
+
+def upgrade_prices(count, steps=(50, 50)):
+    """The prices of the next `count` mass or speed upgrades after `bought`, the cheaper first."""
+    def prices(bought):
+        owned = [0, 0]
+        for _ in range(bought):
+            owned[0 if owned[0] <= owned[1] else 1] += 1
+        out = []
+        for _ in range(count):
+            kind = 0 if owned[0] <= owned[1] else 1
+            out.append(steps[kind] * owned[kind] + 100)
+            owned[kind] += 1
+        return out
+    return prices
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--thin", metavar="RUBBLEDROP", help="the game binary whose --decrease-pieces thins the sets")
+    parser.add_argument("--ball-radius", type=float, default=0.25, help="radius of a ball's own collider, metres")
+    parser.add_argument("--margin", type=float, default=0.35, help="metres a drop may miss the middle by")
+    args = parser.parse_args()
+
+    with open(os.path.join(ASSETS, "setting.json")) as f:
+        balance = Balance(json.load(f), args.ball_radius)
+    os.makedirs(os.path.join(ASSETS, "levels"), exist_ok=True)
+
+    files = []
+    for name, _, target in LEVELS:
+        path = os.path.join(ASSETS, "blocksets", name[0].lower() + name[1:] + ".json")
+        with open(path, "w") as f:
+            json.dump(set_json(name, SETS[name][1], target), f, indent=1)
+            f.write("\n")
+        if args.thin:
+            subprocess.run([args.thin, "--decrease-pieces", path], check=True, stdout=subprocess.DEVNULL)
+        files.append(path)
+
+    with open(os.path.join(ASSETS, "blocksets", "blocksets.json"), "w") as f:
+        json.dump({"blockSets": LEGACY_SETS + [os.path.basename(p) for p in files],
+                   "materialGloss": MATERIAL_GLOSS, "materialMetallic": MATERIAL_METALLIC}, f, indent=2)
+        f.write("\n")
+
+    table = []
+    bought = 0
+    rows = []
+    for number, ((name, upgrades, _), path) in enumerate(zip(LEVELS, files), start=1):
+        with open(path) as f:
+            data = json.load(f)
+        check_columns(data, args.ball_radius)
+        mass = balance.winning_mass(data, args.margin)  # of the second ball, one heavier than the first
+        first = mass - 1
+        # breakRateMultiplier[k + 1] is the first ball's mass with k upgrades bought in the level.
+        multipliers = [0] + [max(first - (upgrades + 1 - j), 1) for j in range(1, 6)]
+        for block in data["blocks"]:
+            block["breakRateMultiplier"] = multipliers
+        with open(path, "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+        needed = next(k for k in range(6) if k == 5 or multipliers[k + 1] >= first)
+        pieces = sum(sum(row.count("#") for layer in b["layers"] for row in layer) for b in data["blocks"])
+        material = MATERIAL_NAMES[min((number - 1) // 5, 5)]
+        cost = sum(upgrade_prices(needed)(bought))
+        bought += needed
+        rows.append([number, name, len(data["blocks"]), pieces, material, needed, cost, multipliers])
+        table.append({"_key": number, "_value": "levels/level%02d.json" % number})
+
+    # Each level's multiplier pays, at a collapse of 95, for the upgrades the next level needs.
+    for i, row in enumerate(rows):
+        next_cost = rows[i + 1][6] if i + 1 < len(rows) else row[6]
+        multiplier = max(5, int(math.ceil(next_cost * 1.1 / 95 / 5.0)) * 5)
+        if i > 0:
+            multiplier = max(multiplier, rows[i - 1][8])
+        row.append(multiplier)
+        level = {"breakableObjects": "BlockSets/" + row[1], "decoyBreakableObjects": "BlockSets/" + row[1] + "Decoy",
+                 "materialType": row[4], "earnCoinMultiplier": multiplier}
+        with open(os.path.join(ASSETS, "levels", "level%02d.json" % row[0]), "w") as f:
+            json.dump(level, f, indent=2)
+            f.write("\n")
+    with open(os.path.join(ASSETS, "levels", "table.json"), "w") as f:
+        json.dump({"restartLevelIndex": 2, "levelPathsByIndex": table}, f, indent=2)
+        f.write("\n")
+
+    print("level set blocks pieces material upgrades cost breakRateMultiplier coins")
+    for number, name, blocks, pieces, material, needed, cost, multipliers, coin in rows:
+        print("%2d %-14s %d %5d %-8s %d %5d %s x%d" % (number, name, blocks, pieces, material, needed, cost,
+                                                     multipliers, coin))
+
+
+if __name__ == "__main__":
+    main()
