@@ -1,0 +1,150 @@
+#include "app/UiAutomation.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/platform/PlatformSystems.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+TEST(UiAutomationParse, ValuesAndTheirErrors) {
+    app::PressAction press;
+    std::string error;
+    ASSERT_TRUE(app::ParsePress("Settings@Button@12", press, error)) << error;
+    EXPECT_EQ(press.name, "Settings@Button"); // the frame follows the last '@'
+    EXPECT_EQ(press.frame, 12);
+
+    app::TapAction tap;
+    ASSERT_TRUE(app::ParseTap("270,480.5@3", tap, error)) << error;
+    EXPECT_EQ(tap.x, 270.0f);
+    EXPECT_EQ(tap.y, 480.5f);
+    EXPECT_EQ(tap.frame, 3);
+
+    app::KeyAction key;
+    const std::pair<const char*, engine::Key> keys[] = {{"F1@1", engine::Key::F1},
+                                                        {"d@2", engine::Key::D},
+                                                        {"Escape@3", engine::Key::Escape},
+                                                        {"return@4", engine::Key::Enter},
+                                                        {"7@5", engine::Key::Num7}};
+    for (const auto& [text, expected] : keys) {
+        ASSERT_TRUE(app::ParseKey(text, key, error)) << text << ": " << error;
+        EXPECT_EQ(key.key, expected) << text;
+    }
+
+    struct Bad {
+        const char* option;
+        const char* value;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {"press", "Button", "option --press needs NAME@FRAME (FRAME from 1), not \"Button\""},
+        {"press", "@5", "option --press needs NAME@FRAME (FRAME from 1), not \"@5\""},
+        {"press", "Button@0", "option --press needs NAME@FRAME (FRAME from 1), not \"Button@0\""},
+        {"press", "Button@x", "option --press needs NAME@FRAME (FRAME from 1), not \"Button@x\""},
+        {"tap", "10@5",
+         "option --tap needs X,Y@FRAME (pixels from the top-left, FRAME from 1), not \"10@5\""},
+        {"tap", "-1,5@5",
+         "option --tap needs X,Y@FRAME (pixels from the top-left, FRAME from 1), not \"-1,5@5\""},
+        {"tap", "1,2", "option --tap needs X,Y@FRAME (pixels from the top-left, FRAME from 1), not \"1,2\""},
+        {"key", "Hyper@4", "option --key: no key named \"Hyper\" (SDL key names: F1, D, Escape, Space, ...)"},
+        {"key", "F1@", "option --key needs KEY@FRAME (FRAME from 1), not \"F1@\""},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.value);
+        std::string message;
+        const bool ok = std::string(b.option) == "press" ? app::ParsePress(b.value, press, message)
+                        : std::string(b.option) == "tap" ? app::ParseTap(b.value, tap, message)
+                                                         : app::ParseKey(b.value, key, message);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(message, b.error);
+    }
+}
+
+// A headless engine with one scene holding a button "Play" in the middle of the screen.
+class UiAutomationTest : public ::testing::Test {
+protected:
+    UiAutomationTest() {
+        engine::AddPlatformSystems(engine);
+        engine.RegisterScene("S", [this](engine::Scene& scene, engine::Container&) {
+            auto& canvas = scene.CreateObject("Canvas");
+            canvas.AddComponent<engine::Canvas>();
+            auto& play = scene.CreateObject("Play", &canvas.GetTransform());
+            play.AddComponent<engine::RectTransform>().SetPinned({0.5f, 0.5f}, {0.0f, 0.0f},
+                                                                 {100.0f, 100.0f});
+            play.AddComponent<engine::Image>();
+            play.AddComponent<engine::Button>().onClick.Subscribe([this] { clickedAt.push_back(Frame()); });
+            auto& hidden = scene.CreateObject("Hidden", &canvas.GetTransform());
+            hidden.AddComponent<engine::Button>();
+            hidden.SetActive(false);
+        });
+        auto& input = *engine.GetSystem<engine::Input>();
+        input.fingerDown.Subscribe([this](const engine::Finger& f) { gameTaps.push_back(f.screenPosition); });
+        input.keyPressed.Subscribe([this](engine::Key k) { keys.emplace_back(k, Frame()); });
+        engine.LoadScene("S");
+    }
+
+    long Frame() { return engine.GetTime().frameCount; }
+
+    // Runs `frames` frames; the error of the first failing frame, or empty.
+    std::string Run(app::UiAutomation& automation, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            std::string error;
+            if (!automation.BeforeFrame(engine, error)) {
+                return error;
+            }
+            engine.RunFrame(1.0f / 60.0f);
+        }
+        return {};
+    }
+
+    engine::Engine engine;
+    std::vector<long> clickedAt;
+    std::vector<glm::vec2> gameTaps;
+    std::vector<std::pair<engine::Key, long>> keys;
+};
+
+TEST_F(UiAutomationTest, PressingANamedButtonReachesItsClickListenerAtThatFrame) {
+    app::UiAutomation automation({{{"Play", 3}, {"Play", 5}}, {}, {}});
+    EXPECT_EQ(Run(automation, 6), "");
+    EXPECT_EQ(clickedAt, (std::vector<long>{2, 4})); // just before frames 3 and 5 run
+    EXPECT_TRUE(gameTaps.empty());
+}
+
+TEST_F(UiAutomationTest, UnknownOrHiddenButtonStopsAtItsFrameWithOneLine) {
+    app::UiAutomation unknown({{{"Nope", 4}}, {}, {}});
+    EXPECT_EQ(Run(unknown, 10), "--press: no button named \"Nope\" at frame 4");
+    EXPECT_EQ(Frame(), 3);
+    app::UiAutomation hidden({{{"Hidden", 5}}, {}, {}});
+    EXPECT_EQ(Run(hidden, 10), "--press: the button \"Hidden\" is not shown at frame 5");
+    app::UiAutomation notAButton({{{"Canvas", 6}}, {}, {}});
+    EXPECT_EQ(Run(notAButton, 10), "--press: no button named \"Canvas\" at frame 6");
+}
+
+TEST_F(UiAutomationTest, TapsReachTheGameOrTheButtonTheyLandOn) {
+    // 540 x 960 headless screen: (10, 100) from the top-left is (10, 860) from the bottom-left.
+    app::UiAutomation automation({{}, {{10.0f, 100.0f, 2}, {270.0f, 480.0f, 5}}, {}});
+    EXPECT_EQ(Run(automation, 8), "");
+    ASSERT_EQ(gameTaps.size(), 1u);
+    EXPECT_EQ(gameTaps[0], glm::vec2(10.0f, 860.0f));
+    EXPECT_EQ(clickedAt.size(), 1u); // the centre tap pressed and released the button
+}
+
+TEST_F(UiAutomationTest, TapOutsideTheScreenIsAnError) {
+    app::UiAutomation automation({{}, {{540.0f, 10.0f, 2}}, {}});
+    EXPECT_EQ(Run(automation, 3), "--tap: the point 540,10 is outside the 540x960 screen at frame 2");
+}
+
+TEST_F(UiAutomationTest, KeysArePressedAtTheirFrame) {
+    app::UiAutomation automation({{}, {}, {{engine::Key::F1, 2}, {engine::Key::Escape, 4}}});
+    EXPECT_EQ(Run(automation, 5), "");
+    const std::vector<std::pair<engine::Key, long>> expected = {{engine::Key::F1, 2},
+                                                                {engine::Key::Escape, 4}};
+    EXPECT_EQ(keys, expected);
+}
+
+} // namespace
