@@ -12,6 +12,9 @@ void MassCountImageSetter::SetSprites(int index) {
     if (image != nullptr && at < sprites.size()) {
         image->SetSprite(sprites[at]);
     }
+    if (image != nullptr && at < colors.size()) {
+        image->SetColor(colors[at]);
+    }
     if (frameImage != nullptr && at < frameSprites.size()) {
         frameImage->SetSprite(frameSprites[at]);
     }

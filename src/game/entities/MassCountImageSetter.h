@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/Sprite.h"
 
@@ -16,10 +18,11 @@ class MassCountImageSetter : public engine::Component {
 public:
     std::vector<engine::SpriteRef> sprites;      // indexed by ball id
     std::vector<engine::SpriteRef> frameSprites; // indexed by ball id
+    std::vector<glm::vec4> colors;               // optional tint of `image` per ball id
     engine::Image* image = nullptr;
     engine::Image* frameImage = nullptr;
 
-    // Shows the sprites of ball `index`; an index past the lists leaves the images as they are.
+    // Shows the sprites (and tint) of ball `index`; an index past a list leaves its image as it is.
     void SetSprites(int index);
 };
 

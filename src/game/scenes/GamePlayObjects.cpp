@@ -1,16 +1,194 @@
 #include "game/scenes/GamePlayObjects.h"
 
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/di/Container.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/entities/BallCatalogue.h"
+#include "game/entities/CameraShaker.h"
+#include "game/entities/DesignTool.h"
+#include "game/entities/FallAndBreakableObjectSetter.h"
+#include "game/entities/FallObjectController.h"
+#include "game/entities/FallObjectSkinController.h"
+#include "game/entities/FinishController.h"
+#include "game/entities/FogPositionController.h"
+#include "game/entities/MassCountImageSetter.h"
+#include "game/entities/NextFallObjectDecoyPlacer.h"
+#include "game/entities/ProgressBar.h"
+#include "game/entities/ShakeCamera.h"
+#include "game/entities/SoundController.h"
+#include "game/entities/SwapCameras.h"
+#include "game/entities/TouchInput.h"
+
 namespace game {
 
+namespace {
+
+glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            a};
+}
+
+// The catalogue's entries with their templates; the templates are made once per run and reused by
+// every later load of the scene.
+std::vector<FallObjectData> CatalogueEntries(engine::Resources& resources, const Setting& setting) {
+    const BallCatalogue catalogue = BallCatalogue::Load(resources);
+    bool registered = true;
+    for (const BallDefinition& ball : catalogue.balls) {
+        registered = registered && resources.FindTemplate(BallCatalogue::TemplatePath(ball.name)) != nullptr;
+    }
+    if (!registered) {
+        return catalogue.RegisterAll(resources, setting);
+    }
+    std::vector<FallObjectData> list;
+    for (const BallDefinition& ball : catalogue.balls) {
+        FallObjectData data;
+        data.id = ball.id;
+        data.name = ball.name;
+        data.fallObjectType = ball.type;
+        data.sprite = ball.icon;
+        data.iconColour = ball.iconColour;
+        data.fallObject = &resources.GetTemplate(BallCatalogue::TemplatePath(ball.name));
+        list.push_back(std::move(data));
+    }
+    return list;
+}
+
+template <class T> T& OwnObject(engine::Scene& scene, engine::SceneObject& parent, const char* name) {
+    return scene.CreateObject(name, &parent.GetTransform()).AddComponent<T>();
+}
+
+} // namespace
+
 GamePlayThemes GamePlayThemes::Default() {
-    return {};
+    GamePlayThemes themes;
+    // Day, dusk, dawn, cool evening, desert, night: sky bottom and top, fog, floor tint.
+    themes.gradients = {
+        engine::Gradient::Vertical(Rgb(200, 225, 247), Rgb(56, 107, 217)),
+        engine::Gradient::Vertical(Rgb(250, 196, 150), Rgb(120, 82, 170)),
+        engine::Gradient::Vertical(Rgb(255, 226, 200), Rgb(105, 170, 220)),
+        engine::Gradient::Vertical(Rgb(176, 214, 222), Rgb(40, 80, 120)),
+        engine::Gradient::Vertical(Rgb(250, 228, 170), Rgb(220, 140, 70)),
+        engine::Gradient::Vertical(Rgb(70, 80, 130), Rgb(15, 20, 45)),
+    };
+    themes.fogColors = {Rgb(204, 224, 245, 0.85f), Rgb(240, 190, 170, 0.85f), Rgb(250, 225, 205, 0.85f),
+                        Rgb(170, 205, 215, 0.85f), Rgb(245, 220, 170, 0.85f), Rgb(60, 70, 115, 0.85f)};
+    themes.floorColors = {Rgb(117, 179, 102, 0.35f), Rgb(196, 140, 110, 0.35f), Rgb(150, 200, 120, 0.35f),
+                          Rgb(90, 150, 160, 0.35f),  Rgb(220, 190, 120, 0.35f), Rgb(60, 80, 110, 0.35f)};
+    return themes;
 }
 
-GamePlayObjects AddGamePlayObjects(engine::Scene&, const GamePlayWorld&, const Setting&,
-                                   const GamePlayThemes&) {
-    return {};
+GamePlayObjects AddGamePlayObjects(engine::Scene& scene, const GamePlayWorld& world, const Setting& setting,
+                                   const GamePlayThemes& themes) {
+    engine::Engine& engine = scene.GetEngine();
+    GamePlayObjects objects;
+    auto& root = scene.CreateObject("GamePlay");
+
+    auto& skins = OwnObject<FallObjectSkinController>(scene, root, "FallObjectSkinController");
+    skins.fallObjectDataList = CatalogueEntries(engine.GetResources(), setting);
+    skins.usingFallObjectData = &skins.fallObjectDataList.front(); // entry 0 is the starting ball
+    objects.fallObjectSkinController = &skins;
+
+    auto& touch = OwnObject<TouchInput>(scene, root, "TouchInput");
+    touch.cam = world.camera;
+    objects.touchInput = &touch;
+
+    auto& balls = OwnObject<FallObjectController>(scene, root, "FallObjectController");
+    balls.leftBallText = world.leftBallText;
+    objects.fallObjectController = &balls;
+
+    auto& progress = OwnObject<ProgressBar>(scene, root, "ProgressBar");
+    progress.slider = world.progressSlider;
+    progress.percentage = world.progressText;
+    objects.progressBar = &progress;
+
+    objects.finishController = &OwnObject<FinishController>(scene, root, "FinishController");
+
+    auto& setter = OwnObject<FallAndBreakableObjectSetter>(scene, root, "FallAndBreakableObjectSetter");
+    setter.gradientSkyObjects = world.skies;
+    setter.gradients = themes.gradients;
+    setter.fogMeshRenderers = world.fogRenderers;
+    setter.fogColor = themes.fogColors;
+    setter.floorColor = themes.floorColors;
+    setter.floorMeshRenderers = world.floorRenderers;
+    objects.fallAndBreakableObjectSetter = &setter;
+
+    objects.designTool = &OwnObject<DesignTool>(scene, root, "Level");
+
+    auto& decoys = OwnObject<NextFallObjectDecoyPlacer>(scene, root, "NextLevels");
+    decoys.referenceDecoyTransforms = world.decoyMarkers;
+    objects.nextFallObjectDecoyPlacer = &decoys;
+
+    // The fog controller moves its own object: the fog plane when there is one.
+    auto& fog = world.fog != nullptr ? world.fog->AddComponent<FogPositionController>()
+                                     : OwnObject<FogPositionController>(scene, root, "Fog");
+    fog.closeReferenceTransform = world.fogClose;
+    fog.farReferenceTransform = world.fogFar;
+    objects.fogPositionController = &fog;
+
+    auto& swap = OwnObject<SwapCameras>(scene, root, "SwapCameras");
+    swap.cameras = {{utils::EnumHolder::CameraType::StartCamera, world.startCamera},
+                    {utils::EnumHolder::CameraType::FinishCamera, world.finishCamera}};
+    objects.swapCameras = &swap;
+
+    auto& shake = OwnObject<ShakeCamera>(scene, root, "ShakeCamera");
+    shake.virtualCamera = world.shakenCamera;
+    objects.shakeCamera = &shake;
+    auto& shaker = OwnObject<CameraShaker>(scene, root, "CameraShaker");
+    shaker.setting = &setting;
+    shaker.shakeCamera = &shake;
+    objects.cameraShaker = &shaker;
+
+    auto& soundObject = scene.CreateObject("SoundController", &root.GetTransform());
+    auto& sound = soundObject.AddComponent<SoundController>();
+    if (auto* audio = engine.GetSystem<engine::Audio>()) {
+        sound.audioClips = audio->GetImpactClips();
+        sound.audioSource = &soundObject.AddComponent<engine::AudioSource>();
+    }
+    objects.soundController = &sound;
+
+    auto& icons = OwnObject<MassCountImageSetter>(scene, root, "MassCountImageSetter");
+    icons.image = world.massImage;
+    icons.frameImage = world.massFrameImage;
+    std::int32_t highest = 0;
+    for (const FallObjectData& data : skins.fallObjectDataList) {
+        highest = std::max(highest, data.id);
+    }
+    const auto count = static_cast<std::size_t>(highest) + 1;
+    icons.sprites.resize(count);
+    icons.colors.resize(count, glm::vec4(1.0f));
+    icons.frameSprites.assign(count, engine::Sprite::Make(engine::SpriteShape::Ring, "BallFrame"));
+    for (const FallObjectData& data : skins.fallObjectDataList) {
+        if (data.id >= 0) {
+            icons.sprites[static_cast<std::size_t>(data.id)] = data.sprite;
+            icons.colors[static_cast<std::size_t>(data.id)] = data.iconColour;
+        }
+    }
+    objects.massCountImageSetter = &icons;
+    return objects;
 }
 
-void BindGamePlayObjects(engine::Container&, const GamePlayObjects&) {}
+void BindGamePlayObjects(engine::Container& container, const GamePlayObjects& objects) {
+    container.Bind<TouchInput>().FromInstance(*objects.touchInput).AsCached();
+    container.Bind<FallObjectController>().FromInstance(*objects.fallObjectController).AsCached();
+    container.Bind<ProgressBar>().FromInstance(*objects.progressBar).AsCached();
+    container.Bind<FinishController>().FromInstance(*objects.finishController).AsCached();
+    container.Bind<FallAndBreakableObjectSetter>()
+        .FromInstance(*objects.fallAndBreakableObjectSetter)
+        .AsCached();
+    container.Bind<DesignTool>().FromInstance(*objects.designTool).AsCached();
+    container.Bind<NextFallObjectDecoyPlacer>().FromInstance(*objects.nextFallObjectDecoyPlacer).AsCached();
+    container.Bind<FogPositionController>().FromInstance(*objects.fogPositionController).AsCached();
+    container.Bind<SwapCameras>().FromInstance(*objects.swapCameras).AsCached();
+    container.Bind<CameraShaker>().FromInstance(*objects.cameraShaker).AsCached();
+    container.Bind<ShakeCamera>().FromInstance(*objects.shakeCamera).AsCached();
+    container.Bind<SoundController>().FromInstance(*objects.soundController).AsCached();
+    container.Bind<MassCountImageSetter>().FromInstance(*objects.massCountImageSetter).AsCached();
+    container.Bind<FallObjectSkinController>().FromInstance(*objects.fallObjectSkinController).AsCached();
+}
 
 } // namespace game
