@@ -26,6 +26,11 @@ constexpr OptionInfo OPTIONS[] = {
      "a plain player plays: taps the block nearest the screen centre whenever a ball is ready, and "
      "prints one JSON line per level end"},
     {"--levels", "N", "with --autoplay: stop after N level ends (default 1)"},
+    {"--remote-config", "FILE",
+     "read the remote values from FILE instead of remote-config.json in the data directory"},
+    {"--press", "NAME@FRAME", "press the UI button whose object is named NAME at frame FRAME (repeatable)"},
+    {"--tap", "X,Y@FRAME", "tap the screen point X,Y (pixels from the top-left) at frame FRAME (repeatable)"},
+    {"--key", "KEY@FRAME", "press the key KEY (SDL names: F1, D, Escape, ...) at frame FRAME (repeatable)"},
     {"--verbose", nullptr, "print the game's debug lines (and, in a window, frame times) to standard error"},
     {"--decrease-pieces", "FILE",
      "thin the hidden inner pieces of the block set FILE, write it back and exit"},
@@ -143,6 +148,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.levels = n;
+        } else if (name == "--remote-config") {
+            if (value.empty()) {
+                result.error = "option --remote-config needs a file";
+                return result;
+            }
+            o.remoteConfig = value;
+        } else if (name == "--press") {
+            PressAction press;
+            if (!ParsePress(value, press, result.error)) {
+                return result;
+            }
+            o.automation.presses.push_back(std::move(press));
+        } else if (name == "--tap") {
+            TapAction tap;
+            if (!ParseTap(value, tap, result.error)) {
+                return result;
+            }
+            o.automation.taps.push_back(tap);
+        } else if (name == "--key") {
+            KeyAction key;
+            if (!ParseKey(value, key, result.error)) {
+                return result;
+            }
+            o.automation.keys.push_back(key);
         } else if (name == "--scene") {
             if (value.empty()) {
                 result.error = "option --scene needs a scene name";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/UiAutomation.h"
+
 namespace app {
 
 struct Options {
@@ -18,6 +20,8 @@ struct Options {
     std::optional<int> pieces;                 // pieces in the sandbox's block
     bool autoplay = false;                     // a plain player plays the levels
     std::optional<int> levels;                 // with --autoplay: stop after this many level ends
+    std::optional<std::string> remoteConfig;   // the remote values, instead of the data directory's
+    AutomationScript automation;               // --press, --tap and --key, in command-line order
     bool verbose = false;
     bool help = false;
 };

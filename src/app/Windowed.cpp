@@ -55,11 +55,17 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         opener->SetSystemOpenEnabled(true);
     }
 
+    bool stopped = false; // by beforeFrame
     std::vector<double> frameTimes;
     double last = window->GetSeconds();
     while (!LimitReached(options, engine) && !engine.IsQuitRequested() &&
            (interrupted == nullptr || !interrupted->load())) {
         if (!window->PumpEvents(input, screen)) {
+            break;
+        }
+        if (std::string failure; options.beforeFrame && !options.beforeFrame(failure)) {
+            std::fprintf(stderr, "rubbledrop: %s\n", failure.c_str());
+            stopped = true;
             break;
         }
         const double start = window->GetSeconds();
@@ -77,7 +83,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         }
     }
 
-    int result = 0;
+    int result = stopped ? 1 : 0;
     if (options.screenshot) {
         // The presented image is gone from the back buffer; draw the final state once more.
         renderer->Render();

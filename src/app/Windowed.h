@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -22,11 +24,14 @@ struct WindowOptions {
     std::optional<double> seconds;                   // stop after this much frame time
     std::optional<std::filesystem::path> screenshot; // the last frame as a PNG, written at the end
     bool reportFrameTimes = false; // print the median CPU time per frame and the draw calls at the end
+    // Called before each frame; false ends the run with exit code 1 after printing `error`.
+    std::function<bool(std::string& error)> beforeFrame;
 };
 
 // The engine must have been made with EngineOptions::headless = false and have its platform
-// systems (engine::AddPlatformSystems). Returns 0, or 1 when the window cannot open or the
-// screenshot cannot be written. `interrupted`, when given, ends the loop once it turns true.
+// systems (engine::AddPlatformSystems). Returns 0, or 1 when the window cannot open, the
+// screenshot cannot be written or beforeFrame fails. `interrupted`, when given, ends the loop once it turns
+// true.
 int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                 const std::atomic<bool>* interrupted = nullptr);
 

@@ -9,6 +9,7 @@
 
 #include "app/AutoPlay.h"
 #include "app/CommandLine.h"
+#include "app/UiAutomation.h"
 #include "app/Windowed.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
@@ -43,13 +44,18 @@ bool LimitReached(const app::Options& options, engine::Engine& engine) {
     return false;
 }
 
-int RunHeadless(engine::Engine& engine, const app::Options& options) {
+int RunHeadless(engine::Engine& engine, const app::Options& options, app::UiAutomation& automation) {
     // An autoplay run ends by itself and is meant to be fast.
     const bool limited = options.frames || options.seconds || options.autoplay;
     // Without a limit the run is someone watching it: keep to real time instead of spinning.
     const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
     auto next = std::chrono::steady_clock::now();
     while (!LimitReached(options, engine) && !engine.IsQuitRequested() && !g_interrupted) {
+        std::string error;
+        if (!automation.BeforeFrame(engine, error)) {
+            std::cerr << "rubbledrop: " << error << "\n";
+            return 1;
+        }
         engine.RunFrame(engine.GetTime().fixedDeltaTime);
         if (!limited) {
             next += frameTime;
@@ -96,7 +102,17 @@ int main(int argc, char** argv) {
         engine.GetProjectContainer().Bind<engine::DebugLog>().FromInstance(debugLog);
         engine::AddPlatformSystems(engine);
         engine.AddSystem(engine::PhysicsWorld::FromAssets(engine));
-        game::SetUpProject(engine);
+        game::ProjectOptions project;
+        if (options.remoteConfig) {
+            std::error_code ignored;
+            if (!std::filesystem::is_regular_file(*options.remoteConfig, ignored)) {
+                std::cerr << "rubbledrop: option --remote-config: no file \"" << *options.remoteConfig
+                          << "\"\n";
+                return 2;
+            }
+            project.remoteConfigFile = *options.remoteConfig;
+        }
+        game::SetUpProject(engine, project);
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
         const auto sandboxBuilder = game::MakeTestSceneBuilder(sandbox);
@@ -113,8 +129,9 @@ int main(int argc, char** argv) {
             engine.AddSystem(std::make_unique<app::AutoPlaySession>(engine, options.levels.value_or(1)));
         }
         engine.LoadScene(first);
+        app::UiAutomation automation(options.automation);
         if (options.headless) {
-            return RunHeadless(engine, options);
+            return RunHeadless(engine, options, automation);
         }
         app::WindowOptions window;
         window.frames = options.frames;
@@ -123,6 +140,9 @@ int main(int argc, char** argv) {
             window.screenshot = *options.screenshot;
         }
         window.reportFrameTimes = options.verbose;
+        window.beforeFrame = [&engine, &automation](std::string& error) {
+            return automation.BeforeFrame(engine, error);
+        };
         return app::RunWindowed(engine, window, &g_interrupted);
     } catch (const std::exception& e) {
         std::cerr << "rubbledrop: " << e.what() << "\n";

@@ -56,7 +56,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (auto* input = GetEngine().GetSystem<engine::Input>()) {
-        input->QueueTap(ChooseTapPoint());
+        input->QueueTap(ChooseTapPoint(*_scene));
         _lastTapTime = now;
     }
 }
@@ -92,10 +92,10 @@ void AutoPlayer::LateUpdate() {
     onLevelEnd(report);
 }
 
-glm::vec2 AutoPlayer::ChooseTapPoint() const {
-    const engine::Camera& camera = _scene->GetMainCamera();
+glm::vec2 AutoPlayer::ChooseTapPoint(const GameScene& scene) {
+    const engine::Camera& camera = scene.GetMainCamera();
     const glm::vec2 centre = camera.screenSize * 0.5f;
-    const BreakableObjectController* blocks = _scene->GetDesignTool().GetBreakableObjectController();
+    const BreakableObjectController* blocks = scene.GetDesignTool().GetBreakableObjectController();
     if (blocks == nullptr) {
         return centre;
     }

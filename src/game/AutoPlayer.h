@@ -41,7 +41,7 @@ public:
 
     // The point the player would tap now: the projection of the held piece nearest the screen
     // centre, or the centre itself when no piece is held.
-    [[nodiscard]] glm::vec2 ChooseTapPoint() const;
+    [[nodiscard]] static glm::vec2 ChooseTapPoint(const GameScene& scene);
 
 protected:
     void Start() override;
