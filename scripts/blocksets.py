@@ -25,10 +25,16 @@ def staircase():
 
 
 def mushroom():
-    stem = cylinder(1.6, 0, 5)
-    cap = ellipsoid(5.5, 3.0, 5.5, 5.0)
-    cap = {c for c in cap if c[1] >= 5}
-    return [("Mushroom", stem | cap)]
+    stem = cylinder(1.8, 0, 8) | cylinder(2.3, 0, 2)
+    cap = ellipsoid(5.0, 3.6, 5.0, 7.5)
+    cap = {c for c in cap if c[1] >= 7}
+    # White spots on a cap read as a mushroom even in one colour: small bumps.
+    spots = set()
+    for x, z in ((-3, -3), (2, -4), (3, 2), (-3, 2), (0, 0)):
+        top = max((c[1] for c in cap if c[0] == x and c[2] == z), default=None)
+        if top is not None:
+            spots |= {(x, top + 1, z), (x + 1, top + 1, z)}
+    return [("Mushroom", stem | cap | spots)]
 
 
 def tree():
@@ -61,15 +67,18 @@ def castle_wall():
 
 
 def turtle():
-    shell = ellipsoid(5.5, 3.2, 6.5, 1.5)
+    # Seen from the side: walking to the right, head raised in front.
+    shell = ellipsoid(6.5, 3.6, 5.0, 1.8)
     shell = {c for c in shell if c[1] >= 1}
+    rim = {c for c in ellipsoid(7.0, 1.0, 5.4, 1.5) if c[1] == 1}
     legs = set()
-    for sx in (-4, 3):
-        for sz in (-5, 4):
+    for sx in (-5, 3):
+        for sz in (-4, 2):
             legs |= box(sx, sx + 2, 0, 2, sz, sz + 2)
-    head = ellipsoid(1.6, 1.5, 1.8, 2.3, cz=-7.0)
-    tail = box(0, 1, 1, 2, 6, 8)
-    return [("Shell", shell), ("Body", (legs | head | tail) - shell)]
+    neck = box(6, 8, 1, 3, -1, 1)
+    head = ellipsoid(1.7, 1.5, 1.5, 3.5, cx=9.0)
+    tail = box(-8, -6, 1, 2, 0, 1)
+    return [("Shell", shell | rim), ("Body", (legs | neck | head | tail) - shell - rim)]
 
 
 def pine_tree():
@@ -180,7 +189,7 @@ def great_pyramid(base=26, bands=3):
 
 def letter_a():
     plinth = centred_box(18, 2, 8)
-    letter = glyph("A", 3, 4, x0=-8, y0=2, z0=-2)
+    letter = glyph("A", 3, 3, x0=-8, y0=2, z0=-2)
     return [("Plinth", plinth), ("LetterA", letter)]
 
 
@@ -211,8 +220,8 @@ def cat():
 
 def word_block(text, scale):
     plinth_w = len(text) * 6 * scale + 2
-    letters = word(text, scale, 3 * scale)
-    plinth = centred_box(plinth_w, 2, 4 * scale + 2)
+    letters = word(text, scale, 2 * scale)
+    plinth = centred_box(plinth_w, 2, 3 * scale + 2)
     return [("Plinth", plinth), ("Word", shift(letters, dy=2))]
 
 

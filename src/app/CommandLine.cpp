@@ -22,6 +22,7 @@ constexpr OptionInfo OPTIONS[] = {
     {"--scene", "NAME", "start in the scene NAME instead of the first one"},
     {"--screenshot", "FILE", "write the last frame the window showed to FILE as a PNG when the run ends"},
     {"--pieces", "N", "put N pieces in the sandbox's block (1 to 100000, default 4096)"},
+    {"--blockset", "NAME", "show the level block set NAME (or its preview, NAMEDecoy) in the sandbox"},
     {"--autoplay", nullptr,
      "a plain player plays: taps the block nearest the screen centre whenever a ball is ready, and "
      "prints one JSON line per level end"},
@@ -137,6 +138,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.pieces = n;
+        } else if (name == "--blockset") {
+            if (value.empty()) {
+                result.error = "option --blockset needs a block-set name";
+                return result;
+            }
+            o.blockSet = value;
         } else if (name == "--autoplay") {
             o.autoplay = true;
         } else if (name == "--levels") {

@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> decreasePieces; // a block-set file to thin, instead of playing
     std::optional<std::string> screenshot;     // the last frame as a PNG (windowed runs)
     std::optional<int> pieces;                 // pieces in the sandbox's block
+    std::optional<std::string> blockSet;       // a registered block set shown in the sandbox instead
     bool autoplay = false;                     // a plain player plays the levels
     std::optional<int> levels;                 // with --autoplay: stop after this many level ends
     std::optional<std::string> remoteConfig;   // the remote values, instead of the data directory's

@@ -19,6 +19,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "game/IntroScene.h"
 #include "game/Project.h"
+#include "game/entities/BlockSet.h"
 #include "game/entities/BlockSetDecreasing.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/TestScene.h"
@@ -115,6 +116,12 @@ int main(int argc, char** argv) {
         game::SetUpProject(engine, project);
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
+        sandbox.blockSet = options.blockSet.value_or("");
+        if (!sandbox.blockSet.empty() &&
+            engine.GetResources().FindTemplate(game::BlockSet::TemplatePath(sandbox.blockSet)) == nullptr) {
+            std::cerr << "rubbledrop: option --blockset: no block set named \"" << sandbox.blockSet << "\"\n";
+            return 2;
+        }
         const auto sandboxBuilder = game::MakeTestSceneBuilder(sandbox);
         engine.RegisterScene(utils::SceneNames::TEST, sandboxBuilder);
         engine.RegisterScene(utils::SceneNames::GAME, game::MakeGameSceneBuilder());

@@ -62,6 +62,7 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--pieces", "0"}, "--pieces"},
         {{"--pieces", "100001"}, "--pieces"},
+        {{"--blockset", ""}, "--blockset"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -179,6 +182,19 @@ BlockSetData SampleBlock(const TestSceneSettings& settings) {
     return data;
 }
 
+// The extent of what a block set shows, from its meshes' bounds (its parts are neither turned nor
+// scaled).
+glm::vec3 SetSize(engine::SceneObject& root) {
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (engine::MeshFilter* filter : root.GetComponentsInChildren<engine::MeshFilter>(true)) {
+        const glm::vec3 at = filter->GetTransform().GetPosition();
+        low = glm::min(low, at + filter->GetMesh()->GetBounds().min);
+        high = glm::max(high, at + filter->GetMesh()->GetBounds().max);
+    }
+    return glm::all(glm::lessThanEqual(low, high)) ? high - low : glm::vec3(1.0f);
+}
+
 void BuildTestScene(engine::Scene& scene, engine::Container& container, const TestSceneSettings& settings,
                     const Setting& setting) {
     // -- world
@@ -201,15 +217,27 @@ void BuildTestScene(engine::Scene& scene, engine::Container& container, const Te
                    {std::make_shared<engine::Material>("Fog", engine::MaterialShader::FogPlane, FOG)});
     fog.GetTransform().SetPosition({0.0f, 0.0f, FLOOR_SIZE * 0.4f});
 
-    // -- the sample block, from the game's block-set template
+    // -- the sample block, from the game's block-set template, or a level's block set
     const BlockSetData data = SampleBlock(settings);
     auto& blockSet = scene.CreateObject("BlockSet");
-    scene.GetEngine().Instantiate(BlockSet::MakeTemplate(data, setting), &blockSet.GetTransform(),
-                                  &container);
+    float size = data.pieceSize;
+    glm::vec3 frame(settings.blockWidth, settings.blockWidth * 0.9f, settings.blockWidth);
+    if (settings.blockSet.empty()) {
+        scene.GetEngine().Instantiate(BlockSet::MakeTemplate(data, setting), &blockSet.GetTransform(),
+                                      &container);
+    } else {
+        const std::string path = BlockSet::TemplatePath(settings.blockSet);
+        const engine::ObjectTemplate* shown = scene.GetEngine().GetResources().FindTemplate(path);
+        if (shown == nullptr) {
+            throw std::runtime_error("sandbox: no block set is registered as \"" + path + "\"");
+        }
+        scene.GetEngine().Instantiate(*shown, &blockSet.GetTransform(), &container);
+        frame = SetSize(blockSet);
+        size = std::max(frame.x, frame.z) / 20.0f;
+    }
     auto& sandbox = scene.CreateObject("Sandbox").AddComponent<Sandbox>();
     sandbox.freeRadius = settings.freeRadius;
     sandbox.blockSet = &blockSet;
-    const float size = data.pieceSize;
 
     auto& debris = scene.CreateObject("Debris");
     auto& particles = debris.AddComponent<engine::ParticleSystem>();
@@ -221,7 +249,7 @@ void BuildTestScene(engine::Scene& scene, engine::Container& container, const Te
 
     // -- the game's camera angle: above and in front of the block, looking down at it
     auto& target = scene.CreateObject("CameraTarget");
-    target.GetTransform().SetPosition({0.0f, settings.blockWidth * 0.45f, 0.0f});
+    target.GetTransform().SetPosition({0.0f, frame.y * 0.5f, 0.0f});
     auto& mainCamera = scene.CreateObject("Main Camera");
     mainCamera.SetTag(utils::TagNames::MAİN_CAMERA);
     auto& camera = mainCamera.AddComponent<engine::Camera>();
@@ -230,7 +258,10 @@ void BuildTestScene(engine::Scene& scene, engine::Container& container, const Te
     sandbox.camera = &camera;
     auto& startCamera = scene.CreateObject("StartCamera");
     auto& virtualCamera = startCamera.AddComponent<engine::VirtualCamera>();
-    virtualCamera.followOffset = {0.0f, settings.blockWidth * 1.6f, -settings.blockWidth * 2.2f};
+    // A level's set is framed closer than the sample block, so its shape fills the view.
+    const float reach =
+        std::max(std::max(frame.x, frame.z), frame.y * 1.1f) * (settings.blockSet.empty() ? 1.0f : 0.7f);
+    virtualCamera.followOffset = {0.0f, reach * 1.6f, -reach * 2.2f};
     virtualCamera.Follow(&target.GetTransform());
     virtualCamera.LookAt(&target.GetTransform());
 

@@ -4,6 +4,7 @@
 // the pieces within a sphere around the point where the tap's ray meets it; they fall and pile up.
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Container;
@@ -16,9 +17,13 @@ struct TestSceneSettings {
     int pieces = 4096;       // in the sample block (at least 1)
     float freeRadius = 1.1f; // metres around the tapped point
     float blockWidth = 6.0f; // metres; the pieces shrink to fit
+    // A registered block set ("BlockSets/<blockSet>") shown instead of the sample block, framed by
+    // the camera; empty for the sample block.
+    std::string blockSet;
 };
 
-// Builds the sandbox with the default settings.
+// Builds the sandbox with the default settings. Throws std::runtime_error when `blockSet` names no
+// registered template.
 void BuildTestScene(engine::Scene& scene, engine::Container& container);
 void BuildTestScene(engine::Scene& scene, engine::Container& container, const TestSceneSettings& settings);
 // A scene builder for Engine::RegisterScene with other settings (a block of 16,000 pieces).
