@@ -19,7 +19,7 @@ struct TestSceneSettings {
     float blockWidth = 6.0f; // metres; the pieces shrink to fit
     // A registered block set ("BlockSets/<blockSet>") shown instead of the sample block, framed by
     // the camera; empty for the sample block.
-    std::string blockSet;
+    std::string blockSet = {};
 };
 
 // Builds the sandbox with the default settings. Throws std::runtime_error when `blockSet` names no
