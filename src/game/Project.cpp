@@ -53,6 +53,9 @@ void BindPlatformServices(engine::Engine& engine, engine::Container& container,
     const auto remoteFile = options.remoteConfigFile.value_or(engine::RemoteConfigService::PathIn(dataDir));
     BindOwned(container, std::make_unique<engine::RemoteConfigService>(
                              engine::RemoteConfigService::FromFile(remoteFile)));
+    const auto termFolder = engine.GetResources().AssetPath(engine::Localization::DEFAULT_FOLDER);
+    BindOwned(container, std::make_unique<engine::Localization>(engine::Localization::Load(
+                             termFolder, engine::Localization::LanguageFromEnvironment(), std::cerr)));
 }
 
 } // namespace

@@ -15,7 +15,10 @@ void RateUsView::Start() {
 
 void RateUsView::Show(std::function<void()> action) {
     if (_yesButton != nullptr) {
-        _yesButton->onClick.Subscribe([this, action = std::move(action)] {
+        _yesButton->onClick.Unsubscribe(_yesListener);
+        _yesListener = _yesButton->onClick.Subscribe([this, action = std::move(action)] {
+            // Taken once: a second click on a stale button opens nothing again.
+            _yesButton->onClick.Unsubscribe(_yesListener);
             GetSceneObject().SetActive(false);
             if (action) {
                 action();

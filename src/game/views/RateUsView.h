@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "engine/util/Event.h"
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,7 +20,8 @@ public:
     void SetYesButton(engine::Button& button) { _yesButton = &button; }
     void SetNoButton(engine::Button& button) { _noButton = &button; }
 
-    // Activates the panel's object; the yes button then hides it and calls `action`.
+    // Activates the panel's object; the yes button then hides it and calls `action`, once: a
+    // later Show replaces an action not yet taken.
     void Show(std::function<void()> action);
 
 protected:
@@ -27,6 +30,7 @@ protected:
 private:
     engine::Button* _yesButton = nullptr;
     engine::Button* _noButton = nullptr;
+    engine::SubscriptionId _yesListener = 0;
 };
 
 } // namespace game
