@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/platform/PlatformSystems.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "game/entities/BreakableObject.h"
+#include "game/entities/BreakableObjectController.h"
+#include "game/entities/CameraShaker.h"
+#include "game/entities/FogPositionController.h"
+#include "game/entities/MassCountImageSetter.h"
+#include "game/entities/ShakeCamera.h"
+#include "game/entities/SoundController.h"
+#include "game/entities/SwapCameras.h"
+
+using namespace game;
+
+namespace {
+
+struct FeedbackTest : ::testing::Test {
+    FeedbackTest() { engine::AddPlatformSystems(engine); }
+    void Seconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+            engine.RunFrame(1.0f / 60.0f);
+        }
+    }
+    engine::Engine engine;
+};
+
+} // namespace
+
+TEST_F(FeedbackTest, ContactSoundIsGradedByTheCollapse) {
+    auto& audio = *engine.GetSystem<engine::Audio>();
+    auto& object = engine.CreateObject("Sound");
+    auto& sound = object.AddComponent<SoundController>();
+    sound.audioClips = audio.GetImpactClips();
+    sound.audioSource = &object.AddComponent<engine::AudioSource>();
+    struct Case {
+        int rate;
+        int clip;
+    };
+    for (const Case c : {Case{1, 0}, Case{24, 0}, Case{25, 1}, Case{49, 1}, Case{50, 2}, Case{74, 2},
+                         Case{75, 3}, Case{100, 3}, Case{101, -1}}) {
+        audio.ClearPlayed();
+        sound.MakeSound(c.rate);
+        EXPECT_EQ(SoundController::ClipIndex(c.rate), c.clip) << c.rate;
+        if (c.clip < 0) {
+            EXPECT_TRUE(audio.GetPlayed().empty()) << c.rate;
+        } else {
+            ASSERT_EQ(audio.GetPlayed().size(), 1u) << c.rate;
+            EXPECT_EQ(audio.GetPlayed()[0].clip, sound.audioClips[static_cast<std::size_t>(c.clip)]->name);
+        }
+    }
+}
+
+TEST_F(FeedbackTest, ShakeIsTheGatheredShareOfThePiecesCappedAndFadesOut) {
+    struct Case {
+        float maxForce;
+        float gathered;
+        int total;
+        float force;
+    };
+    for (const Case c : {Case{10.0f, 100.0f, 500, 1.0f}, Case{10.0f, 5000.0f, 500, 10.0f},
+                         Case{0.25f, 288.0f, 288, 0.125f}, Case{0.25f, 0.0f, 288, 0.0f}}) {
+        EXPECT_FLOAT_EQ(CameraShaker::Force(c.maxForce, c.gathered, c.total), c.force) << c.gathered;
+    }
+
+    auto& cameraObject = engine.CreateObject("Cam");
+    auto& virtualCamera = cameraObject.AddComponent<engine::VirtualCamera>();
+    auto& shake = engine.CreateObject("Shake").AddComponent<ShakeCamera>();
+    shake.virtualCamera = &virtualCamera;
+    shake.Shake(2.0f, 0.5f);
+    EXPECT_FLOAT_EQ(virtualCamera.noiseAmplitude, 2.0f);
+    Seconds(0.25f);
+    EXPECT_NEAR(virtualCamera.noiseAmplitude, 1.0f, 1e-3f);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(virtualCamera.noiseAmplitude, 0.0f);
+
+    // The shaker reads the level's pieces and the tuning.
+    Setting setting;
+    auto& shakerObject = engine.CreateObject("Shaker");
+    shakerObject.SetActive(false);
+    auto& shaker = shakerObject.AddComponent<CameraShaker>();
+    shaker.setting = &setting;
+    shaker.shakeCamera = &shake;
+    shakerObject.SetActive(true);
+    EXPECT_FLOAT_EQ(shaker.maxForce, 0.25f);
+    EXPECT_FLOAT_EQ(shaker.shakeTime, 1.0f);
+    auto& set = engine.CreateObject("Set").AddComponent<BreakableObjectController>();
+    auto& block = engine.CreateObject("Block").AddComponent<BreakableObject>();
+    block.totalPiece = 100.0f;
+    set.currentBreakableObjects = {&block};
+    shaker.SetBreakableObjectController(&set);
+    shaker.ShakeCamera(40.0f);
+    EXPECT_FLOAT_EQ(virtualCamera.noiseAmplitude, 0.05f) << "0.25 / 100 x (40 / 100 x 50)";
+}
+
+TEST_F(FeedbackTest, SwapShowsOneCamera) {
+    auto& start = engine.CreateObject("Start");
+    start.AddComponent<engine::VirtualCamera>();
+    auto& finish = engine.CreateObject("Finish");
+    finish.AddComponent<engine::VirtualCamera>();
+    finish.SetActive(false);
+    auto& swap = engine.CreateObject("Swap").AddComponent<SwapCameras>();
+    swap.cameras = {{utils::EnumHolder::CameraType::StartCamera, &start},
+                    {utils::EnumHolder::CameraType::FinishCamera, &finish}};
+    swap.Swap(utils::EnumHolder::CameraType::FinishCamera);
+    EXPECT_FALSE(start.IsActiveSelf());
+    EXPECT_TRUE(finish.IsActiveSelf());
+    auto& target = engine.CreateObject("Target");
+    swap.SetCamera(&target.GetTransform());
+    EXPECT_EQ(finish.GetComponent<engine::VirtualCamera>()->follow, &target.GetTransform());
+    EXPECT_NE(start.GetComponent<engine::VirtualCamera>()->follow, &target.GetTransform())
+        << "inactive ones keep theirs";
+    swap.CloseAllCameras();
+    EXPECT_FALSE(finish.IsActiveSelf());
+}
+
+TEST_F(FeedbackTest, FogMovesBetweenItsMarkers) {
+    auto& close = engine.CreateObject("Close");
+    close.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    auto& far = engine.CreateObject("Far");
+    far.GetTransform().SetPosition({0.0f, 0.0f, 40.0f});
+    auto& fogObject = engine.CreateObject("Fog");
+    auto& fog = fogObject.AddComponent<FogPositionController>();
+    fog.closeReferenceTransform = &close.GetTransform();
+    fog.farReferenceTransform = &far.GetTransform();
+    fog.ResetFogPosition();
+    EXPECT_EQ(fogObject.GetTransform().GetPosition(), close.GetTransform().GetPosition());
+    const engine::Tween away = fog.RemoveFog();
+    EXPECT_FLOAT_EQ(away.GetDuration(), 2.0f);
+    Seconds(2.05f);
+    EXPECT_EQ(fogObject.GetTransform().GetPosition(), far.GetTransform().GetPosition());
+    fog.ZoomFog();
+    Seconds(0.5f);
+    EXPECT_GT(fogObject.GetTransform().GetPosition().z, 10.0f) << "a 1-second move";
+    Seconds(0.55f);
+    EXPECT_EQ(fogObject.GetTransform().GetPosition(), close.GetTransform().GetPosition());
+}
+
+TEST_F(FeedbackTest, MassIconShowsTheBallInUse) {
+    auto& setter = engine.CreateObject("Icons").AddComponent<MassCountImageSetter>();
+    auto& image = engine.CreateObject("Icon").AddComponent<engine::Image>();
+    auto& frame = engine.CreateObject("Frame").AddComponent<engine::Image>();
+    setter.image = &image;
+    setter.frameImage = &frame;
+    setter.sprites = {engine::Sprite::Make(engine::SpriteShape::Ball),
+                      engine::Sprite::Make(engine::SpriteShape::Star)};
+    setter.frameSprites = {engine::Sprite::Make(engine::SpriteShape::Ring),
+                           engine::Sprite::Make(engine::SpriteShape::Ring)};
+    setter.SetSprites(1);
+    EXPECT_EQ(image.GetSprite(), setter.sprites[1]);
+    EXPECT_EQ(frame.GetSprite(), setter.frameSprites[1]);
+    setter.SetSprites(7);
+    EXPECT_EQ(image.GetSprite(), setter.sprites[1]) << "an id past the list changes nothing";
+}
