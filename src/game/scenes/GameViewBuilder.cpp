@@ -173,7 +173,7 @@ void BuildLevelStates(engine::SceneObject& view, GameViewObjects& out) {
 void BuildRateUs(engine::SceneObject& view, GameViewObjects& out, const Translate& translate) {
     auto& panel = Stretched(view, "RateUsPanel");
     panel.AddComponent<engine::Image>().SetColor(DIM); // takes every press while open
-    auto& card = Pinned(panel, "RateUsCard", CENTRE, {0.0f, 20.0f}, {450.0f, 400.0f});
+    auto& card = Pinned(panel, "RateUsCard", CENTRE, {0.0f, 20.0f}, {450.0f, 350.0f});
     Decor(card, engine::Sprite::MakeRounded(0.12f), CARD);
     for (int i = 0; i < 5; ++i) {
         auto& star = Pinned(card, "RateUsStar", TOP, {-120.0f + 60.0f * static_cast<float>(i), -56.0f},
@@ -201,9 +201,13 @@ void BuildHome(engine::SceneObject& sceneCanvas, GameViewObjects& out) {
     auto& view = ViewObject(sceneCanvas, "HomeView");
     auto& home = view.AddComponent<HomeView>();
     auto& gear = Pinned(view, "SettingsButton", TOP_LEFT, {46.0f, -46.0f}, {60.0f, 60.0f});
-    auto& image = gear.AddComponent<engine::Image>();
-    image.sprite = engine::Sprite::Make(engine::SpriteShape::Gear);
-    image.preserveAspect = true;
+    auto& backdrop = gear.AddComponent<engine::Image>(); // the press area, a dark disc behind the gear
+    backdrop.sprite = engine::Sprite::Make(engine::SpriteShape::Circle);
+    backdrop.SetColor(PILL);
+    backdrop.preserveAspect = true;
+    Decor(Stretched(gear, "SettingsGear", {8.0f, 8.0f}, {-8.0f, -8.0f}),
+          engine::Sprite::Make(engine::SpriteShape::Gear), WHITE)
+        .preserveAspect = true;
     gear.AddComponent<engine::Button>().onClick.Subscribe([&home] { home.OnSettingsButtonClicked(); });
     out.homeView = &home;
 }
@@ -237,7 +241,7 @@ void BuildSettingsPopup(engine::SceneObject& root, const Translate& translate) {
     root.AddComponent<engine::RectTransform>().SetStretched();
     root.AddComponent<engine::Canvas>();
     auto& popup = root.AddComponent<SettingsPopupView>();
-    auto& card = Pinned(root, "SettingsCard", CENTRE, {0.0f, 0.0f}, {450.0f, 470.0f});
+    auto& card = Pinned(root, "SettingsCard", CENTRE, {0.0f, 0.0f}, {450.0f, 420.0f});
     card.AddComponent<engine::Image>().sprite = engine::Sprite::MakeRounded(0.1f);
     card.GetComponent<engine::Image>()->SetColor(CARD);
     Label(Pinned(card, "SettingsTitle", TOP, {0.0f, -50.0f}, {300.0f, 56.0f}), translate("settings_title"),
@@ -248,7 +252,7 @@ void BuildSettingsPopup(engine::SceneObject& root, const Translate& translate) {
                                           [&popup] { popup.OnMusicsButtonClicked(); }));
     popup.SetVibrationButtonText(SwitchButton(card, "VibrationButton", "VibrationButtonText", -332.0f,
                                               [&popup] { popup.OnVibrationsButtonClicked(); }));
-    auto& close = Pinned(card, "SettingsCloseButton", TOP_RIGHT, {-8.0f, -8.0f}, {64.0f, 64.0f});
+    auto& close = Pinned(card, "SettingsCloseButton", TOP_RIGHT, {-42.0f, -42.0f}, {56.0f, 56.0f});
     auto& closeImage = close.AddComponent<engine::Image>();
     closeImage.sprite = engine::Sprite::Make(engine::SpriteShape::Cross);
     closeImage.SetColor(CLOSE_RED);
