@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/entities/BreakableObjectPiecesActivator.h"
@@ -101,9 +102,17 @@ TEST_F(FallObjectTest, ContactFreesTheGatheredPiecesOfTheBlockAndReportsTheRateB
     }
     ASSERT_EQ(contactRates.size(), 1u);
     EXPECT_EQ(contactRates[0], 1) << "an untouched block reports 1";
+    const auto& haptics = engine.GetSystem<engine::Haptics>()->GetPlayed();
+    ASSERT_FALSE(haptics.empty());
+    EXPECT_EQ(haptics.back().preset, engine::HapticPreset::SoftImpact);
 
     const int freed = OnLayer(pieces, utils::LayerNames::ACTİVE_PİECES_INT);
     EXPECT_GT(freed, 0);
+    // The shake has faded for the rest of the contact's frame (1/60 of its second).
+    const float force =
+        CameraShaker::Force(setting.maxForce, static_cast<float>(freed), static_cast<int>(pieces.size()));
+    EXPECT_NEAR(virtualCamera->noiseAmplitude, force * (1.0f - 1.0f / 60.0f), force * 0.01f)
+        << "the first contact shakes by the share of the pieces gathered";
     EXPECT_LT(freed, static_cast<int>(pieces.size())) << "a mass-2 sphere does not reach the whole block";
     EXPECT_FLOAT_EQ(block.activePiece, static_cast<float>(freed)) << "one damage step per freed piece";
     EXPECT_TRUE(activator->GetRigidbodies().empty()) << "the freed pieces leave the list";
@@ -138,7 +147,11 @@ TEST_F(FallObjectTest, LaterBlockGetsOnlyWhatWasGatheredBeforeTheFirstContact) {
     Frames(1);
     ball.TriggerFalling(false);
     std::size_t gatheredBottom = 0;
+    float shakeAtFirstContact = -1.0f;
     while (contactRates.size() < 2 && engine.GetTime().frameCount < 400) {
+        if (contactRates.size() == 1 && shakeAtFirstContact < 0.0f) {
+            shakeAtFirstContact = virtualCamera->noiseAmplitude;
+        }
         if (contactRates.empty()) {
             gatheredBottom = 0;
             for (engine::Rigidbody* body : ball.GetBreakableObjectPiecesActivator()->GetRigidbodies()) {
@@ -148,6 +161,8 @@ TEST_F(FallObjectTest, LaterBlockGetsOnlyWhatWasGatheredBeforeTheFirstContact) {
         Frames(1);
     }
     ASSERT_EQ(contactRates.size(), 2u);
+    EXPECT_GT(shakeAtFirstContact, 0.0f);
+    EXPECT_LT(virtualCamera->noiseAmplitude, shakeAtFirstContact) << "no new shake at the second block";
     EXPECT_EQ(contactRates[0], 1);
     EXPECT_EQ(contactRates[1], 1) << "the bottom block was untouched before the ball reached it";
     EXPECT_FLOAT_EQ(top.activePiece, top.totalPiece);

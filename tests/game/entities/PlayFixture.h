@@ -11,22 +11,26 @@
 
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/signals/SignalBus.h"
+#include "game/VibrationManager.h"
 #include "game/entities/BallCatalogue.h"
 #include "game/entities/BlockSet.h"
 #include "game/entities/BlockSetData.h"
 #include "game/entities/BreakableObject.h"
 #include "game/entities/BreakableObjectController.h"
+#include "game/entities/CameraShaker.h"
 #include "game/entities/FallObjectController.h"
 #include "game/entities/FallObjectSkinController.h"
 #include "game/entities/FinishController.h"
 #include "game/entities/ProgressBar.h"
 #include "game/entities/Setting.h"
+#include "game/entities/ShakeCamera.h"
 #include "game/entities/TouchInput.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/signals/ContactSignal.h"
@@ -99,6 +103,13 @@ protected:
         finish = &Bound<game::FinishController>("FinishController");
         skins = &Bound<game::FallObjectSkinController>("FallObjectSkinController");
         touch = &Bound<game::TouchInput>("TouchInput");
+        shaker = &Bound<game::CameraShaker>("CameraShaker");
+        shaker->maxForce = setting.maxForce;
+        shaker->shakeTime = setting.shakeTime;
+        shaker->shakeCamera = &engine.CreateObject("ShakeCamera").AddComponent<game::ShakeCamera>();
+        virtualCamera = &engine.CreateObject("VirtualCamera").AddComponent<engine::VirtualCamera>();
+        shaker->shakeCamera->virtualCamera = virtualCamera;
+        container.Bind<game::IVibrationManager>().To<game::VibrationManager>().AsSingle();
         auto& cameraObject = engine.CreateObject("Camera");
         camera = &cameraObject.AddComponent<engine::Camera>();
         cameraObject.GetTransform().SetPosition({0.0f, 8.0f, -8.0f});
@@ -132,6 +143,7 @@ protected:
         engine::SceneObject& root = container.InstantiateTemplate(*blockTemplates.back());
         auto& set = *root.GetComponent<game::BreakableObjectController>();
         finish->SetBreakableObjectController(&set);
+        shaker->SetBreakableObjectController(&set);
         return set;
     }
 
@@ -167,6 +179,8 @@ protected:
     game::FinishController* finish = nullptr;
     game::FallObjectSkinController* skins = nullptr;
     game::TouchInput* touch = nullptr;
+    game::CameraShaker* shaker = nullptr;
+    engine::VirtualCamera* virtualCamera = nullptr; // the one the shaker shakes
     engine::Camera* camera = nullptr;
     engine::ObjectTemplate ballTemplate;
     std::vector<std::unique_ptr<engine::ObjectTemplate>> blockTemplates;
