@@ -1,5 +1,7 @@
 #include "app/UiAutomation.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -145,6 +147,103 @@ TEST_F(UiAutomationTest, KeysArePressedAtTheirFrame) {
     const std::vector<std::pair<engine::Key, long>> expected = {{engine::Key::F1, 2},
                                                                 {engine::Key::Escape, 4}};
     EXPECT_EQ(keys, expected);
+}
+
+} // namespace
+
+// -- through the command line and the program
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "app/CommandLine.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/TestDataDir.h"
+
+namespace {
+
+TEST(UiAutomationCommandLine, OptionsAreRepeatableAndKeptInOrder) {
+    const auto parsed = app::ParseCommandLine({"--press", "A@3", "--tap=10,20@4", "--press", "B@2", "--key",
+                                               "F1@5", "--key=Escape@6", "--remote-config", "rc.json"});
+    ASSERT_EQ(parsed.error, "");
+    const auto& script = parsed.options.automation;
+    ASSERT_EQ(script.presses.size(), 2u);
+    EXPECT_EQ(script.presses[0].name, "A");
+    EXPECT_EQ(script.presses[1].frame, 2);
+    ASSERT_EQ(script.taps.size(), 1u);
+    EXPECT_EQ(script.taps[0].y, 20.0f);
+    ASSERT_EQ(script.keys.size(), 2u);
+    EXPECT_EQ(script.keys[1].key, engine::Key::Escape);
+    EXPECT_EQ(parsed.options.remoteConfig, "rc.json");
+    EXPECT_NE(app::HelpText().find("--press NAME@FRAME"), std::string::npos);
+    EXPECT_NE(app::HelpText().find("--tap X,Y@FRAME"), std::string::npos);
+    EXPECT_NE(app::HelpText().find("--key KEY@FRAME"), std::string::npos);
+}
+
+TEST(UiAutomationCommandLine, BadValuesStopParsingWithTheirError) {
+    EXPECT_EQ(app::ParseCommandLine({"--key", "Bogus@3"}).error,
+              "option --key: no key named \"Bogus\" (SDL key names: F1, D, Escape, Space, ...)");
+    EXPECT_EQ(app::ParseCommandLine({"--tap", "1;2@3"}).error,
+              "option --tap needs X,Y@FRAME (pixels from the top-left, FRAME from 1), not \"1;2@3\"");
+    EXPECT_EQ(app::ParseCommandLine({"--press"}).error, "option --press needs a value NAME@FRAME");
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun Program(const std::string& arguments) {
+    const std::string command = std::string(RUBBLEDROP_BINARY) + " " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        run.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The intro hands over to the game scene after 2 s (frame 120); the gear opens the settings,
+// whose sound switch is then stored as off.
+TEST(UiAutomationProgram, HeadlessPressesReachTheButtonsListeners) {
+    testing_support::TestDataDir dir;
+    const ProgramRun run = Program("--headless --frames 200 --data-dir " + dir.Path().string() +
+                                   " --press SettingsButton@150 --press SoundButton@170");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    engine::SettingsStore store(engine::SettingsStore::PathIn(dir.Path()));
+    EXPECT_NE(store.GetString("PreferencesData").find("\"Sound\":false"), std::string::npos)
+        << store.GetString("PreferencesData");
+}
+
+TEST(UiAutomationProgram, UnknownNamesAreErrorsNamingThem) {
+    testing_support::TestDataDir dir;
+    const std::string common = "--headless --frames 60 --data-dir " + dir.Path().string();
+    const ProgramRun button = Program(common + " --press NoSuchButton@30");
+    EXPECT_EQ(button.exitCode, 1);
+    EXPECT_EQ(button.output, "rubbledrop: --press: no button named \"NoSuchButton\" at frame 30\n");
+    const ProgramRun key = Program(common + " --key Hyper@30");
+    EXPECT_EQ(key.exitCode, 2);
+    EXPECT_EQ(
+        key.output,
+        "rubbledrop: option --key: no key named \"Hyper\" (SDL key names: F1, D, Escape, Space, ...)\n");
+    const ProgramRun remote = Program(common + " --remote-config " + (dir.Path() / "none.json").string());
+    EXPECT_EQ(remote.exitCode, 2);
+}
+
+TEST(UiAutomationProgram, BrokenRemoteConfigIsOneLineAndTheGameGoesOn) {
+    testing_support::TestDataDir dir;
+    std::ofstream(dir.Path() / "remote-config.json") << "{\"prices\": ";
+    const ProgramRun run = Program("--headless --frames 200 --data-dir " + dir.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "remote config " + (dir.Path() / "remote-config.json").string() +
+                              ": not a JSON object; using the built-in values\n");
 }
 
 } // namespace
