@@ -107,13 +107,16 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
     activator->GetSceneObject().SetActive(false);
     _justOne = false;
 
+    // One pass: the freed pieces go to this contact's drag list, the others stay gathered.
     std::vector<engine::Rigidbody*> dragList;
+    std::vector<engine::Rigidbody*> kept;
     auto& gathered = activator->GetRigidbodies();
     for (engine::Rigidbody* piece : gathered) {
         engine::SceneObject& pieceObject = piece->GetSceneObject();
         if (piece->GetTransform().GetParent() != &contactParent ||
             pieceObject.GetLayer() != utils::LayerNames::PASSİVE_PİECES_INT) {
-            continue; // another block's piece waits for a contact with its own block
+            kept.push_back(piece); // another block's piece waits for a contact with its own block
+            continue;
         }
         pieceObject.SetLayer(utils::LayerNames::ACTİVE_PİECES_INT);
         piece->SetVelocity(glm::vec3(0.0f));
@@ -122,6 +125,7 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
         contactBreakableObject.Damage();
         dragList.push_back(piece);
     }
+    gathered.swap(kept);
 
     auto* blockRenderer = contactBreakableObject.GetComponent<engine::MeshRenderer>();
     if (blockRenderer != nullptr) {
@@ -142,9 +146,6 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
             debris->Play();
         }
     }
-    std::erase_if(gathered, [&dragList](engine::Rigidbody* piece) {
-        return std::find(dragList.begin(), dragList.end(), piece) != dragList.end();
-    });
     AddDrag(std::move(dragList));
 }
 
