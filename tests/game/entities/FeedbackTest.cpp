@@ -1,9 +1,13 @@
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/di/Container.h"
+#include "engine/log/DebugLog.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -11,6 +15,7 @@
 #include "game/entities/BreakableObjectController.h"
 #include "game/entities/CameraShaker.h"
 #include "game/entities/FogPositionController.h"
+#include "game/entities/Follower.h"
 #include "game/entities/MassCountImageSetter.h"
 #include "game/entities/ShakeCamera.h"
 #include "game/entities/SoundController.h"
@@ -156,4 +161,49 @@ TEST_F(FeedbackTest, MassIconShowsTheBallInUse) {
     EXPECT_EQ(frame.GetSprite(), setter.frameSprites[1]);
     setter.SetSprites(7);
     EXPECT_EQ(image.GetSprite(), setter.sprites[1]) << "an id past the list changes nothing";
+}
+
+TEST_F(FeedbackTest, FollowerKeepsItsOffsetAndOnlyTheFirstFrozenAxis) {
+    auto& target = engine.CreateObject("Target");
+    target.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    auto make = [&](const char* name, bool x, bool y, bool z) -> engine::SceneObject& {
+        auto& object = engine.CreateObject(name);
+        object.SetActive(false);
+        object.GetTransform().SetPosition({0.0f, 5.0f, 0.0f}); // offset (-1, 3, -3)
+        auto& follower = object.AddComponent<Follower>();
+        follower.target = &target.GetTransform();
+        follower.freezeX = x;
+        follower.freezeY = y;
+        follower.freezeZ = z;
+        object.SetActive(true);
+        return object;
+    };
+    engine::SceneObject& free = make("Free", false, false, false);
+    engine::SceneObject& xy = make("XY", true, true, false);
+    engine::SceneObject& onlyY = make("Y", false, true, false);
+    target.GetTransform().SetPosition({11.0f, 12.0f, 13.0f});
+    Seconds(1.0f / 60.0f);
+    EXPECT_EQ(free.GetTransform().GetPosition(), glm::vec3(10.0f, 15.0f, 10.0f));
+    EXPECT_EQ(xy.GetTransform().GetPosition(), glm::vec3(-1.0f, 15.0f, 10.0f))
+        << "x frozen (its offset still added), y follows: only the first frozen axis counts";
+    EXPECT_EQ(onlyY.GetTransform().GetPosition(), glm::vec3(10.0f, 8.0f, 10.0f));
+    free.GetComponent<Follower>()->ChangeFollow(false);
+    target.GetTransform().SetPosition(glm::vec3(0.0f));
+    Seconds(1.0f / 60.0f);
+    EXPECT_EQ(free.GetTransform().GetPosition(), glm::vec3(10.0f, 15.0f, 10.0f));
+}
+
+TEST_F(FeedbackTest, FollowerWithoutATargetSaysSoOnceAndStaysStill) {
+    std::ostringstream out;
+    engine::DebugLog log(out, true);
+    engine::Container container(&engine, &engine.GetProjectContainer());
+    container.Bind<engine::DebugLog>().FromInstance(log);
+    engine::ObjectTemplate t{"Lonely", [](engine::SceneObject& root) {
+                                 root.GetTransform().SetPosition({1.0f, 1.0f, 1.0f});
+                                 root.AddComponent<Follower>();
+                             }};
+    engine::SceneObject& lonely = container.InstantiateTemplate(t);
+    Seconds(0.5f);
+    EXPECT_EQ(lonely.GetTransform().GetPosition(), glm::vec3(1.0f));
+    EXPECT_EQ(out.str(), "Follower 'Lonely': You should set target\n");
 }
