@@ -66,7 +66,18 @@ std::optional<std::vector<std::int32_t>> RemoteConfigManager::ParseNumberList(st
     }
 }
 
+void RemoteConfigManager::Awake() {
+    Read();
+}
+
 void RemoteConfigManager::Initialize(const std::function<void()>& onInitialize) {
+    Read();
+    if (onInitialize) {
+        onInitialize();
+    }
+}
+
+void RemoteConfigManager::Read() {
     const engine::RemoteConfigService fallback; // answers every key with its default
     const engine::RemoteConfigService& service = _service != nullptr ? *_service : fallback;
 
@@ -97,9 +108,6 @@ void RemoteConfigManager::Initialize(const std::function<void()>& onInitialize) 
         _timers.push_back(static_cast<float>(seconds));
     }
     _priceMultList = std::move(*priceList);
-    if (onInitialize) {
-        onInitialize();
-    }
 }
 
 } // namespace game

@@ -4,7 +4,8 @@
 // a row the last-chance ball is offered. Initialize reads them from the remote-configuration
 // service (the built-in defaults for keys it lacks); a value it cannot read falls back to that
 // key's defaults with one line on the service's error stream, so the lists are always usable:
-// at least three prices and at least one interval.
+// at least three prices and at least one interval. The values are read once when the component
+// wakes, so that they hold from the scene's start for every reader; Initialize reads them again.
 
 #include <cstdint>
 #include <functional>
@@ -50,7 +51,12 @@ public:
     [[nodiscard]] static std::optional<std::vector<std::int32_t>> ParseNumberList(std::string_view text,
                                                                                   std::string_view member);
 
+protected:
+    void Awake() override;
+
 private:
+    void Read();
+
     std::vector<float> _timers;
     std::vector<std::int32_t> _priceMultList{50, 50, 50};
     bool _canShowEndGamePopup = false;

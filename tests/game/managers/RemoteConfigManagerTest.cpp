@@ -128,3 +128,34 @@ TEST(RemoteConfigManagerTest, OneBadKeyLeavesTheOthersRead) {
 }
 
 } // namespace
+
+// -- in a scene of the project
+
+#include <fstream>
+
+#include "engine/scene/Scene.h"
+#include "game/ProjectFixture.h"
+
+namespace {
+
+using RemoteConfigInSceneTest = projecttest::ProjectFixture;
+
+// The data directory's file reaches the scene's component from the start of the scene.
+TEST_F(RemoteConfigInSceneTest, TheDataDirectorysFileHoldsFromTheScenesStart) {
+    std::ofstream(dir.Path() / "remote-config.json")
+        << R"({"interstitial": "{\"timers\":\"20,40\"}", "end_game_popup": true, "extra_ball_level_count": 2})";
+    StartProject();
+    RemoteConfigManager* manager = nullptr;
+    engine.RegisterScene("R", [&manager](engine::Scene& scene, engine::Container&) {
+        manager = &scene.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
+    });
+    engine.LoadScene("R");
+    Frames(1);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetTimerList(), (std::vector<float>{20.0f, 40.0f}));
+    EXPECT_EQ(manager->GetPriceMultList(), DEFAULT_PRICES);
+    EXPECT_TRUE(manager->CanShowEndGamePopup());
+    EXPECT_EQ(manager->GetExtraBallLevelCount(), 2);
+}
+
+} // namespace
