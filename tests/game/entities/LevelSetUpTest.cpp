@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GradientSky.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Level.h"
 #include "game/entities/CameraShaker.h"
+#include "game/entities/DecoyMaterialChanger.h"
 #include "game/entities/DesignTool.h"
 #include "game/entities/FallAndBreakableObjectSetter.h"
 #include "game/entities/FallObject.h"
+#include "game/entities/NextFallObjectDecoyPlacer.h"
 #include "game/entities/PlayFixture.h"
+#include "utils/LayerNames.h"
 
 using namespace game;
 
@@ -205,4 +209,49 @@ TEST_F(LevelSetUpTest, LevelOneIsWonByANewPlayerWithTwoBallsOnTheCentre) {
     const int collapse = finished.empty() ? failed[0].second : finished[0].second;
     EXPECT_EQ(finished.size(), 1u) << path << ": collapse " << collapse << " of " << set.GetTotalPiece()
                                    << " pieces";
+}
+
+TEST_F(LevelSetUpTest, PreviewsOfTheNextLevelsStandAtTheMarkersPaintedAndOutOfReach) {
+    BlockSet::RegisterAll(engine.GetResources(), setting);
+    RegisterTwoBlocks();
+    auto& placer = Bound<NextFallObjectDecoyPlacer>("NextLevels");
+    for (int i = 0; i < 2; ++i) {
+        auto& marker = engine.CreateObject("Marker");
+        marker.GetTransform().SetPosition({-20.0f + 40.0f * static_cast<float>(i), 0.0f, 40.0f});
+        placer.referenceDecoyTransforms.push_back(&marker.GetTransform());
+    }
+    InjectAll();
+    using Material = utils::EnumHolder::BreakableObjectMaterialType;
+    Level inert; // a designed preview
+    inert.decoyBreakableObjects = BlockSet::DecoyTemplatePath("Ziggurat");
+    inert.materialType = Material::Gold;
+    Level full; // a whole block set used as a preview
+    full.decoyBreakableObjects = "BlockSets/Two";
+    full.materialType = Material::Iron;
+    const std::vector<Level> next{inert, full, inert};
+    placer.PlaceDecoy(next);
+    Frames(2);
+    ASSERT_EQ(placer.GetDecoys().size(), 2u) << "one preview per marker";
+    for (std::size_t i = 0; i < 2; ++i) {
+        engine::SceneObject& decoy = *placer.GetDecoys()[i];
+        EXPECT_EQ(decoy.GetTransform().GetPosition(), placer.referenceDecoyTransforms[i]->GetPosition());
+        for (engine::Collider* collider : decoy.GetComponentsInChildren<engine::Collider>(true)) {
+            EXPECT_FALSE(collider->IsActiveAndEnabled()) << "preview " << i;
+        }
+        const auto changers = decoy.GetComponentsInChildren<DecoyMaterialChanger>(true);
+        ASSERT_FALSE(changers.empty()) << "preview " << i;
+        const auto type = static_cast<std::size_t>(next[i].materialType);
+        for (engine::MeshRenderer* renderer : changers.front()->pieceMeshRenderers) {
+            EXPECT_EQ(renderer->GetMaterial(), changers.front()->decoyBreakableObjectMaterials[type]);
+        }
+        // A tap's ray towards the preview meets nothing a ball could be dropped on.
+        const glm::vec3 at = decoy.GetTransform().GetPosition() + glm::vec3(0.0f, 0.3f, 0.0f);
+        const glm::vec3 from = at + glm::vec3(0.0f, 10.0f, -10.0f);
+        EXPECT_FALSE(engine.GetSystem<engine::PhysicsWorld>()->Raycast(
+            from, glm::normalize(at - from), engine::UNLIMITED_DISTANCE,
+            1u << utils::LayerNames::BREAKABLE_OBJECT_INT))
+            << "preview " << i;
+    }
+    EXPECT_THROW(placer.PlaceDecoy(std::vector<Level>{Level{}}), std::runtime_error);
+    EXPECT_EQ(placer.GetFirstDecoyTransform(), placer.referenceDecoyTransforms[0]->GetPosition());
 }
