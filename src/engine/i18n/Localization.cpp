@@ -14,7 +14,8 @@ Localization Localization::Load(const std::filesystem::path& folder, std::string
                                 std::ostream& errors) {
     Localization localization;
     const auto fileOf = [&folder](std::string_view code) { return folder / (std::string(code) + ".json"); };
-    if (!ReadTable(fileOf(FALLBACK_LANGUAGE), localization._fallback, errors)) {
+    if (!ReadTable(fileOf(FALLBACK_LANGUAGE), localization._fallback, errors,
+                   "showing the terms' own names")) {
         localization._fallback.clear();
     }
     if (language.empty() || language == FALLBACK_LANGUAGE) {
@@ -26,30 +27,31 @@ Localization Localization::Load(const std::filesystem::path& folder, std::string
         return localization;
     }
     Table terms;
-    if (ReadTable(fileOf(language), terms, errors)) {
+    if (ReadTable(fileOf(language), terms, errors, "using English")) {
         localization._terms = std::move(terms);
         localization._language = std::string(language);
     }
     return localization;
 }
 
-bool Localization::ReadTable(const std::filesystem::path& file, Table& table, std::ostream& errors) {
+bool Localization::ReadTable(const std::filesystem::path& file, Table& table, std::ostream& errors,
+                             std::string_view fallback) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        errors << "localization " << file.string() << ": cannot be read; using English\n";
+        errors << "localization " << file.string() << ": cannot be read; " << fallback << "\n";
         return false;
     }
     std::ostringstream text;
     text << in.rdbuf();
     const nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        errors << "localization " << file.string() << ": not a JSON object of terms; using English\n";
+        errors << "localization " << file.string() << ": not a JSON object of terms; " << fallback << "\n";
         return false;
     }
     for (const auto& [term, value] : parsed.items()) {
         if (!value.is_string()) {
-            errors << "localization " << file.string() << ": the term \"" << term
-                   << "\" is not a text; using English\n";
+            errors << "localization " << file.string() << ": the term \"" << term << "\" is not a text; "
+                   << fallback << "\n";
             return false;
         }
         table.emplace(term, value.get<std::string>());

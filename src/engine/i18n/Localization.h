@@ -36,8 +36,10 @@ public:
 private:
     using Table = std::map<std::string, std::string, std::less<>>;
 
-    // False (and one line on `errors`) when the file is missing or not an object of texts.
-    static bool ReadTable(const std::filesystem::path& file, Table& table, std::ostream& errors);
+    // False (and one line on `errors`, ending with `fallback`) when the file is missing or not an
+    // object of texts.
+    static bool ReadTable(const std::filesystem::path& file, Table& table, std::ostream& errors,
+                          std::string_view fallback);
 
     std::string _language = FALLBACK_LANGUAGE;
     Table _terms;

@@ -59,6 +59,14 @@ TEST_F(LocalizationTest, BrokenTableGivesOneLineAndEnglish) {
     }
 }
 
+TEST_F(LocalizationTest, BrokenEnglishTableShowsTheTermsThemselves) {
+    Write(dir.Path() / "en.json", "{\"button_on\": [");
+    const auto en = Localization::Load(dir.Path(), "en", errors);
+    EXPECT_EQ(en.Translate("button_on"), "button_on");
+    EXPECT_EQ(errors.str(), "localization " + (dir.Path() / "en.json").string() +
+                                ": not a JSON object of terms; showing the terms' own names\n");
+}
+
 TEST(LocalizationLocaleTest, LanguageCodeOfALocale) {
     const std::pair<const char*, const char*> cases[] = {
         {"tr_TR.UTF-8", "tr"}, {"tr", "tr"},      {"en_GB.UTF-8", "en"}, {"DE_de", "de"},
