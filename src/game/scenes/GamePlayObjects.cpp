@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/entities/BallCatalogue.h"
@@ -106,7 +107,23 @@ GamePlayObjects AddGamePlayObjects(engine::Scene& scene, const GamePlayWorld& wo
     progress.percentage = world.progressText;
     objects.progressBar = &progress;
 
-    objects.finishController = &OwnObject<FinishController>(scene, root, "FinishController");
+    auto& finish = OwnObject<FinishController>(scene, root, "FinishController");
+    // A burst of confetti from the level's spot when the level ends.
+    auto& confettiObject = scene.CreateObject("FinishConfetti", &root.GetTransform());
+    confettiObject.GetTransform().SetPosition({0.0f, 0.5f, 0.0f});
+    auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>();
+    confetti.bursts = {{0.0f, 60}, {0.15f, 40}};
+    confetti.startColor = Rgb(255, 214, 64);
+    confetti.material =
+        std::make_shared<engine::Material>("Confetti", engine::MaterialShader::Unlit, Rgb(255, 214, 64));
+    confetti.coneAngle = 35.0f;
+    confetti.minSpeed = 5.0f;
+    confetti.maxSpeed = 9.0f;
+    confetti.minLifetime = 1.0f;
+    confetti.maxLifetime = 1.8f;
+    confetti.gravityModifier = 0.6f;
+    finish.particleSystem = &confetti;
+    objects.finishController = &finish;
 
     auto& setter = OwnObject<FallAndBreakableObjectSetter>(scene, root, "FallAndBreakableObjectSetter");
     setter.gradientSkyObjects = world.skies;
