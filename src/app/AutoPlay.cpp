@@ -47,6 +47,12 @@ void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
     _levelStart = now;
     auto& player = scene.CreateObject("AutoPlayer").AddComponent<game::AutoPlayer>();
     player.onLevelEnd = [this](const game::AutoPlayReport& report) { _pending = report; };
+    player.onStuck = [this] {
+        std::fprintf(stderr, "rubbledrop: autoplay: the level has not ended after %.0f seconds; stopping\n",
+                     game::AutoPlayer::MAX_LEVEL_SECONDS);
+        _failed = true;
+        _engine->Quit();
+    };
 }
 
 void AutoPlaySession::PollInput() {

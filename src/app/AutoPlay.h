@@ -34,6 +34,8 @@ public:
     void Render() override;
 
     [[nodiscard]] int GetLevelEnds() const { return _levelEnds; }
+    // True when a level got stuck and the run was stopped.
+    [[nodiscard]] bool HasFailed() const { return _failed; }
     // One report as its JSON line (no line break).
     [[nodiscard]] static std::string FormatLine(const game::AutoPlayReport& report, double wallMs,
                                                 double stepMsP99);
@@ -50,6 +52,7 @@ private:
     std::FILE* _out;
     engine::SubscriptionId _subscription = 0;
     int _levelEnds = 0;
+    bool _failed = false;
     std::optional<game::AutoPlayReport> _pending;
     Clock::time_point _frameStart;
     Clock::time_point _levelStart;

@@ -132,13 +132,19 @@ int main(int argc, char** argv) {
             std::cerr << "rubbledrop: option --scene: no scene named \"" << first << "\"\n";
             return 2;
         }
+        app::AutoPlaySession* autoplay = nullptr;
         if (options.autoplay) {
-            engine.AddSystem(std::make_unique<app::AutoPlaySession>(engine, options.levels.value_or(1)));
+            autoplay =
+                &engine.AddSystem(std::make_unique<app::AutoPlaySession>(engine, options.levels.value_or(1)));
         }
         engine.LoadScene(first);
         app::UiAutomation automation(options.automation);
+        // A stuck autoplay run has said so on standard error; it fails the run.
+        const auto result = [autoplay](int code) {
+            return autoplay != nullptr && autoplay->HasFailed() ? 1 : code;
+        };
         if (options.headless) {
-            return RunHeadless(engine, options, automation);
+            return result(RunHeadless(engine, options, automation));
         }
         app::WindowOptions window;
         window.frames = options.frames;
@@ -150,7 +156,7 @@ int main(int argc, char** argv) {
         window.beforeFrame = [&engine, &automation](std::string& error) {
             return automation.BeforeFrame(engine, error);
         };
-        return app::RunWindowed(engine, window, &g_interrupted);
+        return result(app::RunWindowed(engine, window, &g_interrupted));
     } catch (const std::exception& e) {
         std::cerr << "rubbledrop: " << e.what() << "\n";
         return 1;

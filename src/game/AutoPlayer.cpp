@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
 #include "game/GameSceneMediator.h"
 #include "game/LevelLoaderSystem.h"
@@ -52,7 +53,13 @@ void AutoPlayer::Update() {
         return;
     }
     const double now = GetEngine().GetTime().time;
-    if (!IsBallReady(now)) {
+    if (!_stuck && !_mediator->HasLevelEnded() && now - _startTime > MAX_LEVEL_SECONDS) {
+        _stuck = true;
+        if (onStuck) {
+            onStuck();
+        }
+    }
+    if (DeclineOpenPanel(now) || !IsBallReady(now)) {
         return;
     }
     if (auto* input = GetEngine().GetSystem<engine::Input>()) {
@@ -90,6 +97,25 @@ void AutoPlayer::LateUpdate() {
     report.piecesFreed = CountFreedPieces();
     report.simSeconds = now - _startTime;
     onLevelEnd(report);
+}
+
+bool AutoPlayer::DeclineOpenPanel(double now) {
+    engine::SceneObject* panel = GetSceneObject().GetScene().Find(RATE_US_PANEL);
+    if (panel == nullptr || !panel->IsActiveInHierarchy()) {
+        return false;
+    }
+    if (_lastTapTime >= 0.0 && now - _lastTapTime < RETRY_INTERVAL) {
+        return true;
+    }
+    engine::SceneObject* no = GetSceneObject().GetScene().Find(RATE_US_NO_BUTTON);
+    auto* rect = no != nullptr ? no->GetComponent<engine::RectTransform>() : nullptr;
+    auto* input = GetEngine().GetSystem<engine::Input>();
+    if (rect == nullptr || input == nullptr) {
+        return false;
+    }
+    input->QueueTap(rect->GetScreenRect().Center());
+    _lastTapTime = now;
+    return true;
 }
 
 glm::vec2 AutoPlayer::ChooseTapPoint(const GameScene& scene) {

@@ -2,8 +2,9 @@
 // A plain player for tests, benchmarks and balance runs, put into each game scene by whoever runs
 // it. When a ball is ready it taps the screen point of the remaining block nearest the screen
 // centre (the held piece whose projection is closest to the centre), through the engine's input
-// like a finger. Once the level has ended it hands one report to its listener, in the frame the
-// level ended (before the scene reloads).
+// like a finger. A panel that asks something of the player (the rate-us panel) is declined with a
+// tap on its no button. Once the level has ended it hands one report to its listener, in the
+// frame the level ended (before the scene reloads).
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +38,13 @@ public:
     static constexpr float BALL_INTERVAL = 1.5f;   // seconds from a drop to the next tap
     static constexpr float RETRY_INTERVAL = 0.25f; // after a tap that dropped nothing
 
+    static constexpr double MAX_LEVEL_SECONDS = 300.0; // a level still running by then is stuck
+    static constexpr const char* RATE_US_PANEL = "RateUsPanel";
+    static constexpr const char* RATE_US_NO_BUTTON = "RateUsNoButton";
+
     std::function<void(const AutoPlayReport&)> onLevelEnd;
+    // Called once when the level has run MAX_LEVEL_SECONDS without ending.
+    std::function<void()> onStuck;
 
     // The point the player would tap now: the projection of the held piece nearest the screen
     // centre, or the centre itself when no piece is held.
@@ -51,6 +58,8 @@ protected:
 private:
     [[nodiscard]] bool IsBallReady(double now) const;
     [[nodiscard]] int CountFreedPieces() const;
+    // Taps the no button of an open rate-us panel; true when it did.
+    bool DeclineOpenPanel(double now);
 
     GameScene* _scene = nullptr;
     GameSceneMediator* _mediator = nullptr;
@@ -61,6 +70,7 @@ private:
     float _lastBallCount = 0.0f;
     int _ballsDropped = 0;
     bool _reported = false;
+    bool _stuck = false;
 };
 
 } // namespace game

@@ -120,6 +120,10 @@ GamePlayWorld BuildWorld(engine::Scene& scene) {
     target.GetTransform().SetPosition(CAMERA_TARGET);
     auto& mainCamera = scene.CreateObject("Main Camera");
     mainCamera.SetTag(utils::TagNames::MAİN_CAMERA);
+    // The real camera starts where the start camera puts it, so that the first frame's taps are
+    // cast from there and a reload does not blend in from elsewhere.
+    mainCamera.GetTransform().SetPosition(CAMERA_TARGET + START_OFFSET);
+    mainCamera.GetTransform().LookAt(CAMERA_TARGET);
     world.camera = &mainCamera.AddComponent<engine::Camera>();
     world.camera->fieldOfView = 60.0f;
     mainCamera.AddComponent<engine::VirtualCameraBrain>().blendTime = 1.0f;
