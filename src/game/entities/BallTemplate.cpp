@@ -23,7 +23,9 @@ namespace game {
 
 namespace {
 
-constexpr float BODY_MASS = 5.0f; // for the physics of a ball among falling pieces, not the game's mass
+// Forty times a piece: heavy enough to plough through the pieces it frees instead of resting on
+// them. The body's physics only; the game's mass is the activator's.
+constexpr float BODY_MASS = 40.0f;
 constexpr float FEVER_RATE = 60.0f;
 
 // What every ball made from one template shares.
