@@ -44,7 +44,7 @@ void TouchInput::OnDisable() {
 }
 
 void TouchInput::OnFingerDown(const engine::Finger& finger) {
-    if (!fireStartGameOnTap || finger.startedOverUi || _signalBus == nullptr ||
+    if (!fireStartGameOnTap || _levelOver || finger.startedOverUi || _signalBus == nullptr ||
         _fallObjectInitialState == nullptr) {
         return;
     }

@@ -5,8 +5,9 @@
 //
 // Until the upgrade market exists, the first step of a tap is here too: a finger the game owns
 // (Input gives presses to the UI first, so a tap on a button never arrives) fires StartGameSignal,
-// whose handler in the level flow calls TouchDown. With fireStartGameOnTap off, the component only
-// drops when asked.
+// whose handler in the level flow calls TouchDown; once the level flow has taken the touch away
+// again (the level is won or lost) taps fire nothing. With fireStartGameOnTap off, the component
+// only drops when asked.
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ray.h"
@@ -36,7 +37,10 @@ public:
 
     // The level flow's permission to drop; the drop path itself does not consult it (the
     // tap-to-drop tutorial drops balls before play starts).
-    void ChangeTouch(bool value) { _canTouch = value; }
+    void ChangeTouch(bool value) {
+        _levelOver = _levelOver || (_canTouch && !value);
+        _canTouch = value;
+    }
     [[nodiscard]] bool GetCanTouch() const { return _canTouch; }
     // Drops the ball in use above the block under the pointer; returns it, or null when the ray
     // meets no block or no ball is left.
@@ -52,6 +56,7 @@ private:
     void OnFingerDown(const engine::Finger& finger);
 
     bool _canTouch = false;
+    bool _levelOver = false; // the touch was given and taken away again
     FallObjectController* _fallObjectController = nullptr;
     FallObjectSkinController* _fallObjectSkinController = nullptr;
     FallObjectInitialState* _fallObjectInitialState = nullptr;

@@ -114,6 +114,16 @@ TEST_F(DropTest, TapOnAButtonNeverReachesTheGame) {
     input->QueueTap({30.0f, 30.0f}); // beside it
     Frames(3);
     EXPECT_EQ(starts, 1);
+
+    // Play starts, then the level ends: the game hears no more taps.
+    touch->ChangeTouch(true);
+    input->QueueTap({30.0f, 30.0f});
+    Frames(3);
+    EXPECT_EQ(starts, 2);
+    touch->ChangeTouch(false);
+    input->QueueTap({30.0f, 30.0f});
+    Frames(3);
+    EXPECT_EQ(starts, 2) << "the level is over";
 }
 
 TEST_F(DropTest, BallsAfterTheFirstAreOneHeavierEach) {
