@@ -43,7 +43,7 @@ struct BallDefinition {
     engine::SpriteShape iconShape = engine::SpriteShape::Ball;
     glm::vec4 iconColour{1.0f};
     engine::SpriteRef icon; // made by the reader from iconShape; the template's and the entry's
-    glm::vec4 debrisColour{1.0f};
+    glm::vec4 debrisColour{1.0f}; // tints the debris, which takes the broken block's material
     int debrisCount = 24;
     glm::vec4 feverColour{1.0f, 0.45f, 0.1f, 1.0f};
 };

@@ -57,7 +57,15 @@ void FallAndBreakableObjectSetter::CreateBreakableObject(
     _breakableObjectController = &breakableObjectController;
     _breakableObjects = breakableObjects;
     // The blocks' own material comes from the level, the same every time it is played.
-    breakableObjectController.SetMaterials(static_cast<int>(breakableObjectMaterialType));
+    const int type = static_cast<int>(breakableObjectMaterialType);
+    breakableObjectController.SetMaterials(type);
+    // The block's own renderer too: a contact's debris takes its material.
+    for (BreakableObject* block : breakableObjects) {
+        auto* own = block->GetComponent<engine::MeshRenderer>();
+        if (own != nullptr && static_cast<std::size_t>(type) < block->breakableObjectMaterials.size()) {
+            own->SetMaterial(block->breakableObjectMaterials[static_cast<std::size_t>(type)]);
+        }
+    }
 
     const int theme = ThemeOf(fallObjectInitialState != nullptr ? fallObjectInitialState->materialIndex : 0);
     if (theme < 0) {

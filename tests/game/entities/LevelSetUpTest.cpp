@@ -136,6 +136,8 @@ TEST_F(LevelSetUpTest, BlocksArePaintedWithTheLevelsMaterialAndTheThemeColoursTh
     Frames(2);
     BreakableObject& block = *design->GetBreakableObjectController()->currentBreakableObjects[0];
     EXPECT_EQ(block.GetPieceMeshRenderers()[0]->GetMaterial(), block.breakableObjectMaterials[4]) << "Gold";
+    EXPECT_EQ(block.GetComponent<engine::MeshRenderer>()->GetMaterial(), block.breakableObjectMaterials[4])
+        << "the block's own renderer, whose material the debris takes";
     EXPECT_EQ(sky.GetGradient().Evaluate(0.0f), setter->gradients[2].Evaluate(0.0f));
     EXPECT_EQ(fog->GetColor(engine::Material::FOG_COLOR), setter->fogColor[2]);
     EXPECT_EQ(floor->GetColor(), setter->floorColor[2]);
