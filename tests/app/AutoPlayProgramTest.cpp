@@ -1,0 +1,127 @@
+// The program's autoplay run: one JSON line per level end on standard output, the run's end after
+// the asked number of level ends, and a level table it cannot play stopping the program with one
+// line instead of a crash.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the program with `arguments`; `redirect` says where its streams go ("2>/dev/null" keeps
+// standard output alone).
+RunResult RunProgram(const std::string& prefix, const std::string& arguments, const std::string& redirect) {
+    const std::string command = prefix + std::string(RUBBLEDROP_BINARY) + " " + arguments + " " + redirect;
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class AutoPlayProgram : public ::testing::Test {
+protected:
+    AutoPlayProgram() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::path(::testing::TempDir()) /
+               ("rubbledrop-autoplay-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "data");
+    }
+    ~AutoPlayProgram() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::string DataDir() const { return (root / "data").string(); }
+
+    std::filesystem::path root;
+};
+
+TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
+    const RunResult run =
+        RunProgram("", "--headless --autoplay --levels 3 --data-dir '" + DataDir() + "'", "2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::vector<nlohmann::json> ends;
+    for (std::string line; std::getline(lines, line);) {
+        ends.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(ends.size(), 3u) << run.output;
+    const std::vector<std::string> keys = {"level",        "entry",       "result",        "collapse",
+                                           "coins_earned", "coins_total", "balls_dropped", "pieces_freed",
+                                           "sim_seconds",  "wall_ms",     "step_ms_p99"};
+    int coins = 300; // a new player's
+    for (const nlohmann::json& end : ends) {
+        SCOPED_TRACE(end.dump());
+        ASSERT_EQ(end.size(), keys.size());
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(end.contains(key)) << key;
+        }
+        const bool won = end["result"] == "won";
+        EXPECT_TRUE(won || end["result"] == "failed");
+        EXPECT_EQ(won, end["collapse"].get<int>() >= 95);
+        EXPECT_EQ(end["balls_dropped"], 2);
+        EXPECT_GT(end["pieces_freed"].get<int>(), 0);
+        EXPECT_GT(end["sim_seconds"].get<double>(), 4.0); // the finish waits 4 s after the last ball
+        coins += end["coins_earned"].get<int>();
+        EXPECT_EQ(end["coins_total"], coins);
+    }
+    EXPECT_EQ(ends[0]["level"], 1);
+    EXPECT_EQ(ends[0]["entry"], 1);
+    EXPECT_EQ(ends[0]["result"], "won");
+    EXPECT_EQ(ends[1]["level"], 2);
+}
+
+TEST_F(AutoPlayProgram, LevelsNeedAutoplayAndAWholeNumber) {
+    for (const char* arguments :
+         {"--headless --levels 3", "--headless --autoplay --levels 0", "--headless --autoplay --levels x"}) {
+        SCOPED_TRACE(arguments);
+        const RunResult run = RunProgram("", arguments, "2>&1");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find("--levels"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(AutoPlayProgram, ALevelTableItCannotPlayEndsTheRunWithOneLineNamingTheKey) {
+    // The game's own assets, with a table that skips entry 2.
+    const std::filesystem::path assets = root / "assets";
+    std::filesystem::create_directories(assets / "levels");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets")) {
+        if (entry.path().filename() != "levels") {
+            std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+        }
+    }
+    std::filesystem::copy_file(std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets/levels/level01.json",
+                               assets / "levels/level01.json");
+    std::ofstream(assets / "levels/table.json")
+        << R"({"restartLevelIndex": 2, "levelPathsByIndex": [{"_key": 1, "_value": "levels/level01.json"},
+              {"_key": 3, "_value": "levels/level01.json"}]})";
+    const RunResult run =
+        RunProgram("RUBBLEDROP_ASSETS='" + assets.string() + "' ",
+                   "--headless --autoplay --levels 1 --data-dir '" + DataDir() + "'", "2>&1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "rubbledrop: level table levels/table.json has no entry for key 2\n");
+}
+
+} // namespace
