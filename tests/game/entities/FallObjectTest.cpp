@@ -128,6 +128,7 @@ TEST_F(FallObjectTest, ContactFreesTheGatheredPiecesOfTheBlockAndReportsTheRateB
     EXPECT_EQ(ball.rockParticle[0]->GetTransform().GetParent(), nullptr) << "debris stays where it broke";
 
     Seconds(2.1f);
+    EXPECT_EQ(contactRates.size(), 1u) << "one contact, one signal, while the ball stays in the block";
     for (engine::Rigidbody* piece : pieces) {
         if (piece->GetSceneObject().GetLayer() == utils::LayerNames::ACTİVE_PİECES_INT) {
             EXPECT_FLOAT_EQ(piece->GetDrag(), 10.0f) << "freed pieces settle 2 s after the contact";
