@@ -170,6 +170,11 @@ TEST_F(FallObjectTest, LaterBlockGetsOnlyWhatWasGatheredBeforeTheFirstContact) {
     EXPECT_GT(gatheredBottom, 0u);
     EXPECT_FLOAT_EQ(bottom.activePiece, static_cast<float>(gatheredBottom))
         << "the bottom block frees exactly what the sphere had gathered before it went off";
+    engine::ParticleSystem& debris = *ball.rockParticle[0];
+    EXPECT_TRUE(debris.IsPlaying()) << "the same debris plays again at the second block";
+    EXPECT_LT(glm::distance(debris.GetTransform().GetPosition(), ball.GetTransform().GetPosition()), 0.5f)
+        << "where the ball is now";
+    EXPECT_LT(debris.GetTransform().GetPosition().y, 1.5f) << "below the top block";
 }
 
 TEST_F(FallObjectTest, ContactWithSomethingThatIsNoBlockIsIgnored) {
@@ -183,4 +188,24 @@ TEST_F(FallObjectTest, ContactWithSomethingThatIsNoBlockIsIgnored) {
     Seconds(2.0f);
     EXPECT_TRUE(contactRates.empty());
     EXPECT_TRUE(ball.GetBreakableObjectPiecesActivator()->GetSceneObject().IsActiveSelf());
+}
+
+TEST_F(FallObjectTest, ContactThatFreesNothingHidesTheBlockWithoutDebris) {
+    BreakableObjectController& set = BlockSet({playtest::GridBlock("Block", 4, 2)});
+    InjectAll();
+    BreakableObject& block = *set.currentBreakableObjects[0];
+    FallObject& ball = Ball(0.0f, 0.0f);
+    ball.SetMass(1.0f, 0.0f);
+    // A sphere inside the ball reaches no piece before the ball reaches the block.
+    ball.GetBreakableObjectPiecesActivator()->sphereCollider->SetRadius(0.01f);
+    Frames(1);
+    ball.TriggerFalling(false);
+    while (contactRates.empty() && engine.GetTime().frameCount < 300) {
+        Frames(1);
+    }
+    ASSERT_EQ(contactRates.size(), 1u);
+    EXPECT_FLOAT_EQ(block.activePiece, 0.0f);
+    EXPECT_FALSE(block.GetComponent<engine::MeshRenderer>()->IsEnabled());
+    EXPECT_FALSE(ball.rockParticle[0]->IsPlaying());
+    EXPECT_NE(ball.rockParticle[0]->GetTransform().GetParent(), nullptr) << "still on the ball";
 }
