@@ -42,7 +42,7 @@ struct BallDefinition {
     float height = 6.0f;  // above the floor, where the ball hangs before it is dropped
     engine::SpriteShape iconShape = engine::SpriteShape::Ball;
     glm::vec4 iconColour{1.0f};
-    engine::SpriteRef icon; // made by the reader from iconShape; the template's and the entry's
+    engine::SpriteRef icon;       // made by the reader from iconShape; the template's and the entry's
     glm::vec4 debrisColour{1.0f}; // tints the debris, which takes the broken block's material
     int debrisCount = 24;
     glm::vec4 feverColour{1.0f, 0.45f, 0.1f, 1.0f};
