@@ -285,11 +285,13 @@ void Engine::RunHook(void (Component::*hook)()) {
 
 void Engine::RunFrame(float realDeltaTime) {
     _inFrame = true;
-    float deltaTime =
+    const float unscaledDeltaTime =
         _options.headless ? _time.fixedDeltaTime : std::clamp(realDeltaTime, 0.0f, _time.maxDeltaTime);
-    deltaTime *= _time.timeScale;
+    const float deltaTime = unscaledDeltaTime * std::max(_time.timeScale, 0.0f);
     _time.deltaTime = deltaTime;
+    _time.unscaledDeltaTime = unscaledDeltaTime;
     _time.time += deltaTime;
+    _time.unscaledTime += unscaledDeltaTime;
     ++_time.frameCount;
 
     for (auto& system : _systems) {
@@ -335,7 +337,7 @@ void Engine::RunFrame(float realDeltaTime) {
     _startQueue.clear();
 
     RunHook(&Component::Update);
-    _tweens->Update(deltaTime);
+    _tweens->Update(deltaTime, unscaledDeltaTime);
     RunRoutines(deltaTime);
     RunHook(&Component::LateUpdate);
     for (auto& system : _systems) {
