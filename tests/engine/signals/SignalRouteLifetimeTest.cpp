@@ -2,6 +2,7 @@
 // level, and a route left on the project's bus would resolve its handler through a freed container.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,23 @@ TEST(SignalRoutes, ADisposedContainerDeliversNothingAndAHandRemovedRouteIsFine) 
     }
     bus.Fire(Ping{1});
     EXPECT_EQ(tally.pings, 1);
+}
+
+// A child container kept past its parent (the bus's owner) must not unsubscribe from the freed
+// bus when it goes; the sanitizers see the write if it does.
+TEST(SignalRoutes, ARouteOutlivingItsBusIsDroppedWithoutTouchingIt) {
+    Tally tally;
+    auto parent = std::make_unique<engine::Container>();
+    engine::InstallSignalBus(*parent);
+    parent->Resolve<engine::SignalBus>().DeclareSignal<Ping>();
+    parent->Bind<Tally>().FromInstance(tally);
+    auto child = parent->CreateChild();
+    child->Bind<LevelHandler>().AsSingle();
+    engine::BindSignal<Ping>(*child).ToMethod(&LevelHandler::OnPing);
+    parent.reset();
+    child->Dispose();
+    child.reset();
+    EXPECT_EQ(tally.pings, 0);
 }
 
 } // namespace
