@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/debug/DebugUi.h"
+#include "engine/debug/ImGuiDebugBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/PlatformSystems.h"
@@ -47,6 +49,23 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     } catch (const std::exception& e) {
         std::fprintf(stderr, "rubbledrop: %s; run with --headless to play without a window\n", e.what());
         return 1;
+    }
+    auto* debugUi = engine.GetSystem<engine::DebugUi>();
+    if (debugUi != nullptr) {
+        try {
+            auto imgui =
+                std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
+            // Dear ImGui reads the devices itself; the events go on to the game as well, and Input
+            // asks the debug UI before the canvas whether a press is its own.
+            window->SetEventTap([backend = imgui.get(), debugUi](const SDL_Event& event) {
+                if (debugUi->IsVisible()) {
+                    backend->ProcessEvent(event);
+                }
+            });
+            debugUi->AttachBackend(std::move(imgui));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rubbledrop: %s; playing without the debug windows\n", e.what());
+        }
     }
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->OpenDevice();
@@ -100,6 +119,10 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     }
     if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
         opener->SetSystemOpenEnabled(false);
+    }
+    if (debugUi != nullptr) {
+        window->SetEventTap({});
+        debugUi->AttachBackend(nullptr);
     }
     renderer->AttachDevice(nullptr); // GL objects go before the context
     return result;
