@@ -27,6 +27,47 @@ bool LimitReached(const WindowOptions& options, engine::Engine& engine) {
            (options.seconds && time.time + 1e-9 >= *options.seconds);
 }
 
+// Gives the debug windows Dear ImGui for as long as the window is open; its GL objects go before
+// the context, also when the loop ends by an exception.
+class DebugUiAttachment {
+public:
+    DebugUiAttachment(engine::Engine& engine, engine::Window& window)
+        : _debugUi(engine.GetSystem<engine::DebugUi>()), _window(&window) {
+        if (_debugUi == nullptr) {
+            return;
+        }
+        try {
+            auto imgui =
+                std::make_unique<engine::ImGuiDebugBackend>(window.GetSdlWindow(), window.GetGlContext());
+            // Dear ImGui reads the devices itself; the events go on to the game as well, and Input
+            // asks the debug UI before the canvas whether a press is its own.
+            window.SetEventTap([backend = imgui.get(), debugUi = _debugUi](const SDL_Event& event) {
+                if (debugUi->IsVisible()) {
+                    backend->ProcessEvent(event);
+                }
+            });
+            _debugUi->AttachBackend(std::move(imgui));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rubbledrop: %s; playing without the debug windows\n", e.what());
+        }
+    }
+    ~DebugUiAttachment() { Detach(); }
+    DebugUiAttachment(const DebugUiAttachment&) = delete;
+    DebugUiAttachment& operator=(const DebugUiAttachment&) = delete;
+
+    void Detach() {
+        if (_debugUi != nullptr) {
+            _window->SetEventTap({});
+            _debugUi->AttachBackend(nullptr);
+            _debugUi = nullptr;
+        }
+    }
+
+private:
+    engine::DebugUi* _debugUi;
+    engine::Window* _window;
+};
+
 } // namespace
 
 int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std::atomic<bool>* interrupted) {
@@ -50,23 +91,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         std::fprintf(stderr, "rubbledrop: %s; run with --headless to play without a window\n", e.what());
         return 1;
     }
-    auto* debugUi = engine.GetSystem<engine::DebugUi>();
-    if (debugUi != nullptr) {
-        try {
-            auto imgui =
-                std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
-            // Dear ImGui reads the devices itself; the events go on to the game as well, and Input
-            // asks the debug UI before the canvas whether a press is its own.
-            window->SetEventTap([backend = imgui.get(), debugUi](const SDL_Event& event) {
-                if (debugUi->IsVisible()) {
-                    backend->ProcessEvent(event);
-                }
-            });
-            debugUi->AttachBackend(std::move(imgui));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "rubbledrop: %s; playing without the debug windows\n", e.what());
-        }
-    }
+    DebugUiAttachment debugUi(engine, *window);
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->OpenDevice();
     }
@@ -120,10 +145,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
         opener->SetSystemOpenEnabled(false);
     }
-    if (debugUi != nullptr) {
-        window->SetEventTap({});
-        debugUi->AttachBackend(nullptr);
-    }
+    debugUi.Detach();
     renderer->AttachDevice(nullptr); // GL objects go before the context
     return result;
 }
