@@ -11,7 +11,8 @@
 //     preferences.IncreaseCoins(-price);
 //     state.fakeMass += 1.0f;
 //     saver.SaveFallObjectInitialState(state);
-//     transaction.Commit(); // both records, one commit
+//     transaction.Commit(); // both records, one commit; throws as Save does (leaving the
+//                           // scope commits as well and only reports a failure)
 
 #include "engine/storage/SettingsStore.h"
 #include "game/save/FallObjectInitialState.h"
