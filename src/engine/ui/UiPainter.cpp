@@ -115,7 +115,7 @@ private:
         return {p.x, _context.screenHeight - p.y};
     }
 
-    void Draw(const UiSystem::PaintItem& item, bool shapeOnly) {
+    void Draw(const CanvasItem& item, bool shapeOnly) {
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(*image, item, shapeOnly);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic); text && !shapeOnly) {
@@ -186,7 +186,7 @@ private:
         return {r.Center() - fitted * 0.5f, r.Center() + fitted * 0.5f};
     }
 
-    void DrawImage(const Image& image, const UiSystem::PaintItem& item, bool shapeOnly) {
+    void DrawImage(const Image& image, const CanvasItem& item, bool shapeOnly) {
         Rect r = item.placement.rect;
         const Sprite* sprite = image.GetSprite().get();
         void* texture = nullptr;
@@ -249,7 +249,7 @@ private:
         }
     }
 
-    void DrawText(const Text& text, const UiSystem::PaintItem& item) {
+    void DrawText(const Text& text, const CanvasItem& item) {
         const Font& font = _ui.GetFont();
         const TextLayout layout = LayoutText(text.GetText(), TextStyle::Of(text), item.placement.rect, font);
         // Text is laid out upright; a scale of the element (a punch) scales the glyphs with it.

@@ -56,7 +56,6 @@ public:
     [[nodiscard]] const Font& GetFont() const;
 
     // -- drawing: what one root canvas shows, in drawing order, with its mask areas
-    using PaintItem = CanvasItem;
     [[nodiscard]] CanvasContent CollectCanvas(const Canvas& root) const;
 
 private:
