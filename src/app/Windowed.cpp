@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/debug/DebugUi.h"
+#include "engine/debug/ImGuiDebugBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/PlatformSystems.h"
@@ -24,6 +26,47 @@ bool LimitReached(const WindowOptions& options, engine::Engine& engine) {
     return (options.frames && time.frameCount >= *options.frames) ||
            (options.seconds && time.time + 1e-9 >= *options.seconds);
 }
+
+// Gives the debug windows Dear ImGui for as long as the window is open; its GL objects go before
+// the context, also when the loop ends by an exception.
+class DebugUiAttachment {
+public:
+    DebugUiAttachment(engine::Engine& engine, engine::Window& window)
+        : _debugUi(engine.GetSystem<engine::DebugUi>()), _window(&window) {
+        if (_debugUi == nullptr) {
+            return;
+        }
+        try {
+            auto imgui =
+                std::make_unique<engine::ImGuiDebugBackend>(window.GetSdlWindow(), window.GetGlContext());
+            // Dear ImGui reads the devices itself; the events go on to the game as well, and Input
+            // asks the debug UI before the canvas whether a press is its own.
+            window.SetEventTap([backend = imgui.get(), debugUi = _debugUi](const SDL_Event& event) {
+                if (debugUi->IsVisible()) {
+                    backend->ProcessEvent(event);
+                }
+            });
+            _debugUi->AttachBackend(std::move(imgui));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rubbledrop: %s; playing without the debug windows\n", e.what());
+        }
+    }
+    ~DebugUiAttachment() { Detach(); }
+    DebugUiAttachment(const DebugUiAttachment&) = delete;
+    DebugUiAttachment& operator=(const DebugUiAttachment&) = delete;
+
+    void Detach() {
+        if (_debugUi != nullptr) {
+            _window->SetEventTap({});
+            _debugUi->AttachBackend(nullptr);
+            _debugUi = nullptr;
+        }
+    }
+
+private:
+    engine::DebugUi* _debugUi;
+    engine::Window* _window;
+};
 
 } // namespace
 
@@ -48,6 +91,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         std::fprintf(stderr, "rubbledrop: %s; run with --headless to play without a window\n", e.what());
         return 1;
     }
+    DebugUiAttachment debugUi(engine, *window);
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->OpenDevice();
     }
@@ -101,6 +145,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
         opener->SetSystemOpenEnabled(false);
     }
+    debugUi.Detach();
     renderer->AttachDevice(nullptr); // GL objects go before the context
     return result;
 }

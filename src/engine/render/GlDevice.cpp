@@ -533,23 +533,22 @@ int GlDevice::State::DrawUi(const UiSystem& ui) {
                      GL_STREAM_DRAW);
         for (int c = 0; c < list->CmdBuffer.Size; ++c) {
             const ImDrawCmd& cmd = list->CmdBuffer[c];
-            StencilMode mode = StencilMode::Off;
-            if (IsStencilCommand(cmd, mode)) {
-                switch (mode) {
+            StencilCommand stencil;
+            if (IsStencilCommand(cmd, stencil)) {
+                switch (stencil.mode) {
                 case StencilMode::Off:
                     glDisable(GL_STENCIL_TEST);
                     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                     break;
-                case StencilMode::Write:
+                case StencilMode::Increment:
                     glEnable(GL_STENCIL_TEST);
-                    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                    glStencilFunc(GL_EQUAL, stencil.reference, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
                     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                     break;
-                case StencilMode::Inside:
-                case StencilMode::Outside:
+                case StencilMode::Equal:
                     glEnable(GL_STENCIL_TEST);
-                    glStencilFunc(mode == StencilMode::Inside ? GL_EQUAL : GL_NOTEQUAL, 1, 0xFF);
+                    glStencilFunc(GL_EQUAL, stencil.reference, 0xFF);
                     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                     break;
