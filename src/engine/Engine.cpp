@@ -29,6 +29,9 @@ Engine::~Engine() {
         UnloadSceneNow(*_scenes.back());
     }
     _projectContainer->Dispose();
+    // Torn down while the scene is still reachable: an OnDestroy may create objects, and they land
+    // in this scene (nothing else is active any more) and go with it.
+    _persistentScene->TearDownRoots();
     _persistentScene.reset();
     _projectContainer.reset();
     _systemLookups.clear();

@@ -45,9 +45,7 @@ void Engine::UnloadSceneNow(Scene& scene) {
     if (Container* container = scene.GetContainer()) {
         container->Dispose();
     }
-    for (const auto& root : scene.GetRootObjects()) {
-        root->TearDownTree();
-    }
+    scene.TearDownRoots();
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
     std::unique_ptr<Scene> dying = std::move(*it);
     _scenes.erase(it);
