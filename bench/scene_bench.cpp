@@ -49,7 +49,7 @@ void BM_SandboxFrame(benchmark::State& state) {
     }
     state.counters["pieces"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_SandboxFrame)->Arg(4096)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SandboxFrame)->Arg(4096)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 void BM_FindPhysicsWorld(benchmark::State& state) {
     auto engine = MakeEngine(1);

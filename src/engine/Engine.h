@@ -7,6 +7,7 @@
 // queue, container ticks (project, then scene), Start and Update hooks, tweens, waiting routines,
 // LateUpdate hooks, the systems' LateFrame, deferred destroys, a pending scene load, rendering.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +132,10 @@ public:
     // Every transform whose pose the game changed since the list was last taken (for systems).
     std::vector<Transform*> TakeMovedTransforms();
 
+    // How many components the engine calls `hook` on (those whose type overrides it, enabled or
+    // not); components without per-frame work are never visited.
+    [[nodiscard]] std::size_t GetHookListenerCount(FrameHook hook) const;
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -157,10 +162,10 @@ private:
     void OnObjectTornDown(SceneObject& object);
     void OnLayerChanged(SceneObject& object);
     void DestroyComponentNow(Component& component);
-    void RunHook(void (Component::*hook)());
+    void RunHook(FrameHook hook, void (Component::*call)());
     void FlushDestroys();
     void RunRoutines(float deltaTime);
-    void CompactComponents();
+    void CompactHookLists();
     void PerformLoad(PendingLoad load);
     void UnloadSceneNow(Scene& scene);
 
@@ -181,8 +186,13 @@ private:
     std::vector<int> _pendingUnloads; // scene handles
     int _nextSceneHandle = 1;
 
-    std::vector<Component*> _components; // creation order; destroyed ones are nulled, then compacted
-    std::size_t _componentHoles = 0;
+    // Per frame hook, the components whose type overrides it, in creation order (so the components
+    // of one object run in the order they were added); destroyed ones are nulled, then compacted.
+    struct HookList {
+        std::vector<Component*> entries;
+        std::size_t holes = 0;
+    };
+    std::array<HookList, FRAME_HOOK_COUNT> _hookLists;
     std::vector<Component*> _startQueue;
     std::vector<SceneObject*> _pendingObjectDestroys;
     std::vector<Component*> _pendingComponentDestroys;

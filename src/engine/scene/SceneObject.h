@@ -3,6 +3,7 @@
 // owns. Objects own their children; a root object is owned by its scene. Create objects with
 // Scene::CreateObject or Engine::CreateObject, destroy them with engine::Destroy.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentHooks::Of<T>());
         return ref;
     }
 
@@ -124,7 +125,8 @@ private:
     friend class Engine;
 
     [[nodiscard]] SceneObject* Parent() const;
-    void Attach(std::unique_ptr<Component> component);
+    // `hooks` are the hooks the component's type overrides (ComponentHooks::Of).
+    void Attach(std::unique_ptr<Component> component, std::uint8_t hooks);
 
     template <class T> void CollectOwn(std::vector<T*>& found) const {
         for (const auto& c : _components) {
