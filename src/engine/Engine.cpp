@@ -60,13 +60,39 @@ SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Transform
             objectTemplate.build(*root);
         }
         if (container != nullptr) {
-            container->InjectTree(*root);
+            InjectNew(*container, *root);
         }
     }
     if (!AreHooksHeld()) {
         WakeTree(*root);
     }
     return *root;
+}
+
+namespace {
+void CollectComponents(SceneObject& object, std::vector<Component*>& out) {
+    for (const auto& c : object.GetAllComponents()) {
+        out.push_back(c.get());
+    }
+    for (const auto& child : object.GetChildren()) {
+        CollectComponents(*child, out);
+    }
+}
+} // namespace
+
+void Engine::InjectNew(Container& container, SceneObject& root) {
+    // Gathered first: resolving may create objects and components (the container injects those).
+    std::vector<Component*> components = std::exchange(_injecting, {});
+    components.clear();
+    CollectComponents(root, components);
+    for (Component* c : components) {
+        if (!c->_injected) {
+            c->_injected = true;
+            container.InjectComponent(*c);
+        }
+    }
+    components.clear();
+    _injecting = std::move(components);
 }
 
 void Engine::WakeTree(SceneObject& root) {

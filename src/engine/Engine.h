@@ -167,6 +167,9 @@ private:
     void RunRoutines(float deltaTime);
     void CompactHookLists();
     void PerformLoad(PendingLoad load);
+    // Injects the components of the tree that no container injected yet: a tree instantiated
+    // through the container while the scene was built is not injected again when the load ends.
+    void InjectNew(Container& container, SceneObject& root);
     void UnloadSceneNow(Scene& scene);
 
     EngineOptions _options;
@@ -198,6 +201,7 @@ private:
     std::vector<Component*> _pendingComponentDestroys;
     std::vector<Transform*> _movedTransforms;
     std::vector<Routine> _routines;
+    std::vector<Component*> _injecting; // reused by InjectNew
     double _fixedAccumulator = 0.0;
     int _hookHolds = 0;
     bool _inFrame = false;

@@ -87,7 +87,7 @@ void Engine::PerformLoad(PendingLoad load) {
             container.InstallFrom(*scene.GetRootObjects()[i]);
         }
         for (std::size_t i = 0; i < scene.GetRootObjects().size(); ++i) {
-            container.InjectTree(*scene.GetRootObjects()[i]);
+            InjectNew(container, *scene.GetRootObjects()[i]);
         }
         container.FinishInstall();
     }

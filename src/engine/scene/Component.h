@@ -85,6 +85,7 @@ private:
     bool _destroyed = false;
     bool _destroyRequested = false;
     bool _hasRoutines = false;
+    bool _injected = false; // a container ran its Inject (once per component, see Engine)
 };
 
 } // namespace engine

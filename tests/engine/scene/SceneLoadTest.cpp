@@ -232,3 +232,43 @@ TEST(SceneLoad, ObjectsCreatedWhileTheEngineShutsDownAreDestroyedToo) {
     EXPECT_EQ(Count(log, "D0.Awake"), 1);
     EXPECT_EQ(Count(log, "D39.OnDestroy"), 1);
 }
+
+namespace {
+
+// An Inject with a side effect: it counts how often it ran.
+struct Counted : engine::Component {
+    explicit Counted(int& n) : injections(&n) {}
+    int* injections;
+    void Inject(engine::Injector&) override { ++*injections; }
+};
+
+} // namespace
+
+TEST(SceneLoad, EveryComponentIsInjectedOnce) {
+    int fromTemplate = 0;
+    int plain = 0;
+    int viaProject = 0;
+    engine::Engine engine;
+    engine.RegisterScene("S", [&](engine::Scene& scene, engine::Container& container) {
+        scene.CreateObject("plain").AddComponent<Counted>(plain);
+        const engine::ObjectTemplate block{"block", [&](engine::SceneObject& root) {
+                                               root.AddComponent<Counted>(fromTemplate);
+                                               scene.GetEngine()
+                                                   .CreateObject("piece", &root.GetTransform())
+                                                   .AddComponent<Counted>(fromTemplate);
+                                           }};
+        scene.GetEngine().Instantiate(block, nullptr, &container);
+        scene.GetEngine().Instantiate(block, nullptr, &scene.GetEngine().GetProjectContainer());
+        container.InstantiateTemplate(engine::ObjectTemplate{
+            "other", [&](engine::SceneObject& root) { root.AddComponent<Counted>(viaProject); }});
+    });
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(fromTemplate, 4) << "two blocks of two components, each injected once";
+    EXPECT_EQ(viaProject, 1);
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    EXPECT_EQ(plain, 2) << "a reload injects the new scene once";
+    EXPECT_EQ(fromTemplate, 8);
+}
