@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/MainThreadQueue.h"
@@ -39,6 +40,11 @@ Engine::~Engine() {
     _tweens.reset();
 }
 
+std::size_t Engine::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Objects
 
@@ -69,22 +75,26 @@ SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Transform
     return *root;
 }
 
-namespace {
-void CollectComponents(SceneObject& object, std::vector<Component*>& out) {
+void Engine::CollectUninjected(SceneObject& object, std::vector<Component*>& out) {
     for (const auto& c : object.GetAllComponents()) {
-        out.push_back(c.get());
+        if (!c->_injected) {
+            if ((c->_hooks & HOOK_INJECT) != 0) {
+                out.push_back(c.get());
+            } else {
+                c->_injected = true;
+            }
+        }
     }
     for (const auto& child : object.GetChildren()) {
-        CollectComponents(*child, out);
+        CollectUninjected(*child, out);
     }
 }
-} // namespace
 
 void Engine::InjectNew(Container& container, SceneObject& root) {
     // Gathered first: resolving may create objects and components (the container injects those).
     std::vector<Component*> components = std::exchange(_injecting, {});
     components.clear();
-    CollectComponents(root, components);
+    CollectUninjected(root, components);
     for (Component* c : components) {
         if (!c->_injected) {
             c->_injected = true;

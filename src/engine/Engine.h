@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/EngineSystem.h"
@@ -60,11 +58,13 @@ public:
         _systemLookups.clear();
         return ref;
     }
-    // Every rigid body, collider and renderer asks for its system when enabled; the answer is
-    // remembered per type, so a scene of thousands of pieces does not repeat the search.
+    // Every rigid body, collider and renderer asks for its system when enabled and disabled; the
+    // answer is remembered in a slot per type (no hashing of type names), so a scene of thousands
+    // of pieces does not repeat the search.
     template <class T> T* GetSystem() const {
-        if (auto it = _systemLookups.find(typeid(T)); it != _systemLookups.end()) {
-            return static_cast<T*>(it->second);
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < _systemLookups.size() && _systemLookups[slot].known) {
+            return static_cast<T*>(_systemLookups[slot].system);
         }
         T* found = nullptr;
         for (const auto& s : _systems) {
@@ -72,7 +72,10 @@ public:
                 break;
             }
         }
-        _systemLookups.emplace(typeid(T), found);
+        if (slot >= _systemLookups.size()) {
+            _systemLookups.resize(slot + 1);
+        }
+        _systemLookups[slot] = {found, true};
         return found;
     }
 
@@ -141,6 +144,16 @@ private:
     friend class Component;
     friend class Transform;
 
+    struct SystemLookup {
+        void* system = nullptr; // a T* for the slot's type T, or null
+        bool known = false;
+    };
+    static std::size_t NextSystemSlot();
+    template <class T> static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
+
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode = LoadSceneMode::Single;
@@ -170,6 +183,9 @@ private:
     // Injects the components of the tree that no container injected yet: a tree instantiated
     // through the container while the scene was built is not injected again when the load ends.
     void InjectNew(Container& container, SceneObject& root);
+    // The components of the tree that still wait for injection; the others are marked as done,
+    // since the base Inject is empty and most pieces have nothing to receive.
+    static void CollectUninjected(SceneObject& object, std::vector<Component*>& out);
     void UnloadSceneNow(Scene& scene);
 
     EngineOptions _options;
@@ -179,7 +195,7 @@ private:
     std::unique_ptr<MainThreadQueue> _mainThreadQueue;
     std::unique_ptr<Container> _projectContainer;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
-    mutable std::unordered_map<std::type_index, void*> _systemLookups; // T* per type T, or null
+    mutable std::vector<SystemLookup> _systemLookups; // by SystemSlot<T>()
 
     std::unique_ptr<Scene> _persistentScene;
     std::vector<std::unique_ptr<Scene>> _scenes;

@@ -15,8 +15,11 @@ class Component;
 enum class FrameHook : std::uint8_t { FixedUpdate, Update, LateUpdate };
 inline constexpr std::size_t FRAME_HOOK_COUNT = 3;
 
+class Injector;
+
 // Bits of a component's hook mask.
 inline constexpr std::uint8_t HOOK_START = 1u << 3;
+inline constexpr std::uint8_t HOOK_INJECT = 1u << 4;
 [[nodiscard]] constexpr std::uint8_t HookBit(FrameHook hook) {
     return static_cast<std::uint8_t>(1u << static_cast<unsigned>(hook));
 }
@@ -49,6 +52,11 @@ struct ComponentHooks {
             mask |= std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : HookBit(FrameHook::LateUpdate);
         } else {
             mask |= HookBit(FrameHook::LateUpdate);
+        }
+        if constexpr (requires { &T::Inject; }) {
+            mask |= std::is_same_v<decltype(&T::Inject), void (Component::*)(Injector&)> ? 0 : HOOK_INJECT;
+        } else {
+            mask |= HOOK_INJECT;
         }
         return mask;
     }

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Room for a typical object's components (a piece has five) in one allocation.
+constexpr std::size_t COMPONENTS_RESERVED = 6;
+} // namespace
+
 SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
     : _name(std::move(name)), _engine(&engine), _scene(&scene), _transform(*this) {}
 
@@ -29,6 +34,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t hook
     Component& c = *component;
     c._object = this;
     c._hooks = hooks;
+    if (_components.empty()) {
+        _components.reserve(COMPONENTS_RESERVED);
+    }
     _components.push_back(std::move(component));
     _engine->Register(c);
     if (!_engine->AreHooksHeld()) {

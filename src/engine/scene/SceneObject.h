@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+            if (auto* t = detail::CastComponent<T>(c.get()); t != nullptr && !c->_destroyed) {
                 return t;
             }
         }
@@ -130,7 +131,7 @@ private:
 
     template <class T> void CollectOwn(std::vector<T*>& found) const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+            if (auto* t = detail::CastComponent<T>(c.get()); t != nullptr && !c->_destroyed) {
                 found.push_back(t);
             }
         }
