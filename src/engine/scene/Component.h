@@ -7,8 +7,8 @@
 //   Start       once, just before its first Update (the frame after it was added mid-frame)
 //   Update, LateUpdate    every frame while active and enabled; FixedUpdate every fixed step
 //   OnDestroy   when it or its object is destroyed, for components that had their Awake
-// A component is owned by its object and never outlives it. The engine calls Start and the
-// per-frame hooks only on components whose type overrides them (see ComponentHooks).
+// A component is owned by its object and never outlives it. The engine calls Start, the
+// per-frame hooks and Inject only on components whose type overrides them (see ComponentHooks).
 
 #include <array>
 #include <cstddef>

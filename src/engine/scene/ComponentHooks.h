@@ -1,7 +1,8 @@
 #pragma once
-// Which of the per-frame hooks (and Start) a component type overrides, found when the component is
-// added. The engine keeps a list per hook of the components whose type overrides it, so that
-// thousands of pieces with no per-frame work cost nothing per frame.
+// Which of the per-frame hooks (and Start and Inject) a component type overrides, found at compile
+// time by SceneObject::AddComponent<T>, which always makes a T. The engine keeps a list per hook
+// of the components whose type overrides it, so that thousands of pieces with no per-frame work
+// cost nothing per frame; Start and Inject are skipped where only the empty base would run.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +11,11 @@
 namespace engine {
 
 class Component;
+class Injector;
 
 // The hooks the engine calls every frame or fixed step, each from a list of its own.
 enum class FrameHook : std::uint8_t { FixedUpdate, Update, LateUpdate };
 inline constexpr std::size_t FRAME_HOOK_COUNT = 3;
-
-class Injector;
 
 // Bits of a component's hook mask.
 inline constexpr std::uint8_t HOOK_START = 1u << 3;
