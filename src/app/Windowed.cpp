@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "app/FrameTimeWindow.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -99,7 +100,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         opener->SetSystemOpenEnabled(true);
     }
 
-    std::vector<double> frameTimes;
+    FrameTimeWindow frameTimes; // only the latest frames: a long run must not grow memory
     double last = window->GetSeconds();
     while (!LimitReached(options, engine) && !engine.IsQuitRequested() &&
            (interrupted == nullptr || !interrupted->load())) {
@@ -110,7 +111,9 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         engine.RunFrame(static_cast<float>(start - last));
         last = start;
         const double end = window->GetSeconds();
-        frameTimes.push_back(end - start);
+        if (options.reportFrameTimes) {
+            frameTimes.Add(end - start);
+        }
         window->Present();
         // Keep to the target frame rate where vsync does not (or is off).
         const int target = std::max(engine.GetTime().targetFrameRate, 1);
@@ -130,14 +133,14 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
             result = 1;
         }
     }
-    if (options.reportFrameTimes && !frameTimes.empty()) {
-        std::vector<double> sorted = frameTimes;
-        std::sort(sorted.begin(), sorted.end());
+    if (options.reportFrameTimes && frameTimes.GetFrameCount() > 0) {
         const auto& stats = renderer->GetStats();
         std::printf(
-            "frames %zu, median CPU frame time %.2f ms, draw calls %d (scene %d, ui %d), instances %zu\n",
-            sorted.size(), sorted[sorted.size() / 2] * 1000.0, stats.DrawCalls(), stats.sceneDrawCalls,
-            stats.uiDrawCalls, stats.instances);
+            "frames %zu, median CPU frame time %.2f ms (worst %.2f ms, last %zu frames), draw calls %d "
+            "(scene %d, ui %d), instances %zu\n",
+            frameTimes.GetFrameCount(), frameTimes.GetMedian() * 1000.0, frameTimes.GetWorst() * 1000.0,
+            frameTimes.GetSampleCount(), stats.DrawCalls(), stats.sceneDrawCalls, stats.uiDrawCalls,
+            stats.instances);
     }
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->CloseDevice();
