@@ -98,7 +98,8 @@ BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
     body.rigidBody->setUserIndex2(static_cast<int>(index));
     s.ApplyMassAndFactors(body);
     s.PackBody(body);
-    s.AddProxy(*body.rigidBody);
+    // Still and shapeless, it meets nothing yet: the proxy comes with its first solid collider, or
+    // from SetMotion when it moves.
     const Motion target = s.MotionFor(body);
     if (target == Motion::Moving && IsZero(desc.velocity) && IsZero(desc.angularVelocity)) {
         s.Release(index);
@@ -168,8 +169,13 @@ void PhysicsSimulation::DestroyBodyAndColliders(BodyHandle handle) {
         s.freeColliders.push_back(c);
     }
     body.colliders.clear();
-    // As after the last DestroyCollider: what rested on the body no longer counts it as support.
-    s.RebuildBodyShape(body);
+    // Out of the broadphase at once, shapeless: what rested on it no longer counts it as support,
+    // and its proxy is not moved in the tree just before it goes.
+    s.RemoveProxy(*body.rigidBody);
+    body.rigidBody->setCollisionShape(s.emptyShape.get());
+    body.compound.reset();
+    body.solidCount = 0;
+    s.PackBody(body);
     DestroyBody(handle);
 }
 
@@ -619,6 +625,8 @@ PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     stats.triggers = static_cast<int>(s.triggers.size());
     stats.contactPairs = s.broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
     stats.manifolds = s.dispatcher->getNumManifolds();
+    stats.dynamicTreeProxies = s.broadphase->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves;
+    stats.fixedTreeProxies = s.broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
     return stats;
 }
 
