@@ -365,6 +365,9 @@ void PhysicsWorld::OnSceneUnloading(Scene& /*scene*/) {
 std::optional<PhysicsRaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                        float maxDistance, std::uint32_t layerMask,
                                                        bool hitTriggers) {
+    // A tap must meet what is drawn: moves the game made since the last step count now, not at the
+    // next step (a block placed at level set-up and tapped in the same frame).
+    FollowMoves();
     Sync();
     const auto hit = _simulation->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     if (!hit) {
