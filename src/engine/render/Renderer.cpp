@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -104,6 +105,28 @@ DrawBatch& Renderer::BatchFor(const Mesh& mesh, std::uint32_t subMesh, const Mat
     return batch;
 }
 
+const glm::mat4& Renderer::WorldMatrixOf(MeshRenderer& renderer) {
+    const Transform& transform = renderer.GetTransform();
+    MeshRenderer::WorldKey key;
+    key.parent = transform.GetParent();
+    if (key.parent != nullptr) {
+        if (key.parent != _frameParent) {
+            _frameParent = key.parent;
+            _frameParentWorld = key.parent->GetLocalToWorldMatrix();
+        }
+        key.parentWorld = _frameParentWorld;
+    }
+    key.position = transform.GetLocalPosition();
+    key.rotation = transform.GetLocalRotation();
+    key.scale = transform.GetLocalScale();
+    if (!renderer._worldKnown || std::memcmp(&key, &renderer._worldKey, sizeof(key)) != 0) {
+        renderer._worldKey = key;
+        renderer._world = key.parentWorld * transform.GetLocalMatrix();
+        renderer._worldKnown = true;
+    }
+    return renderer._world;
+}
+
 void Renderer::FindLightAndSky() {
     _frame.lightDirection = glm::normalize(glm::vec3(0.3f, -1.0f, 0.45f));
     _frame.lightColor = glm::vec3(1.0f);
@@ -130,15 +153,16 @@ const RenderFrame& Renderer::BuildFrame() {
     _batchIndex.clear();
     _batchesUsed = 0;
 
-    for (const MeshRenderer* renderer : _renderers) {
+    _frameParent = nullptr;
+    for (MeshRenderer* renderer : _renderers) {
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter != nullptr ? filter->GetMesh().get() : nullptr;
         const auto& materials = renderer->GetMaterials();
-        if (mesh == nullptr || materials.empty()) {
-            continue;
+        const auto subCount = mesh != nullptr ? static_cast<std::uint32_t>(mesh->GetSubMeshes().size()) : 0u;
+        if (subCount == 0 || materials.empty()) {
+            continue; // nothing to draw (a mesh left without sub-meshes has no indices to draw)
         }
-        const glm::mat4 model = renderer->GetTransform().GetLocalToWorldMatrix();
-        const auto subCount = static_cast<std::uint32_t>(mesh->GetSubMeshes().size());
+        const glm::mat4& model = WorldMatrixOf(*renderer);
         for (std::size_t i = 0; i < materials.size(); ++i) {
             if (!materials[i]) {
                 continue;
