@@ -69,6 +69,7 @@ private:
     WorldKey _worldKey;
     glm::mat4 _world{1.0f};
     bool _worldKnown = false;
+    float _shade = 0.5f; // fixed where it is first drawn (InstanceData::shade)
 };
 
 } // namespace engine

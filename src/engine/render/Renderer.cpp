@@ -25,6 +25,21 @@ namespace engine {
 
 namespace {
 
+// A renderer's place in its material's shade variation, from where it is first drawn: pieces side
+// by side differ, and a piece keeps its shade as it falls.
+float ShadeFor(const glm::vec3& position) {
+    const glm::ivec3 cell(glm::floor(position * 16.0f));
+    std::uint32_t h = static_cast<std::uint32_t>(cell.x) * 73856093u ^
+                      static_cast<std::uint32_t>(cell.y) * 19349663u ^
+                      static_cast<std::uint32_t>(cell.z) * 83492791u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xFFFFFFu) / 16777216.0f;
+}
+
 template <class T> void AddUnique(std::vector<T*>& list, T& item) {
     if (std::find(list.begin(), list.end(), &item) == list.end()) {
         list.push_back(&item);
@@ -122,6 +137,9 @@ const glm::mat4& Renderer::WorldMatrixOf(MeshRenderer& renderer) {
     if (!renderer._worldKnown || std::memcmp(&key, &renderer._worldKey, sizeof(key)) != 0) {
         renderer._worldKey = key;
         renderer._world = key.parentWorld * transform.GetLocalMatrix();
+        if (!renderer._worldKnown) {
+            renderer._shade = ShadeFor(glm::vec3(renderer._world[3]));
+        }
         renderer._worldKnown = true;
     }
     return renderer._world;
@@ -168,7 +186,8 @@ const RenderFrame& Renderer::BuildFrame() {
                 continue;
             }
             const std::uint32_t sub = std::min(static_cast<std::uint32_t>(i), subCount - 1);
-            BatchFor(*mesh, sub, *materials[i]).instances.push_back({model, glm::vec4(1.0f)});
+            BatchFor(*mesh, sub, *materials[i])
+                .instances.push_back({model, glm::vec4(1.0f), renderer->_shade});
         }
     }
 

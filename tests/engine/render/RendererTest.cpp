@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
@@ -185,6 +188,43 @@ TEST_F(RendererTest, KeptWorldMatricesFollowEveryKindOfMove) {
     EXPECT_TRUE(near(positionOf(0), {2.0f, 3.0f, 4.0f})) << "the world placement stays";
     piece.GetTransform().SetLocalPosition({7.0f, 0.0f, 0.0f});
     EXPECT_TRUE(near(positionOf(0), {7.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(RendererTest, NeighbouringPiecesGetDifferentShadesThatStayWithThemAsTheyMove) {
+    auto cube = engine::meshes::MakeBox(glm::vec3(0.25f));
+    auto stone = std::make_shared<engine::Material>("stone");
+    auto& block = engine.CreateObject("block");
+    std::vector<engine::SceneObject*> pieces;
+    for (int i = 0; i < 64; ++i) {
+        auto& piece = Piece(&block.GetTransform(), cube, stone);
+        piece.GetTransform().SetLocalPosition(glm::vec3(i % 4, (i / 4) % 4, i / 16) * 0.25f);
+        pieces.push_back(&piece);
+    }
+    const auto shades = [this] {
+        std::vector<float> found;
+        for (const auto& instance : renderer->BuildFrame().batches.at(0)->instances) {
+            found.push_back(instance.shade);
+        }
+        return found;
+    };
+    const std::vector<float> first = shades();
+    ASSERT_EQ(first.size(), 64u);
+    std::set<float> distinct(first.begin(), first.end());
+    EXPECT_GT(distinct.size(), 48u) << "pieces side by side differ";
+    float low = 1.0f;
+    float high = 0.0f;
+    for (float shade : first) {
+        low = std::min(low, shade);
+        high = std::max(high, shade);
+    }
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LT(high, 1.0f);
+    EXPECT_GT(high - low, 0.5f) << "spread over the whole variation";
+
+    // A falling piece keeps its shade: it does not flicker as it moves.
+    pieces[5]->GetTransform().SetPoseFromPhysics({3.0f, -2.0f, 1.0f}, glm::quat(glm::vec3(0.3f, 0.2f, 0.1f)));
+    block.GetTransform().SetPosition({0.0f, 4.0f, 0.0f});
+    EXPECT_EQ(shades(), first);
 }
 
 TEST_F(RendererTest, HeadlessDrawsNothingAndHasNoScreenshot) {
