@@ -91,7 +91,14 @@ BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.emptyShape.get());
     info.m_friction = s.settings.friction;
     info.m_restitution = s.settings.restitution;
-    body.rigidBody = std::make_unique<btRigidBody>(info);
+    if (body.rigidBody) {
+        // A freed record keeps its Bullet body: a level's thousands of pieces reuse the last level's
+        // memory instead of going through the heap one by one.
+        body.rigidBody->~btRigidBody();
+        new (body.rigidBody.get()) btRigidBody(info);
+    } else {
+        body.rigidBody = std::make_unique<btRigidBody>(info);
+    }
     body.rigidBody->setWorldTransform(ToBt(desc.pose));
     body.rigidBody->setInterpolationWorldTransform(body.rigidBody->getWorldTransform());
     body.rigidBody->setUserIndex(static_cast<int>(ObjectKind::Body) << physics_detail::PACK_KIND_SHIFT);
@@ -142,8 +149,8 @@ void PhysicsSimulation::DestroyBody(BodyHandle handle) {
     }
     --s.heldCount;
     s.RemoveProxy(*body.rigidBody);
-    body.rigidBody.reset();
-    body.compound.reset();
+    body.compound.reset(); // the Bullet body stays for the record's next use
+    body.rigidBody->setCollisionShape(s.emptyShape.get());
     body.alive = false;
     body.userData = nullptr;
     s.freeBodies.push_back(handle.index);

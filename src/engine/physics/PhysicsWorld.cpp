@@ -177,8 +177,13 @@ ColliderDesc PhysicsWorld::Describe(const Collider& collider, Rigidbody* owner) 
     ColliderDesc desc;
     desc.shape = collider.GetShape();
     collider.DescribeShape(transform.GetLossyScale(), desc.halfExtents, desc.radius);
-    const PhysicsPose world{transform.TransformPoint(collider._center), transform.GetRotation()};
-    desc.pose = owner != nullptr ? Relative(WorldPose(owner->GetTransform()), world) : world;
+    if (owner != nullptr && &owner->GetSceneObject() == &collider.GetSceneObject() &&
+        collider._center == glm::vec3(0.0f)) {
+        desc.pose = {}; // a piece's own box: exactly its body's pose, without walking the parents
+    } else {
+        const PhysicsPose world{transform.TransformPoint(collider._center), transform.GetRotation()};
+        desc.pose = owner != nullptr ? Relative(WorldPose(owner->GetTransform()), world) : world;
+    }
     desc.isTrigger = collider._isTrigger;
     desc.layer = collider.GetSceneObject().GetLayer();
     desc.body = owner != nullptr ? owner->_handle : BodyHandle{};

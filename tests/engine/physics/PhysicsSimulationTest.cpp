@@ -450,3 +450,28 @@ TEST_F(SimulationTest, StillObjectsGoStraightIntoTheFixedTreeAndStayThereWhenMov
     EXPECT_GT(Y(ball), 2.5f) << "it lands on the top row of held pieces (top face at 2.5)";
     EXPECT_LT(Y(ball), 2.9f);
 }
+
+TEST_F(SimulationTest, ABodyMadeInAFreedRecordStartsAfresh) {
+    Floor();
+    BodyDesc spinning;
+    spinning.pose.position = {0.0f, 3.0f, 0.0f};
+    spinning.isKinematic = true;
+    const BodyHandle first = sim.CreateBody(spinning);
+    sim.SetKinematic(first, false);
+    sim.SetVelocity(first, {5.0f, 0.0f, 0.0f});
+    sim.SetAngularVelocity(first, {0.0f, 9.0f, 0.0f});
+    sim.SetDrag(first, 3.0f);
+    Steps(3);
+    sim.DestroyBodyAndColliders(first);
+
+    const BodyHandle piece = Piece({2.0f, 0.25f, 0.0f}, false);
+    ASSERT_EQ(piece.index, first.index) << "the freed record is used again";
+    Steps(30);
+    EXPECT_TRUE(sim.IsResting(piece)) << "it was made without a velocity, standing on the floor";
+    EXPECT_NEAR(sim.GetBodyPose(piece).position.x, 2.0f, 1e-5f);
+    EXPECT_EQ(sim.GetVelocity(piece), glm::vec3(0.0f));
+    const auto hit = sim.Raycast({2.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(sim.GetColliderBody(hit->collider), piece);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+}
