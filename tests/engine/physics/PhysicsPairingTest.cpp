@@ -64,8 +64,7 @@ TEST_P(PairingTest, StillObjectJoiningUnderAFallingBodyHoldsItUp) {
         (void)sim.CreateBody(far);
     }
     // A slow box coming down, just above where the still object appears.
-    const BodyHandle falling =
-        Box({0.0f, PIECE * 1.5f + 0.015f, 0.0f}, RigidbodyConstraints::None, {0.0f, -0.3f, 0.0f});
+    const BodyHandle falling = Box({0.0f, PIECE * 1.5f + 0.015f, 0.0f}, RigidbodyConstraints::None, {0.0f, -0.3f, 0.0f});
     Steps(2);
     ASSERT_TRUE(sim.IsMoving(falling));
     const glm::vec3 under{0.0f, PIECE * 0.5f, 0.0f};
