@@ -10,6 +10,7 @@
 
 #include "DisplaySupport.h"
 #include "engine/Engine.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/render/GlDevice.h"
@@ -219,6 +220,75 @@ TEST_F(WindowRender, SixteenThousandPiecesStayWithinTheDrawCallBudget) {
     EXPECT_LE(stats.sceneDrawCalls, 3);
     EXPECT_LE(stats.DrawCalls(), 24);
     EXPECT_GT(picture.At(200, 450).r, 0.7f);
+}
+
+// The brightest pixel of the columns [from, to): its channels' sum and the pixel.
+glm::vec3 Brightest(const Picture& picture, int from, int to) {
+    glm::vec3 best(0.0f);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = from; x < to; ++x) {
+            const glm::vec3 c = picture.At(x, y);
+            if (c.r + c.g + c.b > best.r + best.g + best.b) {
+                best = c;
+            }
+        }
+    }
+    return best;
+}
+
+TEST(WindowLooks, AGlossyMetalShinesWhereAMatteBoxOfItsColourDoesNot) {
+    WINDOW_TEST_IN_CHILD();
+    engine::EngineOptions options;
+    options.headless = false;
+    engine::Engine engine(options);
+    engine::AddPlatformSystems(engine);
+    std::string error;
+    auto window = engine::Window::Open({}, error);
+    ASSERT_NE(window, nullptr) << error;
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+
+    auto& camera = engine.CreateObject("camera");
+    camera.GetTransform().SetPosition({0.0f, 6.0f, -6.0f});
+    camera.GetTransform().LookAt({0.0f, 0.0f, 0.0f});
+    camera.AddComponent<engine::Camera>();
+    // The light mirrors into the camera off the middle of the right box's top face.
+    const glm::vec3 toCamera = glm::normalize(glm::vec3(0.0f, 6.0f, -6.0f) - glm::vec3(1.5f, 1.0f, 0.0f));
+    const glm::vec3 toLight(toCamera.x * -1.0f, toCamera.y, toCamera.z * -1.0f);
+    auto& light = engine.CreateObject("light");
+    light.GetTransform().LookAt(-toLight);
+    light.AddComponent<engine::Light>();
+
+    const glm::vec4 bronze{0.5f, 0.35f, 0.15f, 1.0f};
+    auto matte = std::make_shared<engine::Material>("matte", engine::MaterialShader::Lit, bronze);
+    auto metal = std::make_shared<engine::Material>("metal", engine::MaterialShader::Lit, bronze);
+    metal->SetFloat(engine::Material::METALLIC, 1.0f);
+    metal->SetFloat(engine::Material::GLOSSINESS, 0.8f);
+    auto cube = engine::meshes::MakeBox(glm::vec3(2.0f));
+    for (const auto& [x, material] : {std::pair{-1.5f, matte}, std::pair{1.5f, metal}}) {
+        // The camera looks along +z: the metal is on the right half of the screen.
+        auto& box = engine.CreateObject("box");
+        box.GetTransform().SetPosition({x, 0.0f, 0.0f});
+        box.AddComponent<engine::MeshFilter>(cube);
+        box.AddComponent<engine::MeshRenderer>(material);
+    }
+
+    const auto path =
+        std::filesystem::temp_directory_path() / ("rubbledrop-looks-" + std::to_string(::getpid()) + ".png");
+    window->PumpEvents(nullptr, nullptr);
+    engine.RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+    window->Present();
+    const Picture picture = Load(path);
+    std::filesystem::remove(path);
+    renderer->AttachDevice(nullptr);
+    ASSERT_GT(picture.width, 0);
+
+    const glm::vec3 dull = Brightest(picture, 0, picture.width / 2);
+    const glm::vec3 shine = Brightest(picture, picture.width / 2, picture.width);
+    EXPECT_LT(dull.g, 0.6f) << "the matte box shows its lit colour at most";
+    EXPECT_GT(shine.g, 0.9f) << "the metal's highlight burns out";
+    EXPECT_GT(shine.r + shine.g + shine.b, 1.5f * (dull.r + dull.g + dull.b));
 }
 
 } // namespace
