@@ -1,5 +1,9 @@
 // Physics costs of a block of N pieces standing on a floor, one fixed step of 1/60 s at a time:
 //   BM_PassiveStep/N       every piece held in place, nothing moving
+//   BM_BlockBuild/N        building the block (floor, volume, N held pieces) and its first three
+//                          steps, as a level load does
+//   BM_BlockTeardown/N     removing every piece of a built block as a scene unload does (bulk
+//                          removal, then each body with its collider) and the step after it
 //   BM_Sweep/N             a gathering sphere of radius 3.16 falls through the block at 20 units/s;
 //                          every held piece it meets adds itself to the sphere's list once
 //   BM_Collapse/N          every piece freed at once as a ball's contact frees it (layer 7,
@@ -160,6 +164,42 @@ void BM_PassiveStep(benchmark::State& state) {
         block.simulation->Step(STEP);
     }
     state.counters["pieces"] = static_cast<double>(block.pieces.size());
+}
+
+void BM_BlockBuild(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Block block = BuildBlock(count);
+        for (int i = 0; i < 3; ++i) {
+            block.simulation->Step(STEP);
+        }
+        state.PauseTiming(); // the simulation's own destruction is not a level's cost
+        block.simulation.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = count;
+}
+
+void BM_BlockTeardown(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Block block = BuildBlock(count);
+        for (int i = 0; i < 3; ++i) {
+            block.simulation->Step(STEP);
+        }
+        state.ResumeTiming();
+        PhysicsSimulation& sim = *block.simulation;
+        sim.BeginBulkRemoval();
+        for (BodyHandle piece : block.pieces) {
+            sim.DestroyBodyAndColliders(piece);
+        }
+        sim.Step(STEP);
+        state.PauseTiming();
+        block.simulation.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = count;
 }
 
 void BM_Sweep(benchmark::State& state) {
@@ -382,6 +422,8 @@ void BM_CollapseBaseline(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PassiveStep)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockBuild)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockTeardown)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sweep)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collapse)->Arg(1024)->Arg(4096)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollapseKicked)

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "app/FrameTimeWindow.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/debug/DebugUi.h"
+#include "engine/debug/ImGuiDebugBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/PlatformSystems.h"
@@ -24,6 +27,47 @@ bool LimitReached(const WindowOptions& options, engine::Engine& engine) {
     return (options.frames && time.frameCount >= *options.frames) ||
            (options.seconds && time.time + 1e-9 >= *options.seconds);
 }
+
+// Gives the debug windows Dear ImGui for as long as the window is open; its GL objects go before
+// the context, also when the loop ends by an exception.
+class DebugUiAttachment {
+public:
+    DebugUiAttachment(engine::Engine& engine, engine::Window& window)
+        : _debugUi(engine.GetSystem<engine::DebugUi>()), _window(&window) {
+        if (_debugUi == nullptr) {
+            return;
+        }
+        try {
+            auto imgui =
+                std::make_unique<engine::ImGuiDebugBackend>(window.GetSdlWindow(), window.GetGlContext());
+            // Dear ImGui reads the devices itself; the events go on to the game as well, and Input
+            // asks the debug UI before the canvas whether a press is its own.
+            window.SetEventTap([backend = imgui.get(), debugUi = _debugUi](const SDL_Event& event) {
+                if (debugUi->IsVisible()) {
+                    backend->ProcessEvent(event);
+                }
+            });
+            _debugUi->AttachBackend(std::move(imgui));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rubbledrop: %s; playing without the debug windows\n", e.what());
+        }
+    }
+    ~DebugUiAttachment() { Detach(); }
+    DebugUiAttachment(const DebugUiAttachment&) = delete;
+    DebugUiAttachment& operator=(const DebugUiAttachment&) = delete;
+
+    void Detach() {
+        if (_debugUi != nullptr) {
+            _window->SetEventTap({});
+            _debugUi->AttachBackend(nullptr);
+            _debugUi = nullptr;
+        }
+    }
+
+private:
+    engine::DebugUi* _debugUi;
+    engine::Window* _window;
+};
 
 } // namespace
 
@@ -48,6 +92,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         std::fprintf(stderr, "rubbledrop: %s; run with --headless to play without a window\n", e.what());
         return 1;
     }
+    DebugUiAttachment debugUi(engine, *window);
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->OpenDevice();
     }
@@ -56,7 +101,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     }
 
     bool stopped = false; // by beforeFrame
-    std::vector<double> frameTimes;
+    FrameTimeWindow frameTimes; // only the latest frames: a long run must not grow memory
     double last = window->GetSeconds();
     while (!LimitReached(options, engine) && !engine.IsQuitRequested() &&
            (interrupted == nullptr || !interrupted->load())) {
@@ -72,7 +117,9 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         engine.RunFrame(static_cast<float>(start - last));
         last = start;
         const double end = window->GetSeconds();
-        frameTimes.push_back(end - start);
+        if (options.reportFrameTimes) {
+            frameTimes.Add(end - start);
+        }
         window->Present();
         // Keep to the target frame rate where vsync does not (or is off).
         const int target = std::max(engine.GetTime().targetFrameRate, 1);
@@ -92,14 +139,14 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
             result = 1;
         }
     }
-    if (options.reportFrameTimes && !frameTimes.empty()) {
-        std::vector<double> sorted = frameTimes;
-        std::sort(sorted.begin(), sorted.end());
+    if (options.reportFrameTimes && frameTimes.GetFrameCount() > 0) {
         const auto& stats = renderer->GetStats();
         std::printf(
-            "frames %zu, median CPU frame time %.2f ms, draw calls %d (scene %d, ui %d), instances %zu\n",
-            sorted.size(), sorted[sorted.size() / 2] * 1000.0, stats.DrawCalls(), stats.sceneDrawCalls,
-            stats.uiDrawCalls, stats.instances);
+            "frames %zu, median CPU frame time %.2f ms (worst %.2f ms, last %zu frames), draw calls %d "
+            "(scene %d, ui %d), instances %zu\n",
+            frameTimes.GetFrameCount(), frameTimes.GetMedian() * 1000.0, frameTimes.GetWorst() * 1000.0,
+            frameTimes.GetSampleCount(), stats.DrawCalls(), stats.sceneDrawCalls, stats.uiDrawCalls,
+            stats.instances);
     }
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->CloseDevice();
@@ -107,6 +154,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
         opener->SetSystemOpenEnabled(false);
     }
+    debugUi.Detach();
     renderer->AttachDevice(nullptr); // GL objects go before the context
     return result;
 }

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/MainThreadQueue.h"
@@ -29,11 +30,19 @@ Engine::~Engine() {
         UnloadSceneNow(*_scenes.back());
     }
     _projectContainer->Dispose();
+    // Torn down while the scene is still reachable: an OnDestroy may create objects, and they land
+    // in this scene (nothing else is active any more) and go with it.
+    _persistentScene->TearDownRoots();
     _persistentScene.reset();
     _projectContainer.reset();
     _systemLookups.clear();
     _systems.clear();
     _tweens.reset();
+}
+
+std::size_t Engine::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -57,13 +66,43 @@ SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Transform
             objectTemplate.build(*root);
         }
         if (container != nullptr) {
-            container->InjectTree(*root);
+            InjectNew(*container, *root);
         }
     }
     if (!AreHooksHeld()) {
         WakeTree(*root);
     }
     return *root;
+}
+
+void Engine::CollectUninjected(SceneObject& object, std::vector<Component*>& out) {
+    for (const auto& c : object.GetAllComponents()) {
+        if (!c->_injected) {
+            if ((c->_hooks & HOOK_INJECT) != 0) {
+                out.push_back(c.get());
+            } else {
+                c->_injected = true;
+            }
+        }
+    }
+    for (const auto& child : object.GetChildren()) {
+        CollectUninjected(*child, out);
+    }
+}
+
+void Engine::InjectNew(Container& container, SceneObject& root) {
+    // Gathered first: resolving may create objects and components (the container injects those).
+    std::vector<Component*> components = std::exchange(_injecting, {});
+    components.clear();
+    CollectUninjected(root, components);
+    for (Component* c : components) {
+        if (!c->_injected) {
+            c->_injected = true;
+            container.InjectComponent(*c);
+        }
+    }
+    components.clear();
+    _injecting = std::move(components);
 }
 
 void Engine::WakeTree(SceneObject& root) {
@@ -114,19 +153,38 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void Engine::Register(Component& component) {
-    component._slot = _components.size();
-    _components.push_back(&component);
+    for (std::size_t h = 0; h < FRAME_HOOK_COUNT; ++h) {
+        if ((component._hooks & HookBit(static_cast<FrameHook>(h))) != 0) {
+            component._hookSlots[h] = _hookLists[h].entries.size();
+            _hookLists[h].entries.push_back(&component);
+        }
+    }
+}
+
+std::size_t Engine::GetHookListenerCount(FrameHook hook) const {
+    const HookList& list = _hookLists[static_cast<std::size_t>(hook)];
+    return list.entries.size() - list.holes;
 }
 
 void Engine::QueueStart(Component& component) {
+    if ((component._hooks & (HOOK_START | HookBit(FrameHook::FixedUpdate) | HookBit(FrameHook::Update) |
+                             HookBit(FrameHook::LateUpdate))) == 0) {
+        // Nothing of it runs per frame, so nothing can tell when it started.
+        component._started = true;
+        return;
+    }
     component._startQueued = true;
     component._startSlot = _startQueue.size();
     _startQueue.push_back(&component);
 }
 
 void Engine::OnComponentTornDown(Component& component) {
-    _components[component._slot] = nullptr;
-    ++_componentHoles;
+    for (std::size_t h = 0; h < FRAME_HOOK_COUNT; ++h) {
+        if ((component._hooks & HookBit(static_cast<FrameHook>(h))) != 0) {
+            _hookLists[h].entries[component._hookSlots[h]] = nullptr;
+            ++_hookLists[h].holes;
+        }
+    }
     if (component._startQueued) {
         _startQueue[component._startSlot] = nullptr;
         component._startQueued = false;
@@ -204,19 +262,22 @@ void Engine::FlushDestroys() {
     }
 }
 
-void Engine::CompactComponents() {
-    if (_componentHoles == 0) {
-        return;
-    }
-    std::size_t out = 0;
-    for (Component* c : _components) {
-        if (c != nullptr) {
-            c->_slot = out;
-            _components[out++] = c;
+void Engine::CompactHookLists() {
+    for (std::size_t h = 0; h < FRAME_HOOK_COUNT; ++h) {
+        HookList& list = _hookLists[h];
+        if (list.holes == 0) {
+            continue;
         }
+        std::size_t out = 0;
+        for (Component* c : list.entries) {
+            if (c != nullptr) {
+                c->_hookSlots[h] = out;
+                list.entries[out++] = c;
+            }
+        }
+        list.entries.resize(out);
+        list.holes = 0;
     }
-    _components.resize(out);
-    _componentHoles = 0;
 }
 
 void Engine::NoteMoved(Transform& transform) {
@@ -272,24 +333,28 @@ void Engine::RunRoutines(float deltaTime) {
 // ---------------------------------------------------------------------------------------------
 // Frame loop
 
-void Engine::RunHook(void (Component::*hook)()) {
-    // New components are appended; they are not started yet, so they wait for the next frame.
-    const std::size_t count = _components.size();
+void Engine::RunHook(FrameHook hook, void (Component::*call)()) {
+    // By index over the entries there were at the start: new components are appended and are not
+    // started yet, so they wait for the next frame; destroyed ones leave a null until compacted.
+    std::vector<Component*>& entries = _hookLists[static_cast<std::size_t>(hook)].entries;
+    const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = entries[i];
         if (c != nullptr && c->_live && c->_started) {
-            (c->*hook)();
+            (c->*call)();
         }
     }
 }
 
 void Engine::RunFrame(float realDeltaTime) {
     _inFrame = true;
-    float deltaTime =
+    const float unscaledDeltaTime =
         _options.headless ? _time.fixedDeltaTime : std::clamp(realDeltaTime, 0.0f, _time.maxDeltaTime);
-    deltaTime *= _time.timeScale;
+    const float deltaTime = unscaledDeltaTime * std::max(_time.timeScale, 0.0f);
     _time.deltaTime = deltaTime;
+    _time.unscaledDeltaTime = unscaledDeltaTime;
     _time.time += deltaTime;
+    _time.unscaledTime += unscaledDeltaTime;
     ++_time.frameCount;
 
     for (auto& system : _systems) {
@@ -302,7 +367,7 @@ void Engine::RunFrame(float realDeltaTime) {
            steps < MAX_FIXED_STEPS_PER_FRAME) {
         _fixedAccumulator -= _time.fixedDeltaTime;
         ++steps;
-        RunHook(&Component::FixedUpdate);
+        RunHook(FrameHook::FixedUpdate, &Component::FixedUpdate);
         for (auto& system : _systems) {
             system->FixedStep(_time.fixedDeltaTime);
         }
@@ -329,21 +394,23 @@ void Engine::RunFrame(float realDeltaTime) {
         c->_startQueued = false;
         if (c->_live && !c->_started) {
             c->_started = true;
-            c->Start();
+            if ((c->_hooks & HOOK_START) != 0) {
+                c->Start();
+            }
         }
     }
     _startQueue.clear();
 
-    RunHook(&Component::Update);
-    _tweens->Update(deltaTime);
+    RunHook(FrameHook::Update, &Component::Update);
+    _tweens->Update(deltaTime, unscaledDeltaTime);
     RunRoutines(deltaTime);
-    RunHook(&Component::LateUpdate);
+    RunHook(FrameHook::LateUpdate, &Component::LateUpdate);
     for (auto& system : _systems) {
         system->LateFrame();
     }
 
     FlushDestroys();
-    CompactComponents();
+    CompactHookLists();
     for (int handle : std::exchange(_pendingUnloads, {})) {
         auto it = std::find_if(_scenes.begin(), _scenes.end(),
                                [handle](auto& s) { return s->GetHandle() == handle; });

@@ -7,12 +7,11 @@
 // queue, container ticks (project, then scene), Start and Update hooks, tweens, waiting routines,
 // LateUpdate hooks, the systems' LateFrame, deferred destroys, a pending scene load, rendering.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/EngineSystem.h"
@@ -59,11 +58,13 @@ public:
         _systemLookups.clear();
         return ref;
     }
-    // Every rigid body, collider and renderer asks for its system when enabled; the answer is
-    // remembered per type, so a scene of thousands of pieces does not repeat the search.
+    // Every rigid body, collider and renderer asks for its system when enabled and disabled; the
+    // answer is remembered in a slot per type (no hashing of type names), so a scene of thousands
+    // of pieces does not repeat the search.
     template <class T> T* GetSystem() const {
-        if (auto it = _systemLookups.find(typeid(T)); it != _systemLookups.end()) {
-            return static_cast<T*>(it->second);
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < _systemLookups.size() && _systemLookups[slot].known) {
+            return static_cast<T*>(_systemLookups[slot].system);
         }
         T* found = nullptr;
         for (const auto& s : _systems) {
@@ -71,7 +72,10 @@ public:
                 break;
             }
         }
-        _systemLookups.emplace(typeid(T), found);
+        if (slot >= _systemLookups.size()) {
+            _systemLookups.resize(slot + 1);
+        }
+        _systemLookups[slot] = {found, true};
         return found;
     }
 
@@ -131,10 +135,24 @@ public:
     // Every transform whose pose the game changed since the list was last taken (for systems).
     std::vector<Transform*> TakeMovedTransforms();
 
+    // How many components the engine calls `hook` on (those whose type overrides it, enabled or
+    // not); components without per-frame work are never visited.
+    [[nodiscard]] std::size_t GetHookListenerCount(FrameHook hook) const;
+
 private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
+
+    struct SystemLookup {
+        void* system = nullptr; // a T* for the slot's type T, or null
+        bool known = false;
+    };
+    static std::size_t NextSystemSlot();
+    template <class T> static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     struct PendingLoad {
         std::string name;
@@ -157,11 +175,17 @@ private:
     void OnObjectTornDown(SceneObject& object);
     void OnLayerChanged(SceneObject& object);
     void DestroyComponentNow(Component& component);
-    void RunHook(void (Component::*hook)());
+    void RunHook(FrameHook hook, void (Component::*call)());
     void FlushDestroys();
     void RunRoutines(float deltaTime);
-    void CompactComponents();
+    void CompactHookLists();
     void PerformLoad(PendingLoad load);
+    // Injects the components of the tree that no container injected yet: a tree instantiated
+    // through the container while the scene was built is not injected again when the load ends.
+    void InjectNew(Container& container, SceneObject& root);
+    // The components of the tree that still wait for injection; the others are marked as done,
+    // since the base Inject is empty and most pieces have nothing to receive.
+    static void CollectUninjected(SceneObject& object, std::vector<Component*>& out);
     void UnloadSceneNow(Scene& scene);
 
     EngineOptions _options;
@@ -171,7 +195,7 @@ private:
     std::unique_ptr<MainThreadQueue> _mainThreadQueue;
     std::unique_ptr<Container> _projectContainer;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
-    mutable std::unordered_map<std::type_index, void*> _systemLookups; // T* per type T, or null
+    mutable std::vector<SystemLookup> _systemLookups; // by SystemSlot<T>()
 
     std::unique_ptr<Scene> _persistentScene;
     std::vector<std::unique_ptr<Scene>> _scenes;
@@ -181,13 +205,19 @@ private:
     std::vector<int> _pendingUnloads; // scene handles
     int _nextSceneHandle = 1;
 
-    std::vector<Component*> _components; // creation order; destroyed ones are nulled, then compacted
-    std::size_t _componentHoles = 0;
+    // Per frame hook, the components whose type overrides it, in creation order (so the components
+    // of one object run in the order they were added); destroyed ones are nulled, then compacted.
+    struct HookList {
+        std::vector<Component*> entries;
+        std::size_t holes = 0;
+    };
+    std::array<HookList, FRAME_HOOK_COUNT> _hookLists;
     std::vector<Component*> _startQueue;
     std::vector<SceneObject*> _pendingObjectDestroys;
     std::vector<Component*> _pendingComponentDestroys;
     std::vector<Transform*> _movedTransforms;
     std::vector<Routine> _routines;
+    std::vector<Component*> _injecting; // reused by InjectNew
     double _fixedAccumulator = 0.0;
     int _hookHolds = 0;
     bool _inFrame = false;

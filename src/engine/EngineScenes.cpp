@@ -45,9 +45,7 @@ void Engine::UnloadSceneNow(Scene& scene) {
     if (Container* container = scene.GetContainer()) {
         container->Dispose();
     }
-    for (const auto& root : scene.GetRootObjects()) {
-        root->TearDownTree();
-    }
+    scene.TearDownRoots();
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
     std::unique_ptr<Scene> dying = std::move(*it);
     _scenes.erase(it);
@@ -89,7 +87,7 @@ void Engine::PerformLoad(PendingLoad load) {
             container.InstallFrom(*scene.GetRootObjects()[i]);
         }
         for (std::size_t i = 0; i < scene.GetRootObjects().size(); ++i) {
-            container.InjectTree(*scene.GetRootObjects()[i]);
+            InjectNew(container, *scene.GetRootObjects()[i]);
         }
         container.FinishInstall();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "DisplaySupport.h"
 #include "engine/Engine.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/render/GlDevice.h"
@@ -64,8 +66,8 @@ int Dominant(const glm::vec3& c) {
 
 class WindowRender : public ::testing::Test {
 protected:
-    // Builds the test scene, draws `frames` frames in a real window and saves the last one.
-    Picture DrawScene(int piecesPerSide, int frames, engine::RenderStats& stats) {
+    // Opens a window, adds the sky and what `build` makes, draws `frames` frames and saves the last.
+    Picture Draw(int frames, engine::RenderStats& stats, const std::function<void(engine::Engine&)>& build) {
         engine::EngineOptions options;
         options.headless = false;
         engine::Engine engine(options);
@@ -81,43 +83,7 @@ protected:
 
         engine.CreateObject("sky").AddComponent<engine::GradientSky>(
             engine::Gradient::Vertical(SKY_BOTTOM, SKY_TOP));
-        auto& light = engine.CreateObject("light");
-        light.GetTransform().SetEulerAngles({60.0f, 20.0f, 0.0f});
-        light.AddComponent<engine::Light>();
-        auto& floor = engine.CreateObject("floor");
-        floor.AddComponent<engine::MeshFilter>(engine::meshes::MakePlane(60.0f));
-        floor.AddComponent<engine::MeshRenderer>(
-            std::make_shared<engine::Material>("floor", engine::MaterialShader::Unlit, FLOOR));
-        auto cube = engine::meshes::MakeBox();
-        auto red = std::make_shared<engine::Material>("block", engine::MaterialShader::Unlit, BLOCK);
-        const float size = 6.0f / static_cast<float>(piecesPerSide);
-        auto& block = engine.CreateObject("block");
-        for (int x = 0; x < piecesPerSide; ++x) {
-            for (int y = 0; y < piecesPerSide; ++y) {
-                for (int z = 0; z < piecesPerSide; ++z) {
-                    auto& piece = engine.CreateObject("piece", &block.GetTransform());
-                    piece.GetTransform().SetLocalPosition(
-                        glm::vec3(x - piecesPerSide / 2.0f, y, z - piecesPerSide / 2.0f) * size +
-                        size / 2.0f);
-                    piece.GetTransform().SetLocalScale(glm::vec3(size * 0.95f));
-                    piece.AddComponent<engine::MeshFilter>(cube);
-                    piece.AddComponent<engine::MeshRenderer>(red);
-                }
-            }
-        }
-        // A white bar at the top of the screen with a hole cut in its middle.
-        auto& canvas = engine.CreateObject("canvas");
-        canvas.AddComponent<engine::Canvas>();
-        auto& hole = engine.CreateObject("hole", &canvas.GetTransform());
-        hole.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -50.0f}, {60.0f, 60.0f});
-        hole.AddComponent<engine::Image>();
-        hole.AddComponent<engine::Mask>();
-        auto& bar = engine.CreateObject("bar", &canvas.GetTransform());
-        bar.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -50.0f}, {540.0f, 100.0f});
-        bar.AddComponent<engine::Image>().maskTest = engine::MaskTest::Outside;
-        auto& label = engine.CreateObject("label", &canvas.GetTransform());
-        label.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -150.0f}, {400.0f, 60.0f});
-        label.AddComponent<engine::Text>("FPS 60").fontSize = 40;
+        build(engine);
 
         auto* input = engine.GetSystem<engine::Input>();
         auto* screen = engine.GetSystem<engine::Screen>();
@@ -136,6 +102,52 @@ protected:
         std::filesystem::remove(path);
         renderer->AttachDevice(nullptr);
         return picture;
+    }
+
+    // The floor, a block of piecesPerSide^3 pieces and a white bar with a hole cut in it.
+    Picture DrawScene(int piecesPerSide, int frames, engine::RenderStats& stats) {
+        return Draw(frames, stats, [&](engine::Engine& engine) {
+            auto& light = engine.CreateObject("light");
+            light.GetTransform().SetEulerAngles({60.0f, 20.0f, 0.0f});
+            light.AddComponent<engine::Light>();
+            auto& floor = engine.CreateObject("floor");
+            floor.AddComponent<engine::MeshFilter>(engine::meshes::MakePlane(60.0f));
+            floor.AddComponent<engine::MeshRenderer>(
+                std::make_shared<engine::Material>("floor", engine::MaterialShader::Unlit, FLOOR));
+            auto cube = engine::meshes::MakeBox();
+            auto red = std::make_shared<engine::Material>("block", engine::MaterialShader::Unlit, BLOCK);
+            const float size = 6.0f / static_cast<float>(piecesPerSide);
+            auto& block = engine.CreateObject("block");
+            for (int x = 0; x < piecesPerSide; ++x) {
+                for (int y = 0; y < piecesPerSide; ++y) {
+                    for (int z = 0; z < piecesPerSide; ++z) {
+                        auto& piece = engine.CreateObject("piece", &block.GetTransform());
+                        piece.GetTransform().SetLocalPosition(
+                            glm::vec3(x - piecesPerSide / 2.0f, y, z - piecesPerSide / 2.0f) * size +
+                            size / 2.0f);
+                        piece.GetTransform().SetLocalScale(glm::vec3(size * 0.95f));
+                        piece.AddComponent<engine::MeshFilter>(cube);
+                        piece.AddComponent<engine::MeshRenderer>(red);
+                    }
+                }
+            }
+            // A white bar at the top of the screen with a hole cut in its middle.
+            auto& canvas = engine.CreateObject("canvas");
+            canvas.AddComponent<engine::Canvas>();
+            auto& hole = engine.CreateObject("hole", &canvas.GetTransform());
+            hole.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -50.0f},
+                                                                 {60.0f, 60.0f});
+            hole.AddComponent<engine::Image>();
+            hole.AddComponent<engine::Mask>();
+            auto& bar = engine.CreateObject("bar", &canvas.GetTransform());
+            bar.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -50.0f},
+                                                                {540.0f, 100.0f});
+            bar.AddComponent<engine::Image>().maskTest = engine::MaskTest::Outside;
+            auto& label = engine.CreateObject("label", &canvas.GetTransform());
+            label.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -150.0f},
+                                                                  {400.0f, 60.0f});
+            label.AddComponent<engine::Text>("FPS 60").fontSize = 40;
+        });
     }
 };
 
@@ -160,6 +172,45 @@ TEST_F(WindowRender, ScreenshotShowsSkyFloorBlockAndUi) {
     EXPECT_GT(stats.uiDrawCalls, 0);
 }
 
+// A shop list clipped by its viewport and the tutorial's cut-out (a hole mask holding the
+// darkening overlay) in one canvas: each mask clips only its own children.
+TEST_F(WindowRender, TwoMasksInOneCanvasClipOnlyTheirOwnChildren) {
+    WINDOW_TEST_IN_CHILD();
+    engine::RenderStats stats;
+    const Picture picture = Draw(2, stats, [](engine::Engine& engine) {
+        auto& canvas = engine.CreateObject("canvas");
+        canvas.AddComponent<engine::Canvas>();
+        auto place = [&](engine::SceneObject& parent, const char* name, glm::vec2 min, glm::vec2 size,
+                         glm::vec4 color) -> engine::SceneObject& {
+            auto& object = engine.CreateObject(name, &parent.GetTransform());
+            auto& rt = object.AddComponent<engine::RectTransform>();
+            rt.pivot = {0.0f, 0.0f};
+            rt.SetPinned({0.0f, 0.0f}, min, size);
+            object.AddComponent<engine::Image>().SetColor(color);
+            return object;
+        };
+        auto& viewport = place(canvas, "viewport", {20, 600}, {200, 200}, glm::vec4(1.0f));
+        viewport.AddComponent<engine::Mask>();
+        place(viewport, "rows", {-20, -600}, {540, 960}, {0.0f, 1.0f, 0.0f, 1.0f});
+        auto& hole = place(canvas, "hole", {300, 100}, {100, 100}, glm::vec4(1.0f));
+        hole.AddComponent<engine::Mask>();
+        auto& overlay = place(hole, "overlay", {-300, -100}, {540, 960}, {0.0f, 0.0f, 0.0f, 0.5f});
+        overlay.GetComponent<engine::Image>()->maskTest = engine::MaskTest::Outside;
+    });
+    ASSERT_EQ(picture.width, 540);
+    // Screen rows count from the top; the canvas's y from the bottom.
+    const glm::vec3 inHole = picture.At(350, 960 - 150);
+    EXPECT_GT(inHole.r, 0.6f) << "the sky, undarkened and without the list's green, through the hole";
+    EXPECT_NE(Dominant(inHole), 1);
+    const glm::vec3 inList = picture.At(120, 960 - 700);
+    EXPECT_GT(inList.g, 0.35f) << "the list's rows inside its viewport";
+    EXPECT_LT(inList.g, 0.65f) << "darkened: the overlay has no hole where the list is";
+    EXPECT_LT(inList.r, 0.2f);
+    const glm::vec3 elsewhere = picture.At(100, 960 - 300);
+    EXPECT_LT(elsewhere.r, 0.45f) << "the overlay darkens the sky";
+    EXPECT_NE(Dominant(elsewhere), 1) << "no rows outside the list's viewport";
+}
+
 TEST_F(WindowRender, SixteenThousandPiecesStayWithinTheDrawCallBudget) {
     WINDOW_TEST_IN_CHILD();
     engine::RenderStats stats;
@@ -169,6 +220,75 @@ TEST_F(WindowRender, SixteenThousandPiecesStayWithinTheDrawCallBudget) {
     EXPECT_LE(stats.sceneDrawCalls, 3);
     EXPECT_LE(stats.DrawCalls(), 24);
     EXPECT_GT(picture.At(200, 450).r, 0.7f);
+}
+
+// The brightest pixel of the columns [from, to): its channels' sum and the pixel.
+glm::vec3 Brightest(const Picture& picture, int from, int to) {
+    glm::vec3 best(0.0f);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = from; x < to; ++x) {
+            const glm::vec3 c = picture.At(x, y);
+            if (c.r + c.g + c.b > best.r + best.g + best.b) {
+                best = c;
+            }
+        }
+    }
+    return best;
+}
+
+TEST(WindowLooks, AGlossyMetalShinesWhereAMatteBoxOfItsColourDoesNot) {
+    WINDOW_TEST_IN_CHILD();
+    engine::EngineOptions options;
+    options.headless = false;
+    engine::Engine engine(options);
+    engine::AddPlatformSystems(engine);
+    std::string error;
+    auto window = engine::Window::Open({}, error);
+    ASSERT_NE(window, nullptr) << error;
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+
+    auto& camera = engine.CreateObject("camera");
+    camera.GetTransform().SetPosition({0.0f, 6.0f, -6.0f});
+    camera.GetTransform().LookAt({0.0f, 0.0f, 0.0f});
+    camera.AddComponent<engine::Camera>();
+    // The light mirrors into the camera off the middle of the right box's top face.
+    const glm::vec3 toCamera = glm::normalize(glm::vec3(0.0f, 6.0f, -6.0f) - glm::vec3(1.5f, 1.0f, 0.0f));
+    const glm::vec3 toLight(toCamera.x * -1.0f, toCamera.y, toCamera.z * -1.0f);
+    auto& light = engine.CreateObject("light");
+    light.GetTransform().LookAt(-toLight);
+    light.AddComponent<engine::Light>();
+
+    const glm::vec4 bronze{0.5f, 0.35f, 0.15f, 1.0f};
+    auto matte = std::make_shared<engine::Material>("matte", engine::MaterialShader::Lit, bronze);
+    auto metal = std::make_shared<engine::Material>("metal", engine::MaterialShader::Lit, bronze);
+    metal->SetFloat(engine::Material::METALLIC, 1.0f);
+    metal->SetFloat(engine::Material::GLOSSINESS, 0.8f);
+    auto cube = engine::meshes::MakeBox(glm::vec3(2.0f));
+    for (const auto& [x, material] : {std::pair{-1.5f, matte}, std::pair{1.5f, metal}}) {
+        // The camera looks along +z: the metal is on the right half of the screen.
+        auto& box = engine.CreateObject("box");
+        box.GetTransform().SetPosition({x, 0.0f, 0.0f});
+        box.AddComponent<engine::MeshFilter>(cube);
+        box.AddComponent<engine::MeshRenderer>(material);
+    }
+
+    const auto path =
+        std::filesystem::temp_directory_path() / ("rubbledrop-looks-" + std::to_string(::getpid()) + ".png");
+    window->PumpEvents(nullptr, nullptr);
+    engine.RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+    window->Present();
+    const Picture picture = Load(path);
+    std::filesystem::remove(path);
+    renderer->AttachDevice(nullptr);
+    ASSERT_GT(picture.width, 0);
+
+    const glm::vec3 dull = Brightest(picture, 0, picture.width / 2);
+    const glm::vec3 shine = Brightest(picture, picture.width / 2, picture.width);
+    EXPECT_LT(dull.g, 0.6f) << "the matte box shows its lit colour at most";
+    EXPECT_GT(shine.g, 0.9f) << "the metal's highlight burns out";
+    EXPECT_GT(shine.r + shine.g + shine.b, 1.5f * (dull.r + dull.g + dull.b));
 }
 
 } // namespace

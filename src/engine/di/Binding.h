@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@ struct Statement {
     std::optional<std::type_index> whenInjectedInto;
     Source source = Source::New;
     Scope scope = Scope::Transient;
+    bool scopeSet = false; // an As... call wins over the default scope of a source
     bool eager = false;
     const void* sourceKey = nullptr;       // the instance or object a source draws from
     std::function<void*(Container&)> make; // a pointer to the concrete type
@@ -45,6 +47,21 @@ struct Statement {
     bool resolving = false;
     std::vector<std::pair<Role, Upcast>> roles;
 };
+
+// Binding one of the role interfaces as the contract registers that role.
+template <class T>
+inline constexpr bool IS_ROLE_INTERFACE =
+    std::is_same_v<T, IInitializable> || std::is_same_v<T, ITickable> || std::is_same_v<T, IDisposable>;
+template <class T> constexpr Role RoleOf() {
+    if constexpr (std::is_same_v<T, IInitializable>) {
+        return Role::Initializable;
+    } else if constexpr (std::is_same_v<T, ITickable>) {
+        return Role::Tickable;
+    } else {
+        static_assert(std::is_same_v<T, IDisposable>, "RoleOf: not a role interface");
+        return Role::Disposable;
+    }
+}
 
 template <class T>
 concept HasInject = requires(T& t, Injector& in) {

@@ -22,6 +22,8 @@ public:
     BindingBuilder& FromNew();
     BindingBuilder& FromInstance(T& instance);
     BindingBuilder& FromComponentOn(SceneObject& object);
+    // Adds the component on first resolve; single (one per object and type) unless an As... call
+    // says otherwise.
     BindingBuilder& FromNewComponentOn(SceneObject& object);
     // The first T found in the container's scene, depth first, inactive objects included.
     BindingBuilder& FromComponentInHierarchy();
@@ -52,6 +54,13 @@ template <class T> template <class TConcrete> BindingBuilder<TConcrete> BindingB
             contract.upcast = &detail::UpcastTo<T, TConcrete>;
         }
     }
+    if constexpr (detail::IS_ROLE_INTERFACE<T>) {
+        for (auto& [role, upcast] : s.roles) {
+            if (role == detail::RoleOf<T>()) {
+                upcast = &detail::UpcastTo<T, TConcrete>;
+            }
+        }
+    }
     Container::SetConcrete<TConcrete>(s);
     return {*_container, _index};
 }
@@ -72,7 +81,7 @@ template <class T> BindingBuilder<T>& BindingBuilder<T>::FromInstance(T& instanc
     s.sourceKey = &instance;
     T* p = &instance;
     s.make = [p](Container&) -> void* { return p; };
-    if (s.scope == detail::Scope::Transient) {
+    if (!s.scopeSet) {
         s.scope = detail::Scope::Cached;
     }
     return *this;
@@ -90,7 +99,7 @@ template <class T> BindingBuilder<T>& BindingBuilder<T>::FromComponentOn(SceneOb
         }
         return found;
     };
-    if (s.scope == detail::Scope::Transient) {
+    if (!s.scopeSet) {
         s.scope = detail::Scope::Cached;
     }
     return *this;
@@ -107,6 +116,10 @@ template <class T> BindingBuilder<T>& BindingBuilder<T>::FromNewComponentOn(Scen
         c.InjectComponent(added);
         return &added;
     };
+    // Each resolve of a transient binding would add another component to the object.
+    if (!s.scopeSet) {
+        s.scope = detail::Scope::Single;
+    }
     return *this;
 }
 
@@ -124,7 +137,7 @@ template <class T> BindingBuilder<T>& BindingBuilder<T>::FromComponentInHierarch
         }
         return found;
     };
-    if (s.scope == detail::Scope::Transient) {
+    if (!s.scopeSet) {
         s.scope = detail::Scope::Cached;
     }
     return *this;
@@ -141,15 +154,21 @@ template <class T> BindingBuilder<T>& BindingBuilder<T>::FromMethod(std::functio
 }
 
 template <class T> BindingBuilder<T>& BindingBuilder<T>::AsTransient() {
-    Get().scope = detail::Scope::Transient;
+    auto& s = Get();
+    s.scope = detail::Scope::Transient;
+    s.scopeSet = true;
     return *this;
 }
 template <class T> BindingBuilder<T>& BindingBuilder<T>::AsCached() {
-    Get().scope = detail::Scope::Cached;
+    auto& s = Get();
+    s.scope = detail::Scope::Cached;
+    s.scopeSet = true;
     return *this;
 }
 template <class T> BindingBuilder<T>& BindingBuilder<T>::AsSingle() {
-    Get().scope = detail::Scope::Single;
+    auto& s = Get();
+    s.scope = detail::Scope::Single;
+    s.scopeSet = true;
     return *this;
 }
 template <class T> BindingBuilder<T>& BindingBuilder<T>::NonLazy() {

@@ -48,6 +48,7 @@ void CollectComponents(SceneObject& object, std::vector<Component*>& out) {
 Container::Container(Engine* engine, Container* parent) : _engine(engine), _parent(parent) {}
 
 Container::~Container() {
+    RunTeardowns(); // while what they refer to still exists
     while (!_owned.empty()) {
         _owned.pop_back();
     }
@@ -266,14 +267,30 @@ void Container::Tick() {
     }
 }
 
+void Container::AddTeardown(std::function<void()> teardown) {
+    _teardowns.push_back(std::move(teardown));
+}
+
+void Container::RunTeardowns() {
+    while (!_teardowns.empty()) {
+        auto teardown = std::move(_teardowns.back());
+        _teardowns.pop_back();
+        teardown();
+    }
+}
+
 void Container::Dispose() {
     if (_disposed) {
         return;
     }
     _disposed = true;
+    // Routes go first: nothing is delivered to objects while they are being disposed.
+    RunTeardowns();
     // Only what was made gets disposed; a lazy binding never resolved has nothing to tear down.
+    // Backwards, so whatever was bound later (and may use what came before) goes first.
     std::set<void*> called;
-    for (auto& s : _statements) {
+    for (auto it = _statements.rbegin(); it != _statements.rend(); ++it) {
+        auto& s = *it;
         for (const auto& [r, upcast] : s.roles) {
             if (r == detail::Role::Disposable && s.cached != nullptr) {
                 void* instance = upcast(s.cached);

@@ -11,10 +11,12 @@
 //     c.BindInterfacesAndSelfTo<Mediator>().AsSingle().NonLazy();
 //     c.Bind<View>().FromComponentInHierarchy().AsCached();
 //
-// Scopes: AsTransient (default, a new instance per resolve), AsCached (one per statement),
-// AsSingle (one per container for the concrete type and source, shared by every statement).
-// NonLazy creates the instance when installing ends (FinishInstall). Binding to interfaces also
-// registers the IInitializable / ITickable / IDisposable roles, called in binding order.
+// Scopes: AsTransient (a new instance per resolve; the default for FromNew and FromMethod),
+// AsCached (one per statement; the default for instances and existing components), AsSingle (one
+// per container for the concrete type and source, shared by every statement; the default for
+// FromNewComponentOn). NonLazy creates the instance when installing ends (FinishInstall).
+// Binding to interfaces, or binding one of IInitializable / ITickable / IDisposable as the
+// contract (`Bind<ITickable>().To<T>()`), registers the roles; see Initialize and Dispose.
 // A child container sees its parent's bindings; its own come first when both match.
 // Resolving something that is not bound throws std::runtime_error naming the type and the id.
 
@@ -64,6 +66,9 @@ public:
         auto& s = NewStatement();
         s.contracts.push_back({typeid(T), &detail::UpcastTo<T, T>});
         SetConcrete<T>(s);
+        if constexpr (detail::IS_ROLE_INTERFACE<T>) {
+            s.roles.push_back({detail::RoleOf<T>(), &detail::UpcastTo<T, T>}); // To<C> retargets it
+        }
         return {*this, _statements.size() - 1};
     }
     template <class T> BindingBuilder<T> BindInterfacesTo() { return BindInterfaces<T>(false); }
@@ -110,11 +115,17 @@ public:
     SceneObject& InstantiateTemplate(const std::string& resourcePath, Transform* parent = nullptr);
 
     // -- roles
-    // Initialize calls the initialisables and gathers the tickables that Tick calls from then on,
-    // until Dispose; bindings added after Initialize take no part in the roles.
+    // Initialize calls the initialisables in binding order and gathers the tickables that Tick
+    // calls (in binding order) from then on, until Dispose; bindings added after Initialize take
+    // no part in the roles.
     void Initialize();
     void Tick();
+    // Runs the teardowns (last added first), then disposes what was made in REVERSE binding order:
+    // a mediator bound after its services is disposed while they are still intact. Once only.
     void Dispose();
+    // `teardown` runs when the container is disposed, or destroyed without having been disposed.
+    // Signal routes use it to leave their bus, so nothing is delivered through a dead container.
+    void AddTeardown(std::function<void()> teardown);
     [[nodiscard]] bool IsInitialized() const { return _initialized; }
 
     // Internal to resolution, used by Injector and BindingBuilder.
@@ -172,6 +183,7 @@ private:
 
     detail::Statement& NewStatement();
     void* Instance(detail::Statement& s);
+    void RunTeardowns();
     void* ResolveRaw(std::type_index type, std::string_view id, std::type_index target, bool optional);
     std::vector<void*> ResolveAllRaw(std::type_index type, std::type_index target);
     void Matches(std::type_index type, std::string_view id, std::type_index target, bool anyId,
@@ -187,6 +199,7 @@ private:
     std::map<std::pair<std::type_index, const void*>, void*> _singles;
     std::vector<std::unique_ptr<void, void (*)(void*)>> _owned; // freed in reverse order
     std::vector<ITickable*> _tickables;                         // gathered when the container initialises
+    std::vector<std::function<void()>> _teardowns;
     bool _initialized = false;
     bool _disposed = false;
 };

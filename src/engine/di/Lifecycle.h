@@ -1,7 +1,8 @@
 #pragma once
-// The three roles a container calls on the objects it binds through their interfaces:
-// Initialize once after the container is installed (binding order), Tick every frame while the
-// container lives, Dispose once when it is torn down (binding order).
+// The three roles a container calls on the objects it binds through their interfaces (or binds
+// with the role interface as the contract): Initialize once after the container is installed
+// (binding order), Tick every frame while the container lives (binding order), Dispose once when
+// it is torn down (reverse binding order, so later bindings go before what they use).
 
 namespace engine {
 

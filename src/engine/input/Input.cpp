@@ -96,6 +96,10 @@ PointerHandler* Input::FindPointerHandler() const {
     return _engine->GetSystem<PointerHandler>();
 }
 
+InputCapture* Input::FindCapture() const {
+    return _engine->GetSystem<InputCapture>();
+}
+
 void Input::PollInput() {
     // Fingers that went up last frame are gone now; the rest age by one frame.
     for (std::size_t i = _fingers.size(); i-- > 0;) {
@@ -140,6 +144,9 @@ void Input::PollInput() {
         }
     }
     for (const auto& finger : held) {
+        if (finger.startedOverDebugUi) {
+            continue; // Dear ImGui follows the device itself
+        }
         if (finger.startedOverUi) {
             if (!uiLooked) {
                 ui = FindPointerHandler();
@@ -190,6 +197,9 @@ void Input::Apply(const RawEvent& event) {
         _pointer = event.position;
         break;
     case RawKind::KeyDown: {
+        if (const InputCapture* capture = FindCapture(); capture != nullptr && capture->CapturesKeyboard()) {
+            break; // typed into a debug window
+        }
         const auto i = static_cast<std::size_t>(event.key);
         if (i < _keysHeld.size() && event.key != Key::Unknown) {
             const bool repeat = _keysHeld[i];
@@ -229,8 +239,14 @@ void Input::Press(std::int64_t source, glm::vec2 position) {
     finger.screenPosition = position;
     finger.startScreenPosition = position;
     finger.lastScreenPosition = position;
-    PointerHandler* ui = FindPointerHandler();
-    finger.startedOverUi = ui != nullptr && ui->OnPointerDown(finger);
+    if (const InputCapture* capture = FindCapture();
+        capture != nullptr && capture->CapturesPointer(position)) {
+        finger.startedOverDebugUi = true;
+        finger.startedOverUi = true;
+    } else {
+        PointerHandler* ui = FindPointerHandler();
+        finger.startedOverUi = ui != nullptr && ui->OnPointerDown(finger);
+    }
     // Keep index order so that GetFingers reads naturally.
     auto at = std::find_if(_fingers.begin(), _fingers.end(),
                            [&](const Finger& f) { return f.index > finger.index; });
@@ -262,6 +278,9 @@ void Input::Release(std::int64_t source, glm::vec2 position) {
     finger.isDown = false;
     _tracked[static_cast<std::size_t>(i)].ended = true;
     const Finger copy = finger;
+    if (copy.startedOverDebugUi) {
+        return;
+    }
     if (copy.startedOverUi) {
         if (PointerHandler* ui = FindPointerHandler()) {
             ui->OnPointerUp(copy);

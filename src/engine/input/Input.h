@@ -4,9 +4,12 @@
 // the bot script taps and key presses for given frames. Everything is processed at frame start
 // (PollInput), in the order it arrived.
 //
-// A press first goes to the UI (the system that implements PointerHandler, see UiSystem): when the
-// UI takes it, the finger is kept in GetFingers() with startedOverUi set, but its events do not
-// reach the game. With multi-touch off only one finger exists at a time; other touches are dropped.
+// Who gets a press first: the debug UI (the system that implements InputCapture, see DebugUi)
+// when Dear ImGui wants the pointer there, then the canvas (the system that implements
+// PointerHandler, see UiSystem), then the game. A finger taken by either UI is kept in
+// GetFingers() with startedOverUi set, but its events do not reach the game; one the debug UI
+// took reaches the canvas neither. While the debug UI wants the keyboard, keys reach no one here.
+// With multi-touch off only one finger exists at a time; other touches are dropped.
 
 #include <cstdint>
 #include <string_view>
@@ -94,6 +97,7 @@ struct Finger {
     float age = 0.0f;                    // seconds since it went down
     bool isDown = true;                  // false in the up event
     bool startedOverUi = false;          // the UI took the press; the game never hears of it
+    bool startedOverDebugUi = false;     // the debug UI took it; the canvas never hears of it either
     [[nodiscard]] glm::vec2 GetScreenDelta() const { return screenPosition - lastScreenPosition; }
 };
 
@@ -104,6 +108,15 @@ public:
     virtual bool OnPointerDown(const Finger& finger) = 0;
     virtual void OnPointerMove(const Finger& finger) = 0;
     virtual void OnPointerUp(const Finger& finger) = 0;
+};
+
+// A layer over the canvas that may take presses and keys before it (the debug windows).
+class InputCapture {
+public:
+    virtual ~InputCapture() = default;
+    // Whether a press at this point (pixels, origin bottom-left) is its own.
+    [[nodiscard]] virtual bool CapturesPointer(glm::vec2 screenPosition) const = 0;
+    [[nodiscard]] virtual bool CapturesKeyboard() const = 0;
 };
 
 class Input : public EngineSystem {
@@ -178,6 +191,7 @@ private:
     [[nodiscard]] long CurrentFrame() const;
     void QueueScripted(long frame, RawEvent event);
     [[nodiscard]] PointerHandler* FindPointerHandler() const;
+    [[nodiscard]] InputCapture* FindCapture() const;
 
     Engine* _engine;
     bool _multiTouch = true;

@@ -91,14 +91,22 @@ BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.emptyShape.get());
     info.m_friction = s.settings.friction;
     info.m_restitution = s.settings.restitution;
-    body.rigidBody = std::make_unique<btRigidBody>(info);
+    if (body.rigidBody) {
+        // A freed record keeps its Bullet body: a level's thousands of pieces reuse the last level's
+        // memory instead of going through the heap one by one.
+        body.rigidBody->~btRigidBody();
+        new (body.rigidBody.get()) btRigidBody(info);
+    } else {
+        body.rigidBody = std::make_unique<btRigidBody>(info);
+    }
     body.rigidBody->setWorldTransform(ToBt(desc.pose));
     body.rigidBody->setInterpolationWorldTransform(body.rigidBody->getWorldTransform());
     body.rigidBody->setUserIndex(static_cast<int>(ObjectKind::Body) << physics_detail::PACK_KIND_SHIFT);
     body.rigidBody->setUserIndex2(static_cast<int>(index));
     s.ApplyMassAndFactors(body);
     s.PackBody(body);
-    s.AddProxy(*body.rigidBody);
+    // Still and shapeless, it meets nothing yet: the proxy comes with its first solid collider, or
+    // from SetMotion when it moves.
     const Motion target = s.MotionFor(body);
     if (target == Motion::Moving && IsZero(desc.velocity) && IsZero(desc.angularVelocity)) {
         s.Release(index);
@@ -141,8 +149,8 @@ void PhysicsSimulation::DestroyBody(BodyHandle handle) {
     }
     --s.heldCount;
     s.RemoveProxy(*body.rigidBody);
-    body.rigidBody.reset();
-    body.compound.reset();
+    body.compound.reset(); // the Bullet body stays for the record's next use
+    body.rigidBody->setCollisionShape(s.emptyShape.get());
     body.alive = false;
     body.userData = nullptr;
     s.freeBodies.push_back(handle.index);
@@ -168,8 +176,13 @@ void PhysicsSimulation::DestroyBodyAndColliders(BodyHandle handle) {
         s.freeColliders.push_back(c);
     }
     body.colliders.clear();
-    // As after the last DestroyCollider: what rested on the body no longer counts it as support.
-    s.RebuildBodyShape(body);
+    // Out of the broadphase at once, shapeless: what rested on it no longer counts it as support,
+    // and its proxy is not moved in the tree just before it goes.
+    s.RemoveProxy(*body.rigidBody);
+    body.rigidBody->setCollisionShape(s.emptyShape.get());
+    body.compound.reset();
+    body.solidCount = 0;
+    s.PackBody(body);
     DestroyBody(handle);
 }
 
@@ -619,6 +632,8 @@ PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     stats.triggers = static_cast<int>(s.triggers.size());
     stats.contactPairs = s.broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
     stats.manifolds = s.dispatcher->getNumManifolds();
+    stats.dynamicTreeProxies = s.broadphase->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves;
+    stats.fixedTreeProxies = s.broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
     return stats;
 }
 

@@ -127,6 +127,9 @@ public:
         int triggers = 0;
         int contactPairs = 0;
         int manifolds = 0;
+        // Broadphase proxies in its tree of lately moved objects and in its tree of still ones.
+        int dynamicTreeProxies = 0;
+        int fixedTreeProxies = 0;
     };
     [[nodiscard]] Stats GetStats() const;
 

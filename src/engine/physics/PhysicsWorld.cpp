@@ -177,8 +177,13 @@ ColliderDesc PhysicsWorld::Describe(const Collider& collider, Rigidbody* owner) 
     ColliderDesc desc;
     desc.shape = collider.GetShape();
     collider.DescribeShape(transform.GetLossyScale(), desc.halfExtents, desc.radius);
-    const PhysicsPose world{transform.TransformPoint(collider._center), transform.GetRotation()};
-    desc.pose = owner != nullptr ? Relative(WorldPose(owner->GetTransform()), world) : world;
+    if (owner != nullptr && &owner->GetSceneObject() == &collider.GetSceneObject() &&
+        collider._center == glm::vec3(0.0f)) {
+        desc.pose = {}; // a piece's own box: exactly its body's pose, without walking the parents
+    } else {
+        const PhysicsPose world{transform.TransformPoint(collider._center), transform.GetRotation()};
+        desc.pose = owner != nullptr ? Relative(WorldPose(owner->GetTransform()), world) : world;
+    }
     desc.isTrigger = collider._isTrigger;
     desc.layer = collider.GetSceneObject().GetLayer();
     desc.body = owner != nullptr ? owner->_handle : BodyHandle{};
@@ -365,6 +370,9 @@ void PhysicsWorld::OnSceneUnloading(Scene& /*scene*/) {
 std::optional<PhysicsRaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                        float maxDistance, std::uint32_t layerMask,
                                                        bool hitTriggers) {
+    // A tap must meet what is drawn: moves the game made since the last step count now, not at the
+    // next step (a block placed at level set-up and tapped in the same frame).
+    FollowMoves();
     Sync();
     const auto hit = _simulation->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     if (!hit) {

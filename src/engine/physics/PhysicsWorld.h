@@ -46,13 +46,14 @@ public:
     [[nodiscard]] PhysicsSimulation& GetSimulation() { return *_simulation; }
     [[nodiscard]] const PhysicsSimulation& GetSimulation() const { return *_simulation; }
 
-    // The nearest collider on a layer of `layerMask` along the ray (triggers too unless told).
+    // The nearest collider on a layer of `layerMask` along the ray (triggers too unless told), where
+    // the transforms put them now: moves since the last step and newly enabled components count.
     [[nodiscard]] std::optional<PhysicsRaycastHit>
     Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = UNLIMITED_DISTANCE,
             std::uint32_t layerMask = ALL_LAYERS_MASK, bool hitTriggers = true);
 
     // Brings components enabled since the last step into the simulation. Steps and ray casts do
-    // it themselves.
+    // it themselves (and follow the game's moves first).
     void Sync();
 
     void FixedStep(float deltaTime) override;

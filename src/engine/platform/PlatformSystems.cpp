@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/VirtualCameraSystem.h"
+#include "engine/debug/DebugUi.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/Haptics.h"
@@ -29,6 +30,11 @@ void AddPlatformSystems(Engine& engine) {
     }
     if (engine.GetSystem<Renderer>() == nullptr) {
         engine.AddSystem(std::make_unique<Renderer>(engine));
+    }
+    // After the renderer: the debug windows draw over the 3D view and the canvas. After input:
+    // it reads the toggle key of the frame.
+    if (engine.GetSystem<DebugUi>() == nullptr) {
+        engine.AddSystem(std::make_unique<DebugUi>(engine));
     }
     if (engine.GetSystem<Audio>() == nullptr) {
         engine.AddSystem(std::make_unique<Audio>(engine));

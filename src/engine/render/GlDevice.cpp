@@ -43,24 +43,35 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aInstanceColor;
+layout(location = 8) in float aInstanceShade;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
+out vec3 vLocal;
+out float vShade;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vLocal = aPosition;
+    vShade = aInstanceShade;
     vNormal = mat3(model) * aNormal;
     vColor = aColor * aInstanceColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Lit shading: diffuse and ambient light, a highlight whose size and strength follow the
+// glossiness, and for metals a tinted reflection of the surroundings (a sky-to-ground gradient of
+// the ambient light) instead of diffuse colour. Each instance's shade is moved a little off the
+// material's, and box meshes darken towards their edges, so that the pieces of a block stand apart.
 constexpr const char* MESH_FRAGMENT = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
+in vec3 vLocal;
+in float vShade;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDirection;
@@ -70,6 +81,12 @@ uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
+uniform float uGlossiness;
+uniform float uMetallic;
+uniform float uShadeVariation;
+uniform float uEdgeDarkening;
+uniform vec3 uBoxCenter;
+uniform vec3 uBoxHalfSize;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
@@ -77,13 +94,41 @@ void main() {
         fragColor = base;
         return;
     }
+    base.rgb *= 1.0 + (vShade - 0.5) * 2.0 * uShadeVariation;
     vec3 n = normalize(vNormal);
     vec3 toCamera = uCameraPosition - vWorld;
     if (dot(n, toCamera) < 0.0) {
         n = -n; // light both sides, whatever the winding
     }
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 v = normalize(toCamera);
+    vec3 l = -uLightDirection;
+    float diffuse = max(dot(n, l), 0.0);
+    float gloss = clamp(uGlossiness, 0.0, 1.0);
+    float metal = clamp(uMetallic, 0.0, 1.0);
+    // A sharp lobe and a broad one: flat box faces catch the broad sheen even where the sharp
+    // highlight misses them.
+    float power = exp2(1.0 + 7.0 * gloss);
+    vec3 halfway = normalize(l + v);
+    vec3 reflectance = mix(vec3(0.04), base.rgb, metal);
+    float facing = max(dot(n, halfway), 0.0);
+    float highlight = (pow(facing, power) * (power + 8.0) / 25.0 + 0.3 * pow(facing, power * 0.1 + 1.0)) *
+                      diffuse * gloss;
+    // Metals show little diffuse colour of their own: they mirror their surroundings, tinted (a
+    // bright sky, a glow at the horizon, a ground darkening away from it), sharper the glossier they
+    // are, so that a flat face shows a sweep of light across it.
+    vec3 r = reflect(-v, n);
+    float sky = r.y > 0.0 ? mix(1.7, 2.3, r.y) : mix(1.7, 0.55, smoothstep(0.0, 0.8, -r.y));
+    vec3 surroundings = uAmbient * mix(1.2, sky, gloss);
+    vec3 dielectric = base.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 metallic = base.rgb * (surroundings + uLightColor * diffuse * 0.5);
+    vec3 color = mix(dielectric, metallic, metal) + reflectance * uLightColor * highlight;
+    if (uEdgeDarkening > 0.0) {
+        // On a box's face one coordinate is at its half size; the next largest tells how near the
+        // face's edge the point is.
+        vec3 q = abs(vLocal - uBoxCenter) / max(uBoxHalfSize, vec3(1e-6));
+        float nearest = max(max(min(q.x, q.y), min(q.y, q.z)), min(q.x, q.z));
+        color *= 1.0 - uEdgeDarkening * smoothstep(0.8, 1.0, nearest);
+    }
     if (uFog != 0) {
         float f = clamp((length(toCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor.rgb, f);
@@ -321,6 +366,10 @@ GpuMesh& GlDevice::State::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(offsetof(InstanceData, color)));
     glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(offsetof(InstanceData, shade)));
+    glVertexAttribDivisor(8, 1);
     glBindVertexArray(0);
     return meshes.emplace(mesh.GetId(), gpu).first->second;
 }
@@ -385,6 +434,12 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
                 frame.settings.fogEnd);
     const GLint colorLocation = glGetUniformLocation(meshProgram, "uColor");
     const GLint litLocation = glGetUniformLocation(meshProgram, "uLit");
+    const GLint glossLocation = glGetUniformLocation(meshProgram, "uGlossiness");
+    const GLint metalLocation = glGetUniformLocation(meshProgram, "uMetallic");
+    const GLint variationLocation = glGetUniformLocation(meshProgram, "uShadeVariation");
+    const GLint edgeLocation = glGetUniformLocation(meshProgram, "uEdgeDarkening");
+    const GLint boxCenterLocation = glGetUniformLocation(meshProgram, "uBoxCenter");
+    const GLint boxHalfLocation = glGetUniformLocation(meshProgram, "uBoxHalfSize");
 
     bool blending = false;
     for (const DrawBatch* batch : frame.batches) {
@@ -409,7 +464,16 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
         }
         GpuMesh& gpu = MeshFor(mesh);
         glUniform4fv(colorLocation, 1, glm::value_ptr(batch->material->GetMainColor()));
-        glUniform1i(litLocation, batch->material->GetShader() == MaterialShader::Lit ? 1 : 0);
+        const Material& material = *batch->material;
+        glUniform1i(litLocation, material.GetShader() == MaterialShader::Lit ? 1 : 0);
+        glUniform1f(glossLocation, material.GetFloat(Material::GLOSSINESS));
+        glUniform1f(metalLocation, material.GetFloat(Material::METALLIC));
+        glUniform1f(variationLocation, material.GetFloat(Material::SHADE_VARIATION));
+        glUniform1f(edgeLocation, mesh.IsBox() ? material.GetFloat(Material::EDGE_DARKENING) : 0.0f);
+        const glm::vec3 boxCenter = mesh.GetBounds().Center();
+        const glm::vec3 boxHalf = mesh.GetBounds().Size() * 0.5f;
+        glUniform3fv(boxCenterLocation, 1, glm::value_ptr(boxCenter));
+        glUniform3fv(boxHalfLocation, 1, glm::value_ptr(boxHalf));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)),
                      batch->instances.data(), GL_STREAM_DRAW);
@@ -533,23 +597,22 @@ int GlDevice::State::DrawUi(const UiSystem& ui) {
                      GL_STREAM_DRAW);
         for (int c = 0; c < list->CmdBuffer.Size; ++c) {
             const ImDrawCmd& cmd = list->CmdBuffer[c];
-            StencilMode mode = StencilMode::Off;
-            if (IsStencilCommand(cmd, mode)) {
-                switch (mode) {
+            StencilCommand stencil;
+            if (IsStencilCommand(cmd, stencil)) {
+                switch (stencil.mode) {
                 case StencilMode::Off:
                     glDisable(GL_STENCIL_TEST);
                     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                     break;
-                case StencilMode::Write:
+                case StencilMode::Increment:
                     glEnable(GL_STENCIL_TEST);
-                    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                    glStencilFunc(GL_EQUAL, stencil.reference, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
                     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                     break;
-                case StencilMode::Inside:
-                case StencilMode::Outside:
+                case StencilMode::Equal:
                     glEnable(GL_STENCIL_TEST);
-                    glStencilFunc(mode == StencilMode::Inside ? GL_EQUAL : GL_NOTEQUAL, 1, 0xFF);
+                    glStencilFunc(GL_EQUAL, stencil.reference, 0xFF);
                     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                     break;

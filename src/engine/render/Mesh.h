@@ -49,6 +49,10 @@ public:
     // are never seen, so the renderer skips them (half the triangles of thousands of pieces).
     [[nodiscard]] bool IsClosed() const { return _closed; }
     void MarkClosed() { _closed = true; }
+    // An axis-aligned box filling its bounds: lit materials darken its edges a little (see
+    // Material::EDGE_DARKENING), so that boxes side by side read as separate pieces.
+    [[nodiscard]] bool IsBox() const { return _box; }
+    void MarkBox() { _box = true; }
 
 private:
     std::string _name;
@@ -58,6 +62,7 @@ private:
     Bounds _bounds;
     std::uint64_t _id = 0;
     bool _closed = false;
+    bool _box = false;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;

@@ -141,7 +141,7 @@ public:
         _subMeshes.push_back({_subStart, static_cast<std::uint32_t>(_indices.size()) - _subStart});
         _subStart = static_cast<std::uint32_t>(_indices.size());
     }
-    MeshRef Finish(std::string name, bool closed = false) {
+    MeshRef Finish(std::string name, bool closed = false, bool box = false) {
         if (!_subMeshes.empty() && _subStart < _indices.size()) {
             EndSubMesh();
         }
@@ -149,6 +149,9 @@ public:
                                            std::move(_subMeshes));
         if (closed) {
             mesh->MarkClosed();
+        }
+        if (box) {
+            mesh->MarkBox();
         }
         return mesh;
     }
@@ -194,7 +197,7 @@ glm::mat4 Along(const glm::vec3& position, const glm::vec3& direction) {
 MeshRef MakeBox(const glm::vec3& size) {
     Builder b;
     b.Box(At(glm::vec3(0.0f), size), WHITE);
-    return b.Finish("Box", true);
+    return b.Finish("Box", true, true);
 }
 
 MeshRef MakeSphere(float radius, int segments, int rings) {

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/render/MeshFilter.h"
@@ -41,8 +42,29 @@ void MeshRenderer::SetMaterial(std::size_t index, MaterialRef material) {
     _materials[index] = std::move(material);
 }
 
+MeshRenderer::~MeshRenderer() {
+    ForgetFilter();
+}
+
+void MeshRenderer::ForgetFilter() const {
+    if (_filter != nullptr) {
+        std::erase(_filter->_renderers, this);
+        _filter = nullptr;
+    }
+}
+
 MeshFilter* MeshRenderer::GetMeshFilter() const {
-    return GetComponent<MeshFilter>();
+    // The renderer asks every frame; a scan of the object's components with a dynamic cast each
+    // costs more than the rest of its batching.
+    if (_filter != nullptr && !_filter->IsDestroyed()) {
+        return _filter;
+    }
+    ForgetFilter();
+    if (MeshFilter* found = GetComponent<MeshFilter>()) {
+        _filter = found;
+        found->_renderers.push_back(const_cast<MeshRenderer*>(this));
+    }
+    return _filter;
 }
 
 void MeshRenderer::OnEnable() {

@@ -36,6 +36,7 @@ struct RenderSettings {
 struct InstanceData {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f}; // multiplies the material colour (particles fade with it)
+    float shade = 0.5f;    // 0..1, this instance's place in its material's shade variation; 0.5 is none
 };
 
 // Everything drawn with one mesh, one sub-mesh and one material: one instanced draw call.

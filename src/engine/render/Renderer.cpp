@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -23,6 +24,21 @@
 namespace engine {
 
 namespace {
+
+// A renderer's place in its material's shade variation, from where it is first drawn: pieces side
+// by side differ, and a piece keeps its shade as it falls.
+float ShadeFor(const glm::vec3& position) {
+    const glm::ivec3 cell(glm::floor(position * 16.0f));
+    std::uint32_t h = static_cast<std::uint32_t>(cell.x) * 73856093u ^
+                      static_cast<std::uint32_t>(cell.y) * 19349663u ^
+                      static_cast<std::uint32_t>(cell.z) * 83492791u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xFFFFFFu) / 16777216.0f;
+}
 
 template <class T> void AddUnique(std::vector<T*>& list, T& item) {
     if (std::find(list.begin(), list.end(), &item) == list.end()) {
@@ -104,6 +120,31 @@ DrawBatch& Renderer::BatchFor(const Mesh& mesh, std::uint32_t subMesh, const Mat
     return batch;
 }
 
+const glm::mat4& Renderer::WorldMatrixOf(MeshRenderer& renderer) {
+    const Transform& transform = renderer.GetTransform();
+    MeshRenderer::WorldKey key;
+    key.parent = transform.GetParent();
+    if (key.parent != nullptr) {
+        if (key.parent != _frameParent) {
+            _frameParent = key.parent;
+            _frameParentWorld = key.parent->GetLocalToWorldMatrix();
+        }
+        key.parentWorld = _frameParentWorld;
+    }
+    key.position = transform.GetLocalPosition();
+    key.rotation = transform.GetLocalRotation();
+    key.scale = transform.GetLocalScale();
+    if (!renderer._worldKnown || std::memcmp(&key, &renderer._worldKey, sizeof(key)) != 0) {
+        renderer._worldKey = key;
+        renderer._world = key.parentWorld * transform.GetLocalMatrix();
+        if (!renderer._worldKnown) {
+            renderer._shade = ShadeFor(glm::vec3(renderer._world[3]));
+        }
+        renderer._worldKnown = true;
+    }
+    return renderer._world;
+}
+
 void Renderer::FindLightAndSky() {
     _frame.lightDirection = glm::normalize(glm::vec3(0.3f, -1.0f, 0.45f));
     _frame.lightColor = glm::vec3(1.0f);
@@ -130,21 +171,23 @@ const RenderFrame& Renderer::BuildFrame() {
     _batchIndex.clear();
     _batchesUsed = 0;
 
-    for (const MeshRenderer* renderer : _renderers) {
+    _frameParent = nullptr;
+    for (MeshRenderer* renderer : _renderers) {
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter != nullptr ? filter->GetMesh().get() : nullptr;
         const auto& materials = renderer->GetMaterials();
-        if (mesh == nullptr || materials.empty()) {
-            continue;
+        const auto subCount = mesh != nullptr ? static_cast<std::uint32_t>(mesh->GetSubMeshes().size()) : 0u;
+        if (subCount == 0 || materials.empty()) {
+            continue; // nothing to draw (a mesh left without sub-meshes has no indices to draw)
         }
-        const glm::mat4 model = renderer->GetTransform().GetLocalToWorldMatrix();
-        const auto subCount = static_cast<std::uint32_t>(mesh->GetSubMeshes().size());
+        const glm::mat4& model = WorldMatrixOf(*renderer);
         for (std::size_t i = 0; i < materials.size(); ++i) {
             if (!materials[i]) {
                 continue;
             }
             const std::uint32_t sub = std::min(static_cast<std::uint32_t>(i), subCount - 1);
-            BatchFor(*mesh, sub, *materials[i]).instances.push_back({model, glm::vec4(1.0f)});
+            BatchFor(*mesh, sub, *materials[i])
+                .instances.push_back({model, glm::vec4(1.0f), renderer->_shade});
         }
     }
 

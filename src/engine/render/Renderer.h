@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "engine/EngineSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFrame.h"
@@ -26,6 +28,7 @@ class Light;
 class GradientSky;
 class Mesh;
 class Material;
+class Transform;
 
 class Renderer : public EngineSystem {
 public:
@@ -80,6 +83,9 @@ private:
         std::size_t operator()(const BatchKey& k) const;
     };
 
+    // The renderer's world matrix, rebuilt only when its placement or its parent's matrix changed.
+    // The one place that asks for it: once Transform keeps its own world matrix, this asks that.
+    const glm::mat4& WorldMatrixOf(MeshRenderer& renderer);
     [[nodiscard]] CameraView FindCamera();
     void FindLightAndSky();
     DrawBatch& BatchFor(const Mesh& mesh, std::uint32_t subMesh, const Material& material);
@@ -93,6 +99,9 @@ private:
     std::shared_ptr<const Mesh> _particleMesh;
     std::shared_ptr<Material> _particleMaterial;
     std::size_t _batchesUsed = 0;
+    // The pieces of a block share a parent: its matrix is worked out once per frame.
+    const Transform* _frameParent = nullptr;
+    glm::mat4 _frameParentWorld{1.0f};
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> _batchIndex;
     std::vector<DrawBatch> _batchPool; // kept across frames so instance arrays keep their memory
     RenderFrame _frame;

@@ -7,10 +7,15 @@
 //   Start       once, just before its first Update (the frame after it was added mid-frame)
 //   Update, LateUpdate    every frame while active and enabled; FixedUpdate every fixed step
 //   OnDestroy   when it or its object is destroyed, for components that had their Awake
-// A component is owned by its object and never outlives it.
+// A component is owned by its object and never outlives it. The engine calls Start, the
+// per-frame hooks and Inject only on components whose type overrides them (see ComponentHooks).
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+
+#include "engine/scene/ComponentHooks.h"
 
 namespace engine {
 
@@ -66,10 +71,12 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend struct ComponentHooks;
 
     SceneObject* _object = nullptr;
-    std::size_t _slot = 0;      // index in the engine's component list
+    std::array<std::size_t, FRAME_HOOK_COUNT> _hookSlots{}; // index in each hook list it is in
     std::size_t _startSlot = 0; // index in the engine's start queue while _startQueued
+    std::uint8_t _hooks = 0;    // the hooks its type overrides (ComponentHooks bits)
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false; // OnEnable ran and OnDisable has not
@@ -78,6 +85,7 @@ private:
     bool _destroyed = false;
     bool _destroyRequested = false;
     bool _hasRoutines = false;
+    bool _injected = false; // a container ran its Inject (once per component, see Engine)
 };
 
 } // namespace engine

@@ -12,11 +12,21 @@ Scene::Scene(Engine& engine, std::string name, int handle)
     : _engine(&engine), _name(std::move(name)), _handle(handle) {}
 
 Scene::~Scene() {
-    for (auto& root : _roots) {
-        root->TearDownTree();
+    TearDownRoots();
+    // Freed from a list of their own: a destructor that adds a root must not free it mid-walk.
+    while (!_roots.empty()) {
+        auto dying = std::move(_roots);
+        dying.clear();
     }
-    _roots.clear();
     _container.reset();
+}
+
+void Scene::TearDownRoots() {
+    // By index and to the end of the list as it grows: an OnDestroy may create objects (debris of a
+    // piece) in this scene, and those go with it.
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        _roots[i]->TearDownTree();
+    }
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {

@@ -44,6 +44,8 @@ private:
 
     std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
     void AddRoot(std::unique_ptr<SceneObject> object, std::size_t index);
+    // Runs the teardown hooks of every root tree, including roots those hooks create.
+    void TearDownRoots();
 
     Engine* _engine = nullptr;
     std::string _name;

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Room for a typical object's components (a piece has five) in one allocation.
+constexpr std::size_t COMPONENTS_RESERVED = 6;
+} // namespace
+
 SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
     : _name(std::move(name)), _engine(&engine), _scene(&scene), _transform(*this) {}
 
@@ -22,12 +27,16 @@ SceneObject* SceneObject::Parent() const {
     return parent != nullptr ? &parent->GetSceneObject() : nullptr;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks) {
     if (_tornDown) {
         throw std::logic_error("SceneObject '" + _name + "': cannot add a component to a destroyed object");
     }
     Component& c = *component;
     c._object = this;
+    c._hooks = hooks;
+    if (_components.empty()) {
+        _components.reserve(COMPONENTS_RESERVED);
+    }
     _components.push_back(std::move(component));
     _engine->Register(c);
     if (!_engine->AreHooksHeld()) {
@@ -54,7 +63,7 @@ void SceneObject::RefreshOwn() {
             c._live = true;
             c.OnEnable();
             if (!c._started && !c._startQueued && !c._destroyed) {
-                _engine->QueueStart(c);
+                _engine->QueueStart(c); // starts at once when the type has no Start or frame hooks
             }
         } else if (!shouldLive && c._live) {
             c._live = false;

@@ -3,6 +3,7 @@
 // owns. Objects own their children; a root object is owned by its scene. Create objects with
 // Scene::CreateObject or Engine::CreateObject, destroy them with engine::Destroy.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -49,13 +51,13 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentHooks::Of<T>());
         return ref;
     }
 
     template <class T> T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+            if (auto* t = detail::CastComponent<T>(c.get()); t != nullptr && !c->_destroyed) {
                 return t;
             }
         }
@@ -124,11 +126,12 @@ private:
     friend class Engine;
 
     [[nodiscard]] SceneObject* Parent() const;
-    void Attach(std::unique_ptr<Component> component);
+    // `hooks` are the hooks the component's type overrides (ComponentHooks::Of).
+    void Attach(std::unique_ptr<Component> component, std::uint8_t hooks);
 
     template <class T> void CollectOwn(std::vector<T*>& found) const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+            if (auto* t = detail::CastComponent<T>(c.get()); t != nullptr && !c->_destroyed) {
                 found.push_back(t);
             }
         }

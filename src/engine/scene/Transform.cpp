@@ -55,14 +55,17 @@ glm::vec3 Transform::GetLocalEulerAngles() const {
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
     _localPosition = position;
+    Invalidate();
     MarkMoved();
 }
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     _localRotation = glm::normalize(rotation);
+    Invalidate();
     MarkMoved();
 }
 void Transform::SetLocalScale(const glm::vec3& scale) {
     _localScale = scale;
+    Invalidate();
     MarkMoved();
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
@@ -71,7 +74,30 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     _localPosition = position;
     _localRotation = glm::normalize(rotation);
+    Invalidate();
     MarkMoved();
+}
+
+void Transform::Invalidate() {
+    if (_worldStale) {
+        return;
+    }
+    _worldStale = true;
+    _inverseStale = true;
+    for (const auto& child : _owner->_children) {
+        child->_transform.Invalidate();
+    }
+}
+
+void Transform::RefreshWorld() const {
+    if (_parent == nullptr) {
+        _localToWorld = GetLocalMatrix();
+        _worldRotation = _localRotation;
+    } else {
+        _localToWorld = _parent->GetLocalToWorldMatrix() * GetLocalMatrix();
+        _worldRotation = _parent->GetRotation() * _localRotation;
+    }
+    _worldStale = false;
 }
 
 glm::mat4 Transform::GetLocalMatrix() const {
@@ -80,31 +106,36 @@ glm::mat4 Transform::GetLocalMatrix() const {
     return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::GetLocalToWorldMatrix() const {
-    glm::mat4 m = GetLocalMatrix();
-    for (const Transform* p = _parent; p != nullptr; p = p->_parent) {
-        m = p->GetLocalMatrix() * m;
+const glm::mat4& Transform::GetLocalToWorldMatrix() const {
+    if (_worldStale) {
+        RefreshWorld();
     }
-    return m;
+    return _localToWorld;
 }
 
-glm::mat4 Transform::GetWorldToLocalMatrix() const {
-    return glm::inverse(GetLocalToWorldMatrix());
+const glm::mat4& Transform::GetWorldToLocalMatrix() const {
+    if (_inverseStale || _worldStale) {
+        _worldToLocal = glm::inverse(GetLocalToWorldMatrix());
+        _inverseStale = false;
+    }
+    return _worldToLocal;
 }
 
 glm::vec3 Transform::GetPosition() const {
     if (_parent == nullptr) {
         return _localPosition;
     }
-    return glm::vec3(_parent->GetLocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f));
+    return glm::vec3(GetLocalToWorldMatrix()[3]);
 }
 
 glm::quat Transform::GetRotation() const {
-    glm::quat q = _localRotation;
-    for (const Transform* p = _parent; p != nullptr; p = p->_parent) {
-        q = p->_localRotation * q;
+    if (_parent == nullptr) {
+        return _localRotation;
     }
-    return q;
+    if (_worldStale) {
+        RefreshWorld();
+    }
+    return _worldRotation;
 }
 
 glm::vec3 Transform::GetEulerAngles() const {
@@ -123,10 +154,11 @@ void Transform::SetWorldPoseRaw(const glm::vec3& position, const glm::quat& rota
     if (_parent == nullptr) {
         _localPosition = position;
         _localRotation = glm::normalize(rotation);
-        return;
+    } else {
+        _localPosition = glm::vec3(_parent->GetWorldToLocalMatrix() * glm::vec4(position, 1.0f));
+        _localRotation = glm::normalize(glm::inverse(_parent->GetRotation()) * rotation);
     }
-    _localPosition = glm::vec3(_parent->GetWorldToLocalMatrix() * glm::vec4(position, 1.0f));
-    _localRotation = glm::normalize(glm::inverse(_parent->GetRotation()) * rotation);
+    Invalidate();
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
@@ -295,10 +327,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene.AddRoot(std::move(self), scene.GetRootObjects().size());
     }
 
+    Invalidate();
     if (worldPositionStays) {
         SetWorldPoseRaw(worldPosition, worldRotation);
         const glm::vec3 parentScale = parent != nullptr ? parent->GetLossyScale() : glm::vec3(1.0f);
         _localScale = worldScale / parentScale;
+        Invalidate();
     }
     MarkMoved();
     _owner->UpdateActiveInHierarchy();

@@ -1,7 +1,9 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent, the
 // ordered children, and the world placement derived from them. Angles are in degrees; Euler
-// angles apply Z, then X, then Y, and forward is +Z, up +Y, right +X.
+// angles apply Z, then X, then Y, and forward is +Z, up +Y, right +X. The world placement is kept
+// until this transform or an ancestor changes, so queries and physics write-backs of pieces under
+// a still block do not walk the parent chain.
 
 #include <cstddef>
 #include <memory>
@@ -47,8 +49,8 @@ public:
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
     [[nodiscard]] glm::mat4 GetLocalMatrix() const;
-    [[nodiscard]] glm::mat4 GetLocalToWorldMatrix() const;
-    [[nodiscard]] glm::mat4 GetWorldToLocalMatrix() const;
+    [[nodiscard]] const glm::mat4& GetLocalToWorldMatrix() const;
+    [[nodiscard]] const glm::mat4& GetWorldToLocalMatrix() const;
     [[nodiscard]] glm::vec3 TransformPoint(const glm::vec3& point) const;
     [[nodiscard]] glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     [[nodiscard]] glm::vec3 TransformDirection(const glm::vec3& direction) const;
@@ -92,6 +94,11 @@ private:
     void MarkMoved();
     [[nodiscard]] std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
     void SetWorldPoseRaw(const glm::vec3& position, const glm::quat& rotation);
+    // Forgets the world placement of this transform and its subtree. A stale transform has only
+    // stale descendants (a world placement is derived from the parent's), so the walk stops at the
+    // first stale one.
+    void Invalidate();
+    void RefreshWorld() const;
 
     SceneObject* _owner = nullptr;
     Transform* _parent = nullptr;
@@ -99,6 +106,11 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     std::size_t _movedSlot = NOT_MOVED; // index in the engine's list of moved transforms
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool _worldStale = true;
+    mutable bool _inverseStale = true;
 };
 
 // Unity-style Euler conversions (degrees; Z, then X, then Y).

@@ -3,7 +3,14 @@
 //
 //     engine::BindSignal<StartGameSignal>(container).ToMethod(&GameSceneMediator::StartGame);
 //
-// The route is added to the container's SignalBus at once, so routes keep their binding order.
+// The route is added at once to the SignalBus the container resolves (its own, or an ancestor's
+// when it has none), so routes keep their binding order. The container records every route it
+// made and removes it when it is disposed or destroyed: a scene's routes on the project's bus end
+// with the scene instead of resolving through a freed container after a reload.
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
@@ -16,20 +23,28 @@ public:
 
     template <class M> SignalSubscription ToMethod(void (M::*method)(const S&)) {
         Container* c = _container;
-        return Bus().template Subscribe<S>(
+        return Route(
             std::function<void(const S&)>([c, method](const S& s) { (c->Resolve<M>().*method)(s); }));
     }
     template <class M> SignalSubscription ToMethod(void (M::*method)()) {
         Container* c = _container;
-        return Bus().template Subscribe<S>(
-            std::function<void(const S&)>([c, method](const S&) { (c->Resolve<M>().*method)(); }));
+        return Route(std::function<void(const S&)>([c, method](const S&) { (c->Resolve<M>().*method)(); }));
     }
-    SignalSubscription ToMethod(std::function<void(const S&)> handler) {
-        return Bus().template Subscribe<S>(std::move(handler));
-    }
+    SignalSubscription ToMethod(std::function<void(const S&)> handler) { return Route(std::move(handler)); }
 
 private:
-    SignalBus& Bus() { return _container->Resolve<SignalBus>(); }
+    SignalSubscription Route(std::function<void(const S&)> handler) {
+        SignalBus* bus = &_container->Resolve<SignalBus>();
+        const SignalSubscription id = bus->template Subscribe<S>(std::move(handler));
+        // The bus may belong to an ancestor container that is torn down first.
+        _container->AddTeardown([bus, alive = bus->GetLifetime(), id] {
+            if (!alive.expired()) {
+                bus->template Unsubscribe<S>(id);
+            }
+        });
+        return id;
+    }
+
     Container* _container;
 };
 

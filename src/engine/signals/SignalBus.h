@@ -20,6 +20,14 @@ using SignalSubscription = std::size_t;
 
 class SignalBus {
 public:
+    SignalBus() = default;
+    // A bus is one place that routes point at; copies would leave them behind.
+    SignalBus(const SignalBus&) = delete;
+    SignalBus& operator=(const SignalBus&) = delete;
+
+    // Expires when the bus is destroyed, for holders of routes that may outlive it.
+    [[nodiscard]] std::weak_ptr<const void> GetLifetime() const { return _lifetime; }
+
     template <class S> void DeclareSignal() { _signals.try_emplace(typeid(S)); }
     template <class S> [[nodiscard]] bool IsDeclared() const { return _signals.contains(typeid(S)); }
 
@@ -86,6 +94,7 @@ private:
 
     std::map<std::type_index, SlotList> _signals;
     SignalSubscription _lastId = 0;
+    std::shared_ptr<const bool> _lifetime = std::make_shared<const bool>(true);
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -146,9 +147,11 @@ SettingsStore::SettingsStore(std::filesystem::path file)
         Load();
     }
 
-    // WAL keeps a committed Save through a killed process; FULL syncs each commit to the disk.
+    // WAL keeps a committed Save through a killed process. NORMAL syncs the log only at
+    // checkpoints instead of at every commit: a setter's commit costs an append, not a disk flush,
+    // and a power cut can lose the newest commits but never tears one.
     database.Exec("PRAGMA journal_mode = WAL");
-    database.Exec("PRAGMA synchronous = FULL");
+    database.Exec("PRAGMA synchronous = NORMAL");
     if (!hasTable) {
         database.Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         database.PrepareWrites();
@@ -157,7 +160,8 @@ SettingsStore::SettingsStore(std::filesystem::path file)
 
 SettingsStore::~SettingsStore() {
     try {
-        Save();
+        WritePending(); // even under a transaction left open by mistake
+
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s; the last changes are lost\n", e.what());
     }
@@ -259,6 +263,13 @@ void SettingsStore::DeleteAll() {
 }
 
 void SettingsStore::Save() {
+    if (_transactionDepth > 0) {
+        return; // the outermost transaction writes it
+    }
+    WritePending();
+}
+
+void SettingsStore::WritePending() {
     if (!HasPendingChanges()) {
         return;
     }
@@ -279,6 +290,7 @@ void SettingsStore::Save() {
             }
         }
         database.Exec("COMMIT");
+        ++_commitCount;
     } catch (...) {
         // A failed COMMIT may already have ended the transaction.
         if (sqlite3_get_autocommit(database.db) == 0) {
@@ -299,6 +311,36 @@ void SettingsStore::Save() {
     }
     _pending.clear();
     _deleteAllPending = false;
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store)
+    : _store(&store), _uncaughtAtStart(std::uncaught_exceptions()) {
+    ++_store->_transactionDepth;
+}
+
+SettingsStore::Transaction::~Transaction() {
+    if (!_open) {
+        return;
+    }
+    try {
+        End(std::uncaught_exceptions() == _uncaughtAtStart);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s; the changes stay pending for the next save\n", e.what());
+    }
+}
+
+void SettingsStore::Transaction::Commit() {
+    if (_open) {
+        End(true);
+    }
+}
+
+void SettingsStore::Transaction::End(bool write) {
+    _open = false;
+    --_store->_transactionDepth;
+    if (write && _store->_transactionDepth == 0) {
+        _store->WritePending();
+    }
 }
 
 void SettingsStore::Abandon() {

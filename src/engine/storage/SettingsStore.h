@@ -4,7 +4,13 @@
 //
 // Reads and sets work on memory; Save writes every change made since the last Save (sets,
 // deletes, DeleteAll) in one transaction, so a crash or a killed process leaves either all of
-// them or none in the file. The destructor saves too. A file that is not a SQLite database, that
+// them or none in the file. The destructor saves too. While a Transaction is open, Save only
+// notes that a save is wanted, and the outermost Transaction writes everything in one commit:
+// one player action that changes several records reaches the file whole or not at all.
+//
+// The file uses SQLite's write-ahead log with synchronous=NORMAL: a commit is one append to the
+// log, which a killed process never loses or tears; only a power cut may drop the latest commits,
+// and even then the file stays consistent. A file that is not a SQLite database, that
 // cannot be read or written, or whose settings table has another shape, makes the constructor
 // throw std::runtime_error with a one-line message naming the file; such a file is left as it is.
 // Main thread only.
@@ -51,6 +57,33 @@ public:
     void Save();
     [[nodiscard]] bool HasPendingChanges() const { return _deleteAllPending || !_pending.empty(); }
 
+    // Groups every Save made while it is open into one commit, written when the outermost open
+    // Transaction ends (Commit, or its destructor). Transactions nest. When the scope is left by
+    // an exception, nothing is written by it and the changes stay pending for the next Save.
+    class Transaction {
+    public:
+        explicit Transaction(SettingsStore& store);
+        // Commits, unless already committed or an exception is unwinding; a failure is reported
+        // on standard error, never thrown.
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // Ends this transaction; the outermost one writes every pending change in one commit.
+        // Throws as Save does (the changes then stay pending). Calling it twice does nothing.
+        void Commit();
+
+    private:
+        void End(bool write);
+
+        SettingsStore* _store;
+        int _uncaughtAtStart;
+        bool _open = true;
+    };
+    [[nodiscard]] bool IsInTransaction() const { return _transactionDepth > 0; }
+    // How many commits this store made, for tests and benchmarks that count them.
+    [[nodiscard]] long GetCommitCount() const { return _commitCount; }
+
     // Forgets every change since the last Save, as a killed process would; the store then reads
     // what the file holds. Tests use it to play a crash.
     void Abandon();
@@ -60,6 +93,7 @@ private:
 
     [[nodiscard]] const std::string* Find(std::string_view key) const;
     void Load();
+    void WritePending();
 
     std::filesystem::path _file;
     std::unique_ptr<Database> _database;
@@ -67,6 +101,8 @@ private:
     // Changes since the last Save; an empty optional is a delete.
     std::map<std::string, std::optional<std::string>, std::less<>> _pending;
     bool _deleteAllPending = false; // applied before _pending
+    int _transactionDepth = 0;
+    long _commitCount = 0;
 };
 
 } // namespace engine

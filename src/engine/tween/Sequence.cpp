@@ -143,6 +143,11 @@ Sequence& Sequence::SetTarget(const void* target) {
     Tween::SetTarget(target);
     return *this;
 }
+Sequence& Sequence::SetIgnoreTimeScale(bool ignore) {
+    Tween::SetIgnoreTimeScale(ignore);
+    return *this;
+}
+
 Sequence& Sequence::OnUpdate(std::function<void()> callback) {
     Tween::OnUpdate(std::move(callback));
     return *this;

@@ -39,6 +39,7 @@ public:
     Sequence& SetLoops(int loops, LoopType loopType = LoopType::Restart);
     Sequence& SetId(std::string id);
     Sequence& SetTarget(const void* target);
+    Sequence& SetIgnoreTimeScale(bool ignore = true);
     Sequence& OnUpdate(std::function<void()> callback);
     Sequence& OnComplete(std::function<void()> callback);
     Sequence& OnKill(std::function<void()> callback);

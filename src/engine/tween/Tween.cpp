@@ -66,6 +66,13 @@ Tween& Tween::SetTarget(const void* target) {
     return *this;
 }
 
+Tween& Tween::SetIgnoreTimeScale(bool ignore) {
+    if (auto record = Lock()) {
+        record->ignoreTimeScale = ignore;
+    }
+    return *this;
+}
+
 Tween& Tween::OnUpdate(std::function<void()> callback) {
     if (auto record = Lock()) {
         record->onUpdate = std::move(callback);
@@ -90,6 +97,7 @@ Tween& Tween::OnKill(std::function<void()> callback) {
 void Tween::Kill(bool complete) {
     if (auto record = Lock()) {
         record->manager->KillRecord(*record, complete);
+        record->manager->Refuse();
     }
 }
 

@@ -37,7 +37,11 @@ public:
     Tween& SetLoops(int loops, LoopType loopType = LoopType::Restart);
     Tween& SetId(std::string id);
     // What the tween animates, for TweenManager::KillByTarget; pass the same pointer type there.
+    // Value tweens must have one before their first update (see TweenManager).
     Tween& SetTarget(const void* target);
+    // Plays on the frame's unscaled time, so it keeps going while play is paused or slowed with
+    // the time scale (popups). A tween inside a sequence plays on the sequence's time instead.
+    Tween& SetIgnoreTimeScale(bool ignore = true);
     // Runs after every change of the value.
     Tween& OnUpdate(std::function<void()> callback);
     // Runs once when the tween reaches its end, or when it is killed with completing.

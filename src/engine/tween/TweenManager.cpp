@@ -26,6 +26,24 @@ void KillQuietly(TweenRecord& record) {
     }
 }
 
+// The first value tween in the tree that no target covers: its own or a sequence's around it.
+const TweenRecord* FindUntargeted(const TweenRecord& record, bool covered) {
+    covered = covered || record.target != nullptr;
+    if (!covered && record.valueKind != nullptr) {
+        return &record;
+    }
+    if (record.sequence) {
+        for (const auto& item : record.sequence->items) {
+            if (item.tween) {
+                if (const TweenRecord* found = FindUntargeted(*item.tween, covered)) {
+                    return found;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -56,31 +74,64 @@ Tween TweenManager::Add(std::shared_ptr<TweenRecord> record) {
     return Tween(std::move(weak));
 }
 
-void TweenManager::Update(float deltaTime) {
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     if (_updating) {
         throw std::logic_error("TweenManager::Update: called from inside a tween callback");
     }
     if (_tweens.empty()) {
         return;
     }
-    WalkGuard guard(*this);
-    _updating = true;
-    struct ClearFlag {
-        bool& flag;
-        ~ClearFlag() { flag = false; }
-    } clearFlag{_updating};
-    const double step = deltaTime > 0.0f ? static_cast<double>(deltaTime) : 0.0;
-    const std::size_t count = _tweens.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenRecord> record = _tweens[i]; // the list may grow while this one plays
-        if (record->killed || record->parent != nullptr || record->paused) {
-            continue;
+    {
+        WalkGuard guard(*this);
+        _updating = true;
+        struct ClearFlag {
+            bool& flag;
+            ~ClearFlag() { flag = false; }
+        } clearFlag{_updating};
+        const double scaled = deltaTime > 0.0f ? static_cast<double>(deltaTime) : 0.0;
+        const double unscaled = unscaledDeltaTime > 0.0f ? static_cast<double>(unscaledDeltaTime) : 0.0;
+        const std::size_t count = _tweens.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::shared_ptr<TweenRecord> record = _tweens[i]; // the list may grow while this one plays
+            if (record->killed || record->parent != nullptr || record->paused || !Admit(*record)) {
+                continue;
+            }
+            const double step = record->ignoreTimeScale ? unscaled : scaled;
+            if (_options.safeMode) {
+                StepSafely(*record, step);
+            } else {
+                Step(*record, step);
+            }
         }
-        if (_options.safeMode) {
-            StepSafely(*record, step);
-        } else {
-            Step(*record, step);
-        }
+    }
+    Refuse();
+}
+
+bool TweenManager::Admit(TweenRecord& record) {
+    if (record.admitted) {
+        return true;
+    }
+    record.admitted = true;
+    const TweenRecord* untargeted = FindUntargeted(record, false);
+    if (untargeted == nullptr) {
+        return true;
+    }
+    if (_refusal.empty()) {
+        _refusal =
+            std::string("TweenManager: refused a ") + untargeted->valueKind + " tween '" + untargeted->id +
+            "' with no target: it writes through raw pointers and could outlive what it writes. Call "
+            "SetTarget with the Component or SceneObject it writes into (the engine kills its tweens "
+            "when it is destroyed), or an owner that kills its tweens by target, before its first update";
+    }
+    KillQuietly(record);
+    return false;
+}
+
+void TweenManager::Refuse() {
+    if (_walkDepth == 0 && !_refusal.empty()) {
+        std::string message = std::move(_refusal);
+        _refusal.clear();
+        throw std::logic_error(message);
     }
 }
 
@@ -137,6 +188,9 @@ void TweenManager::KillRecord(TweenRecord& record, bool complete) {
 
 void TweenManager::CompleteRecord(TweenRecord& record) {
     if (record.killed || record.completing) {
+        return;
+    }
+    if (!record.started && !Admit(record)) {
         return;
     }
     record.completing = true;
@@ -211,17 +265,20 @@ void TweenManager::ForgetTargets(const TweenRecord& record) {
 // ---------------------------------------------------------------------------------------------
 
 template <class Match> int TweenManager::KillMatching(const Match& match, bool complete) {
-    WalkGuard guard(*this);
     int killed = 0;
-    const std::size_t count = _tweens.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenRecord> record = _tweens[i];
-        if (record->killed || record->parent != nullptr || !match(*record)) {
-            continue;
+    {
+        WalkGuard guard(*this);
+        const std::size_t count = _tweens.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::shared_ptr<TweenRecord> record = _tweens[i];
+            if (record->killed || record->parent != nullptr || !match(*record)) {
+                continue;
+            }
+            KillRecord(*record, complete);
+            ++killed;
         }
-        KillRecord(*record, complete);
-        ++killed;
     }
+    Refuse(); // completing starts a tween, and an untargeted one is refused
     return killed;
 }
 

@@ -3,14 +3,28 @@
 // Update after the per-frame hooks; it kills the tweens of every object it destroys (by the
 // object, its transform and each component), so a tween never touches a destroyed object.
 //
+// The target rule: a value tween (ToFloat, ToVec2, ToVec3, ToColor, VirtualFloat, Punch, PathTo)
+// writes through functions that hold raw pointers, so it must name what it writes with
+// SetTarget before its first update: a Component (`this` of the component, or the Component
+// base) or SceneObject, whose tweens die with it, or a plain owner object that kills its tweens
+// by target when it goes (a mediator in Dispose). A value tween inside a sequence is covered by
+// the sequence's target. The first Update (or a completing kill) that meets a value tween with
+// no target kills it unplayed, without callbacks, and throws std::logic_error naming it once the
+// walk is done (other tweens still play that frame), in safe mode too. A delay is a value tween
+// like any other:
+//     tweens.VirtualFloat(0.0f, 4.0f, 4.0f, {}).SetEase(Ease::Linear).SetTarget(this)
+//         .OnComplete([this] { CheckFinish(); });
+// Transform, UI and material tweens take their target from what they animate.
+//
 // Callbacks may create and kill tweens freely, KillAll included: nothing is removed from the
 // manager's list while it is being walked, tweens killed mid-frame never run again, and tweens
 // created during an update start on the next one. Killing without completing never runs
 // OnComplete, so killing all tweens cancels every pending completion (delays made from tweens).
 //
 // Creating a tween:
-//     tweens.ToColor([&img] { return img.GetColor(); }, [&img](glm::vec4 c) { img.SetColor(c); },
-//                    end, 0.25f).SetTarget(&img);
+//     tweens.ToFloat([this] { return _wait; }, [this](float v) { _wait = v; }, 4.0f, 4.0f)
+//         .SetTarget(this);
+//     tweens.Color(image, end, 0.25f).SetIgnoreTimeScale(); // keeps playing while play is paused
 //     tweens.MoveY(transform, 2.0f, 1.0f).OnComplete([] { ... });
 
 #include <functional>
@@ -31,6 +45,10 @@
 
 namespace engine {
 
+class Graphic;
+class Image;
+class Material;
+class Slider;
 class Transform;
 
 struct TweenOptions {
@@ -65,8 +83,10 @@ public:
     void SetDefaultEase(Ease ease) { _options.defaultEase = ease; }
     [[nodiscard]] Ease GetDefaultEase() const { return _options.defaultEase; }
 
-    // Advances every playing tween by `deltaTime` seconds (negative counts as 0).
-    void Update(float deltaTime);
+    // Advances every playing tween by `deltaTime` seconds, or by `unscaledDeltaTime` for those
+    // set to ignore the time scale (negative counts as 0).
+    void Update(float deltaTime, float unscaledDeltaTime);
+    void Update(float deltaTime) { Update(deltaTime, deltaTime); }
 
     // -- value tweens: the start value is read with `getter` when the tween starts
     Tween ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end,
@@ -113,6 +133,17 @@ public:
     Tween LocalMovePath(Transform& transform, std::vector<glm::vec3> points, float duration,
                         PathOptions options = {});
 
+    // -- UI and material tweens; each has what it writes as its target
+    // The colour of an image or a text.
+    Tween Color(Graphic& graphic, glm::vec4 end, float duration);
+    Tween FillAmount(Image& image, float end, float duration);
+    // Writes with SetValue, so onValueChanged fires at every step that changes the value.
+    Tween SliderValue(Slider& slider, float end, float duration);
+    // A named colour of a material ("_Color", "_FogColor"); a property the material lacks throws
+    // std::invalid_argument. The material is held weakly: once it is gone the tween writes nothing.
+    Tween MaterialColor(const std::shared_ptr<Material>& material, std::string_view property, glm::vec4 end,
+                        float duration);
+
     // -- sequences
     [[nodiscard]] Sequence CreateSequence();
 
@@ -152,6 +183,10 @@ private:
     void StepSafely(detail::TweenRecord& record, double deltaTime);
     void KillRecord(detail::TweenRecord& record, bool complete);
     void CompleteRecord(detail::TweenRecord& record);
+    // Checks the target rule once per tween; a refused one is killed and remembered for Refuse.
+    bool Admit(detail::TweenRecord& record);
+    // Throws the remembered refusal once the outermost walk is over.
+    void Refuse();
     void RestartRecord(detail::TweenRecord& record);
     template <class Match> int KillMatching(const Match& match, bool complete);
     void Compact();
@@ -166,6 +201,7 @@ private:
     std::unordered_map<const void*, int> _targetCounts;
     int _walkDepth = 0;
     bool _updating = false;
+    std::string _refusal; // the first refused tween's error, until Refuse throws it
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // The value tweens of TweenManager: each reads its start through a getter when it starts and
 // writes through a setter, so the same code serves floats, vectors, colours, punches and paths.
+// Each is marked as a value tween, which must be given a target before it plays.
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,7 @@ void BindValue(TweenRecord& record, std::function<V()> getter, std::function<voi
         std::make_shared<ValueState<V>>(ValueState<V>{std::move(getter), std::move(setter), end, end});
     record.capture = [state] { state->start = state->getter(); };
     record.apply = [state](float k) { state->setter(Mix(state->start, state->end, k)); };
+    record.valueKind = operation;
 }
 
 // Swings out along +1, back past 0 by `elasticity`, and so on, dying down to exactly 0 at u = 1.
@@ -94,6 +96,7 @@ Tween TweenManager::VirtualFloat(float from, float to, float duration, std::func
             onValue(Mix(from, to, k));
         }
     };
+    record->valueKind = "VirtualFloat"; // a delay's completion touches its owner too
     return Add(std::move(record));
 }
 
@@ -112,6 +115,7 @@ Tween TweenManager::Punch(std::function<glm::vec3()> getter, std::function<void(
         const float u = k - std::floor(k);
         state->setter(state->start + punch * PunchCurve(u, swings, elastic));
     };
+    record->valueKind = "Punch";
     return Add(std::move(record));
 }
 
@@ -161,6 +165,7 @@ Tween TweenManager::PathTo(std::function<glm::vec3()> getter, std::function<void
         }
         state->setter(position);
     };
+    record->valueKind = "PathTo";
     return Add(std::move(record));
 }
 

@@ -40,6 +40,11 @@ struct TweenRecord {
 
     std::string id;
     const void* target = nullptr;
+    // Set for tweens that write through the caller's functions (the operation's name): they must
+    // have a target, theirs or a sequence's around them, before their first update.
+    const char* valueKind = nullptr;
+    bool admitted = false;        // the target rule was checked at the first update
+    bool ignoreTimeScale = false; // plays on the frame's unscaled time (top-level tweens only)
     float duration = 0.0f;
     float delay = 0.0f;
     int loops = 1; // -1: endless

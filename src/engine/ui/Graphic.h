@@ -16,8 +16,9 @@ struct UiPlacement;
 enum class MaskTest {
     Auto,   // inside the masks when a Mask encloses it, else everywhere
     Always, // ignore masks
-    Inside, // only where a mask of its canvas drew
-    Outside // everywhere except where a mask drew (a darkening overlay with a cut-out hole)
+    Inside, // only inside its nearest enclosing mask (with none: inside a mask on a sibling object)
+    Outside // inside the masks enclosing its nearest one but outside that one (with none above it:
+            // outside the masks on its sibling objects): a darkening overlay with a cut-out hole
 };
 
 class Graphic : public Component {

@@ -23,11 +23,16 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-// The stencil callbacks carry their mode in the user data; the device recognises this function.
+// The stencil callbacks carry their mode and reference value in the user data; the device
+// recognises this function.
 void StencilCallback(const ImDrawList*, const ImDrawCmd*) {}
 
-void Stencil(ImDrawList& list, StencilMode mode) {
-    list.AddCallback(&StencilCallback, reinterpret_cast<void*>(static_cast<std::intptr_t>(mode)));
+constexpr int MODE_BITS = 8;
+
+void Stencil(ImDrawList& list, StencilMode mode, int reference = 0) {
+    const std::intptr_t data =
+        (static_cast<std::intptr_t>(reference) << MODE_BITS) | static_cast<std::intptr_t>(mode);
+    list.AddCallback(&StencilCallback, reinterpret_cast<void*>(data));
 }
 
 ImU32 ToColor(const glm::vec4& c) {
@@ -43,55 +48,74 @@ public:
 
     void Canvas(const engine::Canvas& root) {
         _scale = root.GetScaleFactor();
-        std::vector<UiSystem::PaintItem> items;
-        _ui.VisitCanvas(root, [&](const UiSystem::PaintItem& item) { items.push_back(item); });
-        const bool hasMask =
-            std::any_of(items.begin(), items.end(), [](const auto& i) { return i.isMaskGraphic; });
-        if (hasMask) {
-            Stencil(_list, StencilMode::Write);
-            for (const auto& item : items) {
-                if (item.isMaskGraphic) {
-                    Draw(item, true);
-                }
-            }
-            Stencil(_list, StencilMode::Off);
-        }
-        StencilMode current = StencilMode::Off;
-        for (const auto& item : items) {
-            if (item.isMaskGraphic && !item.maskVisible) {
+        const CanvasContent content = _ui.CollectCanvas(root);
+        MaskClip current;
+        for (const auto& item : content.items) {
+            if (item.ownMask >= 0 && !item.maskVisible) {
                 continue;
             }
-            const MaskTest test = item.graphic->GetEffectiveMaskTest();
-            StencilMode mode = StencilMode::Off;
-            if (test == MaskTest::Inside) {
-                if (!hasMask) {
-                    continue; // no mask area: nothing of it shows
-                }
-                mode = StencilMode::Inside;
-            } else if (test == MaskTest::Outside && hasMask) {
-                mode = StencilMode::Outside;
+            const MaskClip clip = content.ClipFor(item);
+            if (clip.kind == MaskClip::Kind::Nowhere) {
+                continue; // no mask area: nothing of it shows
             }
-            if (mode != current) {
-                Stencil(_list, mode);
-                current = mode;
+            if (!(clip == current)) {
+                SetClip(content, clip, current);
+                current = clip;
             }
             Draw(item, false);
         }
-        if (hasMask) {
-            Stencil(_list, StencilMode::Clear);
-            Stencil(_list, StencilMode::Off);
-        } else if (current != StencilMode::Off) {
-            Stencil(_list, StencilMode::Off);
-        }
+        SetClip(content, MaskClip{}, current);
     }
 
 private:
+    // Marks the clip's area in the stencil and tests against it from now on. Every area is drawn
+    // afresh from a cleared stencil, so masks of one canvas never mark each other's areas: a
+    // chain of nested masks counts up (each increments only inside the one before), and a set of
+    // sibling masks marks their union with 1.
+    void SetClip(const CanvasContent& content, const MaskClip& clip, const MaskClip& previous) {
+        using Kind = MaskClip::Kind;
+        if (previous.kind != Kind::Everywhere) {
+            Stencil(_list, StencilMode::Clear);
+        }
+        if (clip.kind == Kind::Everywhere) {
+            Stencil(_list, StencilMode::Off);
+            return;
+        }
+        const bool chain = clip.kind == Kind::InsideChain || clip.kind == Kind::OutsideNearest;
+        int level = 0;
+        for (const int mask : clip.masks) {
+            Stencil(_list, StencilMode::Increment, level);
+            for (const std::size_t index : content.masks[static_cast<std::size_t>(mask)].graphics) {
+                Draw(content.items[index], true);
+            }
+            level += chain ? 1 : 0;
+        }
+        const int count = static_cast<int>(clip.masks.size());
+        switch (clip.kind) {
+        case Kind::InsideChain:
+            Stencil(_list, StencilMode::Equal, count);
+            break;
+        case Kind::OutsideNearest:
+            Stencil(_list, StencilMode::Equal, count - 1);
+            break;
+        case Kind::InsideAny:
+            Stencil(_list, StencilMode::Equal, 1);
+            break;
+        case Kind::OutsideAll:
+            Stencil(_list, StencilMode::Equal, 0);
+            break;
+        case Kind::Everywhere:
+        case Kind::Nowhere:
+            break;
+        }
+    }
+
     ImVec2 ToScreen(const UiPlacement& placement, glm::vec2 local) const {
         const glm::vec2 p = placement.ToCanvas(local) * _scale;
         return {p.x, _context.screenHeight - p.y};
     }
 
-    void Draw(const UiSystem::PaintItem& item, bool shapeOnly) {
+    void Draw(const CanvasItem& item, bool shapeOnly) {
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(*image, item, shapeOnly);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic); text && !shapeOnly) {
@@ -162,7 +186,7 @@ private:
         return {r.Center() - fitted * 0.5f, r.Center() + fitted * 0.5f};
     }
 
-    void DrawImage(const Image& image, const UiSystem::PaintItem& item, bool shapeOnly) {
+    void DrawImage(const Image& image, const CanvasItem& item, bool shapeOnly) {
         Rect r = item.placement.rect;
         const Sprite* sprite = image.GetSprite().get();
         void* texture = nullptr;
@@ -225,7 +249,7 @@ private:
         }
     }
 
-    void DrawText(const Text& text, const UiSystem::PaintItem& item) {
+    void DrawText(const Text& text, const CanvasItem& item) {
         const Font& font = _ui.GetFont();
         const TextLayout layout = LayoutText(text.GetText(), TextStyle::Of(text), item.placement.rect, font);
         // Text is laid out upright; a scale of the element (a punch) scales the glyphs with it.
@@ -260,11 +284,13 @@ void PaintUi(const UiSystem& ui, ImDrawList& list, const UiPaintContext& context
     }
 }
 
-bool IsStencilCommand(const ImDrawCmd& command, StencilMode& mode) {
+bool IsStencilCommand(const ImDrawCmd& command, StencilCommand& stencil) {
     if (command.UserCallback != &StencilCallback) {
         return false;
     }
-    mode = static_cast<StencilMode>(reinterpret_cast<std::intptr_t>(command.UserCallbackData));
+    const auto data = reinterpret_cast<std::intptr_t>(command.UserCallbackData);
+    stencil.mode = static_cast<StencilMode>(data & ((1 << MODE_BITS) - 1));
+    stencil.reference = static_cast<int>(data >> MODE_BITS);
     return true;
 }
 

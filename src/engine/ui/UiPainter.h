@@ -1,6 +1,7 @@
 #pragma once
 // Windowed runs only: turns the shown canvases into Dear ImGui draw commands over the 3D view.
-// Masks become stencil changes, added as draw-list callbacks that the GL device carries out.
+// Masks become stencil changes, added as draw-list callbacks that the GL device carries out; each
+// mask's area is marked on its own, so masks of one canvas never clip each other's graphics.
 
 #include <functional>
 
@@ -13,11 +14,15 @@ class UiSystem;
 struct Sprite;
 
 enum class StencilMode {
-    Off,     // draw everywhere
-    Write,   // mark the stencil where shapes are drawn, drawing no colour
-    Inside,  // draw only where marked
-    Outside, // draw only where not marked
-    Clear    // unmark everything
+    Off,       // draw everywhere
+    Increment, // where the stencil holds the reference value, add one; no colour is drawn
+    Equal,     // draw only where the stencil holds the reference value
+    Clear      // set the whole stencil to 0
+};
+
+struct StencilCommand {
+    StencilMode mode = StencilMode::Off;
+    int reference = 0; // 0 to 255
 };
 
 struct UiPaintContext {
@@ -30,6 +35,6 @@ struct UiPaintContext {
 void PaintUi(const UiSystem& ui, ImDrawList& list, const UiPaintContext& context);
 
 // True for the commands PaintUi adds for masks, with the stencil change they stand for.
-[[nodiscard]] bool IsStencilCommand(const ImDrawCmd& command, StencilMode& mode);
+[[nodiscard]] bool IsStencilCommand(const ImDrawCmd& command, StencilCommand& stencil);
 
 } // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 struct WalkState {
-    bool insideMask = false;
+    int mask = -1; // nearest enclosing mask
     // Selectables at or above the current object with the graphic they tint.
     std::vector<const Selectable*> tinters;
 };
@@ -51,13 +51,8 @@ std::vector<Canvas*> UiSystem::GetShownRootCanvases() const {
     return roots;
 }
 
-void UiSystem::VisitShown(const std::function<void(const PaintItem&)>& visit) const {
-    for (const Canvas* root : GetShownRootCanvases()) {
-        VisitCanvas(*root, visit);
-    }
-}
-
-void UiSystem::VisitCanvas(const Canvas& root, const std::function<void(const PaintItem&)>& visit) const {
+CanvasContent UiSystem::CollectCanvas(const Canvas& root) const {
+    CanvasContent content;
     // Depth first in hierarchy order, which is the drawing order.
     auto walkObject = [&](auto&& self, const SceneObject& object, const UiPlacement& placement,
                           WalkState state) -> void {
@@ -69,7 +64,11 @@ void UiSystem::VisitCanvas(const Canvas& root, const std::function<void(const Pa
             return;
         }
         const auto* mask = object.GetComponent<Mask>();
-        const bool masking = mask != nullptr && mask->IsActiveAndEnabled();
+        int ownMask = -1;
+        if (mask != nullptr && mask->IsActiveAndEnabled()) {
+            ownMask = static_cast<int>(content.masks.size());
+            content.masks.push_back({state.mask, object.GetTransform().GetParent(), {}});
+        }
         for (const auto& component : object.GetAllComponents()) {
             if (const auto* selectable = dynamic_cast<const Selectable*>(component.get());
                 selectable && selectable->IsActiveAndEnabled()) {
@@ -81,27 +80,34 @@ void UiSystem::VisitCanvas(const Canvas& root, const std::function<void(const Pa
             if (graphic == nullptr || !graphic->IsActiveAndEnabled()) {
                 continue;
             }
-            PaintItem item;
+            CanvasItem item;
             item.graphic = graphic;
             item.placement = placement;
-            item.insideMask = state.insideMask;
-            item.isMaskGraphic = masking;
-            item.maskVisible = masking && mask->showMaskGraphic;
+            item.enclosingMask = state.mask;
+            item.ownMask = ownMask;
+            item.maskVisible = ownMask >= 0 && mask->showMaskGraphic;
+            item.parent = object.GetTransform().GetParent();
             item.rootCanvas = &root;
             for (const Selectable* s : state.tinters) {
                 if (s->GetTargetGraphic() == graphic) {
                     item.tint *= s->GetTint();
                 }
             }
-            visit(item);
+            if (ownMask >= 0) {
+                content.masks[static_cast<std::size_t>(ownMask)].graphics.push_back(content.items.size());
+            }
+            content.items.push_back(item);
         }
-        state.insideMask = state.insideMask || masking;
+        if (ownMask >= 0) {
+            state.mask = ownMask;
+        }
         for (const auto& child : object.GetChildren()) {
             self(self, *child, ui::PlaceChild(*child, placement), state);
         }
     };
     const SceneObject& rootObject = root.GetSceneObject();
     walkObject(walkObject, rootObject, ui::PlaceRootCanvas(root), WalkState{});
+    return content;
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 screenPoint) const {
@@ -109,33 +115,20 @@ Graphic* UiSystem::Raycast(glm::vec2 screenPoint) const {
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
         const Canvas& root = **it;
         const glm::vec2 point = root.ScreenToCanvas(screenPoint);
-        const Graphic* top = nullptr;
-        bool inMaskArea = false;
-        std::vector<std::pair<const Graphic*, bool>> hits; // graphic, and whether it is masked inside
-        VisitCanvas(root, [&](const PaintItem& item) {
-            const glm::vec2 local = item.placement.ToLocal(point);
-            if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
-                return;
-            }
-            const bool hit = item.graphic->HitsLocalPoint(local, item.placement);
-            if (item.isMaskGraphic && hit) {
-                inMaskArea = true;
-            }
-            if (hit && item.graphic->raycastTarget) {
-                hits.emplace_back(item.graphic, item.isMaskGraphic);
-            }
-        });
-        // Masks are known only after the walk; apply their tests from the top down.
-        for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
-            const MaskTest test = h->first->GetEffectiveMaskTest();
-            if ((test == MaskTest::Inside && !inMaskArea) || (test == MaskTest::Outside && inMaskArea)) {
+        const CanvasContent content = CollectCanvas(root);
+        // The last drawn graphic is on top.
+        for (auto item = content.items.rbegin(); item != content.items.rend(); ++item) {
+            if (!item->graphic->raycastTarget) {
                 continue;
             }
-            top = h->first;
-            break;
-        }
-        if (top != nullptr) {
-            return const_cast<Graphic*>(top);
+            const glm::vec2 local = item->placement.ToLocal(point);
+            if (!std::isfinite(local.x) || !std::isfinite(local.y) ||
+                !item->graphic->HitsLocalPoint(local, item->placement)) {
+                continue;
+            }
+            if (content.ClipContains(content.ClipFor(*item), point)) {
+                return const_cast<Graphic*>(item->graphic);
+            }
         }
     }
     return nullptr;

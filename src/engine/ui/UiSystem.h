@@ -7,7 +7,6 @@
 // last drawn element). The nearest Selectable at or above that graphic gets the press; a click
 // needs the release over the same Selectable. A press on no raycast target goes to the game.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasContent.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -55,19 +55,8 @@ public:
 
     [[nodiscard]] const Font& GetFont() const;
 
-    // -- drawing: visits every shown graphic in drawing order with its placement
-    struct PaintItem {
-        const Graphic* graphic = nullptr;
-        UiPlacement placement;
-        glm::vec4 tint{1.0f};       // from a Selectable whose target graphic this is
-        bool insideMask = false;    // drawn under a Mask
-        bool isMaskGraphic = false; // marks a mask area (drawn only when the mask shows it)
-        bool maskVisible = false;
-        const Canvas* rootCanvas = nullptr;
-    };
-    void VisitShown(const std::function<void(const PaintItem&)>& visit) const;
-    // The same for one root canvas.
-    void VisitCanvas(const Canvas& root, const std::function<void(const PaintItem&)>& visit) const;
+    // -- drawing: what one root canvas shows, in drawing order, with its mask areas
+    [[nodiscard]] CanvasContent CollectCanvas(const Canvas& root) const;
 
 private:
     struct Press {

@@ -145,6 +145,9 @@ bool Window::PumpEvents(Input* input, Screen* screen) {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (_eventTap) {
+            _eventTap(event);
+        }
         switch (event.type) {
         case SDL_QUIT:
             open = false;
@@ -211,6 +214,14 @@ bool Window::PumpEvents(Input* input, Screen* screen) {
         }
     }
     return open;
+}
+
+SDL_Window* Window::GetSdlWindow() const {
+    return _handles->window;
+}
+
+void* Window::GetGlContext() const {
+    return _handles->context;
 }
 
 void Window::Present() {

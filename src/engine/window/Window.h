@@ -3,8 +3,12 @@
 // portrait by default, resizable and high-DPI aware. It turns mouse, touch, key and window events
 // into Input and Screen updates. One window per program.
 
+#include <functional>
 #include <memory>
 #include <string>
+
+struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -28,8 +32,12 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Moves the pending device events into `input` and `screen` (either may be null); false once
-    // the window was asked to close.
+    // the window was asked to close. The event tap, when set, sees every event first.
     bool PumpEvents(Input* input, Screen* screen);
+    // For a layer that reads the devices itself (the debug windows' Dear ImGui).
+    void SetEventTap(std::function<void(const SDL_Event&)> tap) { _eventTap = std::move(tap); }
+    [[nodiscard]] SDL_Window* GetSdlWindow() const;
+    [[nodiscard]] void* GetGlContext() const; // the SDL_GLContext
     // Shows what was drawn since the last call.
     void Present();
     [[nodiscard]] bool HasVsync() const { return _vsync; }
@@ -44,6 +52,7 @@ private:
     std::unique_ptr<Handles> _handles;
     bool _vsync = false;
     bool _mouseDown = false;
+    std::function<void(const SDL_Event&)> _eventTap;
 };
 
 } // namespace engine

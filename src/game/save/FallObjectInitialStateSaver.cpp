@@ -1,7 +1,6 @@
 #include "game/save/FallObjectInitialStateSaver.h"
 
 #include "engine/di/Container.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/save/BrokenRecord.h"
 #include "game/save/RecordText.h"
 
@@ -14,6 +13,10 @@ void FallObjectInitialStateSaver::Inject(engine::Injector& in) {
 void FallObjectInitialStateSaver::SaveFallObjectInitialState(
     const FallObjectInitialState& fallObjectInitialState) {
     _store->SetString(KEY, fallObjectInitialState.ToJson());
+}
+
+engine::SettingsStore::Transaction FallObjectInitialStateSaver::BeginTransaction() {
+    return engine::SettingsStore::Transaction(*_store);
 }
 
 void FallObjectInitialStateSaver::LoadFallObjectInitialState(FallObjectInitialState& fallObjectInitialState) {

@@ -1,13 +1,24 @@
 #pragma once
 // Stores the progress component under "fallObjectInitialState" and reads it back. It keeps no
 // state besides the settings store it writes to. Saving does not flush the store: the text reaches
-// the file with the store's next Save (the preferences save on nearly every change).
+// the file with the store's next Save (the preferences save on every change).
+//
+// One player action that changes both records (a purchase: the coins in the preferences, the
+// upgrade here) runs inside BeginTransaction's scope, so that a killed process never keeps the
+// payment without the upgrade or the upgrade without the payment:
+//
+//     auto transaction = saver.BeginTransaction();
+//     preferences.IncreaseCoins(-price);
+//     state.fakeMass += 1.0f;
+//     saver.SaveFallObjectInitialState(state);
+//     transaction.Commit(); // both records, one commit; throws as Save does (leaving the
+//                           // scope commits as well and only reports a failure)
 
+#include "engine/storage/SettingsStore.h"
 #include "game/save/FallObjectInitialState.h"
 
 namespace engine {
 class Injector;
-class SettingsStore;
 } // namespace engine
 
 namespace game {
@@ -26,6 +37,10 @@ public:
     // current values instead. A text it cannot read is kept under a backup key, the component
     // keeps its values, and those are saved in its place.
     void LoadFallObjectInitialState(FallObjectInitialState& fallObjectInitialState);
+
+    // A transaction on the store both records live in: every write of the preferences and of
+    // this record until its Commit (or the end of its scope) goes to the file in one commit.
+    [[nodiscard]] engine::SettingsStore::Transaction BeginTransaction();
 
 private:
     engine::SettingsStore* _store = nullptr;

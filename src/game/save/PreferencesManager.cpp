@@ -31,6 +31,9 @@ void PreferencesManager::Load() {
         KeepBrokenRecord(*_store, KEY, stored, e.what());
         _data = PreferencesData{};
     }
+    // Level numbers start at 1; the level loader works out the table entry from it and would
+    // index before the table's start with 0 or less.
+    _data.LevelIndex = std::max(_data.LevelIndex, MIN_LEVEL_INDEX);
     Save();
 }
 
@@ -65,7 +68,7 @@ void PreferencesManager::SetVibration(bool value) {
 }
 
 void PreferencesManager::SetLevelIndex(int value) {
-    _data.LevelIndex = std::max(value, 0);
+    _data.LevelIndex = std::max(value, MIN_LEVEL_INDEX);
     Save();
 }
 
@@ -78,6 +81,21 @@ void PreferencesManager::IncreaseCoins(int coins) {
     const std::int64_t sum = std::int64_t{_data.Coins} + coins;
     _data.Coins = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    Save();
+}
+
+void PreferencesManager::SetIsFirstRun(bool value) {
+    _data.IsFirstRun = value;
+    Save();
+}
+
+void PreferencesManager::SetIsShowRatePopup(bool value) {
+    _data.IsShowRatePopup = value;
+    Save();
+}
+
+void PreferencesManager::ClaimFirstRun() {
+    _data.IsFirstRun = false;
     Save();
 }
 

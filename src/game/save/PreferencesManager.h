@@ -2,7 +2,9 @@
 // The one owner of the preferences record for the whole run. Built by the project container:
 // on injection it reads "PreferencesData" from the settings store (first-run values when there is
 // none) and writes it straight back in canonical form. A stored text it cannot read is kept under
-// a backup key (see KeepBrokenRecord) and the record starts from first-run values.
+// a backup key (see KeepBrokenRecord) and the record starts from first-run values. Every change
+// of the record is written when it is made; inside a SettingsStore::Transaction the writes wait
+// for its commit.
 // Main thread only.
 
 #include "engine/di/Lifecycle.h"
@@ -21,6 +23,7 @@ class PreferencesManager : public IPreferencesManager, public IHyperCasualPrefer
 public:
     using Interfaces = engine::Interfaces<IPreferencesManager, IHyperCasualPreferencesManager>;
     static constexpr const char* KEY = "PreferencesData";
+    static constexpr int MIN_LEVEL_INDEX = 1; // the first level's number
 
     PreferencesManager() = default; // for the container, which then calls Inject
     // Loads from `store` at once; the store must outlive the manager.
@@ -48,11 +51,11 @@ public:
     [[nodiscard]] int GetCoins() const override { return _data.Coins; }
     // Saturates at the 32-bit range rather than wrapping.
     void IncreaseCoins(int coins) override;
-    void SetIsFirstRun(bool value) override { _data.IsFirstRun = value; }
+    void SetIsFirstRun(bool value) override;
     [[nodiscard]] bool IsFirstRun() const override { return _data.IsFirstRun; }
-    void SetIsShowRatePopup(bool value) override { _data.IsShowRatePopup = value; }
+    void SetIsShowRatePopup(bool value) override;
     [[nodiscard]] bool IsShowRatePopup() const override { return _data.IsShowRatePopup; }
-    void ClaimFirstRun() override { _data.IsFirstRun = false; }
+    void ClaimFirstRun() override;
     [[nodiscard]] int GetAdTimeIndex() const override { return _data.AdTimeIndex; }
     void SetAdTimeIndex(int value) override;
     [[nodiscard]] int GetLevelFailCounter() const override { return _data.LevelFailCounter; }

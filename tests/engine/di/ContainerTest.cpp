@@ -43,6 +43,12 @@ struct RolesA : Roles {
 struct RolesB : Roles {
     RolesB() { name = "B"; }
 };
+struct RolesC : Roles {
+    RolesC() { name = "C"; }
+};
+struct RolesD : Roles {
+    RolesD() { name = "D"; }
+};
 
 struct Canvas {
     std::string name;
@@ -160,7 +166,8 @@ TEST(Container, ChildSeesParentAndItsOwnComeFirst) {
     EXPECT_EQ(child->Resolve<IService>().Value(), 99);
 }
 
-TEST(Container, RolesRunInBindingOrder) {
+// A mediator bound after its services uses them while it is disposed: disposal runs backwards.
+TEST(Container, RolesRunInBindingOrderAndDisposeInReverse) {
     engine::Container c;
     std::vector<std::string> log;
     c.Bind<std::vector<std::string>>().FromInstance(log);
@@ -175,7 +182,27 @@ TEST(Container, RolesRunInBindingOrder) {
     c.Dispose();
     c.Tick();
     EXPECT_EQ(log, (std::vector<std::string>{"B.Initialize", "A.Initialize", "B.Tick", "A.Tick", "B.Tick",
-                                             "A.Tick", "B.Dispose", "A.Dispose"}));
+                                             "A.Tick", "A.Dispose", "B.Dispose"}));
+}
+
+// Binding one role interface registers that role only; a role bound by interface used to be
+// resolvable but was never called.
+TEST(Container, BindingARoleInterfaceRegistersThatRole) {
+    engine::Container c;
+    std::vector<std::string> log;
+    RolesD byInstance;
+    byInstance.log = &log;
+    c.Bind<std::vector<std::string>>().FromInstance(log);
+    c.Bind<engine::ITickable>().To<RolesA>().AsSingle();
+    c.Bind<engine::IInitializable>().To<RolesB>(); // transient, still made once for its role
+    c.Bind<engine::IDisposable>().To<RolesC>().AsCached().NonLazy(); // only what was made is disposed
+    c.Bind<engine::ITickable>().FromInstance(byInstance);
+    c.FinishInstall();
+    c.Initialize();
+    c.Tick();
+    c.Dispose();
+    EXPECT_EQ(log, (std::vector<std::string>{"B.Initialize", "A.Tick", "D.Tick", "C.Dispose"}));
+    EXPECT_EQ(c.ResolveAll<engine::ITickable>().size(), 2u);
 }
 
 TEST(Container, MissingBindingNamesTypeAndId) {
@@ -242,4 +269,55 @@ TEST(Container, ComponentSources) {
     auto& added = c.Resolve<Probe>("new");
     EXPECT_EQ(added.GetSceneObject().GetName(), "holder");
     EXPECT_NE(added.seenInAwake, nullptr);
+}
+
+namespace {
+struct Added : engine::Component {};
+} // namespace
+
+// Each resolve of a transient FromNewComponentOn added another component; it is single unless
+// the binding asks for transient, before or after naming the source.
+TEST(Container, NewComponentOnIsSingleUnlessAskedOtherwise) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Container&, engine::SceneObject&)> bind;
+        std::size_t components;
+    };
+    const std::vector<Case> cases = {
+        {"default",
+         [](engine::Container& c, engine::SceneObject& o) { c.Bind<Added>().FromNewComponentOn(o); }, 1},
+        {"two statements share it",
+         [](engine::Container& c, engine::SceneObject& o) {
+             c.Bind<Added>().FromNewComponentOn(o);
+             c.Bind<Added>().WithId("again").FromNewComponentOn(o);
+         },
+         1},
+        {"transient after",
+         [](engine::Container& c, engine::SceneObject& o) {
+             c.Bind<Added>().FromNewComponentOn(o).AsTransient();
+         },
+         3},
+        {"transient before",
+         [](engine::Container& c, engine::SceneObject& o) {
+             c.Bind<Added>().AsTransient().FromNewComponentOn(o);
+         },
+         3},
+    };
+    for (const auto& test : cases) {
+        engine::Engine engine;
+        engine.RegisterScene("S", [&test](engine::Scene& scene, engine::Container& c) {
+            test.bind(c, scene.CreateObject("holder"));
+        });
+        engine.LoadScene("S");
+        engine.RunFrame(0);
+        auto& c = *engine.GetActiveScene()->GetContainer();
+        for (int i = 0; i < 3; ++i) {
+            (void)c.Resolve<Added>();
+        }
+        if (c.HasBinding(typeid(Added), "again")) {
+            EXPECT_EQ(&c.Resolve<Added>("again"), &c.Resolve<Added>()) << test.name;
+        }
+        auto* holder = engine.GetActiveScene()->Find("holder");
+        EXPECT_EQ(holder->GetComponents<Added>().size(), test.components) << test.name;
+    }
 }

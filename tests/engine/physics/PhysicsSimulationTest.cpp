@@ -424,3 +424,54 @@ TEST_F(SimulationTest, HeldPiecesCostNoStepWork) {
     EXPECT_EQ(stats.movingBodies, 0);
     EXPECT_EQ(stats.contactPairs, 0) << "held pieces never pair with each other or the floor";
 }
+
+TEST_F(SimulationTest, StillObjectsGoStraightIntoTheFixedTreeAndStayThereWhenMoved) {
+    Floor();
+    std::vector<BodyHandle> held;
+    for (int i = 0; i < 50; ++i) {
+        held.push_back(Piece({(i % 10) * PIECE, 0.25f + (i / 10) * PIECE, 0.0f}, true));
+    }
+    PhysicsSimulation::Stats stats = sim.GetStats();
+    EXPECT_EQ(stats.fixedTreeProxies, 51) << "the floor and every held piece, before any step";
+    EXPECT_EQ(stats.dynamicTreeProxies, 0);
+
+    // Moved by the game, a held piece stays in the fixed tree and is found at its new place.
+    sim.SetBodyPose(held[0], {{0.0f, 0.25f, 5.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)});
+    EXPECT_EQ(sim.GetStats().dynamicTreeProxies, 0);
+    const auto hit = sim.Raycast({0.0f, 0.25f, 10.0f}, {0.0f, 0.0f, -1.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(sim.GetColliderBody(hit->collider), held[0]);
+    EXPECT_NEAR(hit->distance, 4.75f, 1e-4f);
+
+    // A moving body still meets the held pieces in the fixed tree.
+    const BodyHandle ball = Piece({0.0f, 4.0f, 0.0f}, false, 7, {0.0f, -5.0f, 0.0f});
+    EXPECT_EQ(sim.GetStats().dynamicTreeProxies, 1);
+    Steps(120);
+    EXPECT_GT(Y(ball), 2.5f) << "it lands on the top row of held pieces (top face at 2.5)";
+    EXPECT_LT(Y(ball), 2.9f);
+}
+
+TEST_F(SimulationTest, ABodyMadeInAFreedRecordStartsAfresh) {
+    Floor();
+    BodyDesc spinning;
+    spinning.pose.position = {0.0f, 3.0f, 0.0f};
+    spinning.isKinematic = true;
+    const BodyHandle first = sim.CreateBody(spinning);
+    sim.SetKinematic(first, false);
+    sim.SetVelocity(first, {5.0f, 0.0f, 0.0f});
+    sim.SetAngularVelocity(first, {0.0f, 9.0f, 0.0f});
+    sim.SetDrag(first, 3.0f);
+    Steps(3);
+    sim.DestroyBodyAndColliders(first);
+
+    const BodyHandle piece = Piece({2.0f, 0.25f, 0.0f}, false);
+    ASSERT_EQ(piece.index, first.index) << "the freed record is used again";
+    Steps(30);
+    EXPECT_TRUE(sim.IsResting(piece)) << "it was made without a velocity, standing on the floor";
+    EXPECT_NEAR(sim.GetBodyPose(piece).position.x, 2.0f, 1e-5f);
+    EXPECT_EQ(sim.GetVelocity(piece), glm::vec3(0.0f));
+    const auto hit = sim.Raycast({2.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(sim.GetColliderBody(hit->collider), piece);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+}

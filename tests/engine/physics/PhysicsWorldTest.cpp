@@ -214,3 +214,31 @@ TEST_F(PhysicsWorldTest, ForceModes) {
     heavy.AddForce({10.0f, 0.0f, 0.0f}, ForceMode::Impulse);
     EXPECT_FLOAT_EQ(heavy.GetVelocity().x, 1.0f);
 }
+
+TEST_F(PhysicsWorldTest, RayCastsSeeMovesMadeSinceTheLastStep) {
+    SceneObject& block = engine.CreateObject("block");
+    SceneObject& piece = Box("piece", {0.0f, 0.0f, 5.0f}, glm::vec3(1.0f), 6, &block.GetTransform());
+    piece.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeAll);
+    SceneObject& wall = Box("wall", {0.0f, 0.0f, 9.0f}, glm::vec3(1.0f));
+    Frames(1);
+    ASSERT_EQ(&physics.Raycast({0, 0, 0}, {0, 0, 1})->collider->GetSceneObject(), &piece);
+
+    // Level set-up places the block (its held pieces move with it) and the wall, and a tap comes
+    // in the same frame, before the next step: it meets them where they are drawn.
+    block.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+    wall.GetTransform().SetPosition({0.0f, 0.0f, 7.0f});
+    const auto past = physics.Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(past);
+    EXPECT_EQ(&past->collider->GetSceneObject(), &wall) << "the block has left the ray";
+    EXPECT_NEAR(past->distance, 6.5f, 1e-4f);
+    const auto moved = physics.Raycast({3, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(&moved->collider->GetSceneObject(), &piece);
+    EXPECT_NEAR(moved->distance, 4.5f, 1e-4f);
+
+    // The moves are followed once: the step after them leaves everything where the rays saw it.
+    Frames(1);
+    EXPECT_NEAR(physics.Raycast({3, 0, 0}, {0, 0, 1})->distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(piece.GetTransform().GetPosition().x, 3.0f, 1e-5f);
+    EXPECT_TRUE(piece.GetComponent<Rigidbody>()->IsSleeping());
+}

@@ -77,6 +77,31 @@ TEST(Material, NamedColoursAndTheMainOne) {
     EXPECT_TRUE(fog.IsTransparent());
 }
 
+TEST(Material, LookNumbersStartAtTheirDefaultsAndCanBeSet) {
+    engine::Material gold("gold", engine::MaterialShader::Lit, {1.0f, 0.76f, 0.33f, 1.0f});
+    EXPECT_FLOAT_EQ(gold.GetFloat(engine::Material::METALLIC), 0.0f);
+    EXPECT_FLOAT_EQ(gold.GetFloat(engine::Material::GLOSSINESS), engine::Material::DEFAULT_GLOSSINESS);
+    EXPECT_FLOAT_EQ(gold.GetFloat("_ShadeVariation"), engine::Material::DEFAULT_SHADE_VARIATION);
+    EXPECT_FLOAT_EQ(gold.GetFloat("_EdgeDarkening"), engine::Material::DEFAULT_EDGE_DARKENING);
+    gold.SetFloat("_Metallic", 1.0f);
+    gold.SetFloat("_Glossiness", 0.75f);
+    EXPECT_FLOAT_EQ(gold.GetFloat("_Metallic"), 1.0f);
+    EXPECT_FLOAT_EQ(gold.GetFloat("_Glossiness"), 0.75f);
+    EXPECT_FALSE(gold.HasFloat("_Wobble"));
+    EXPECT_FLOAT_EQ(gold.GetFloat("_Wobble"), 0.0f) << "a missing number reads 0";
+    gold.SetFloat("_Wobble", 2.0f);
+    EXPECT_TRUE(gold.HasFloat("_Wobble"));
+    const engine::Material copy(gold);
+    EXPECT_FLOAT_EQ(copy.GetFloat("_Metallic"), 1.0f) << "a copy keeps its looks";
+}
+
+TEST(Mesh, OnlyTheBoxIsMarkedAsABox) {
+    EXPECT_TRUE(engine::meshes::MakeBox({2.0f, 1.0f, 1.0f})->IsBox());
+    EXPECT_FALSE(engine::meshes::MakeSphere()->IsBox());
+    EXPECT_FALSE(engine::meshes::MakePlane()->IsBox());
+    EXPECT_FALSE(engine::meshes::MakeDie()->IsBox());
+}
+
 TEST(Gradient, BlendsBetweenKeysAndHoldsItsEnds) {
     const engine::Gradient g({{1.0f, {1, 1, 1, 1}}, {0.0f, {0, 0, 0, 1}}, {0.5f, {1, 0, 0, 1}}});
     EXPECT_EQ(g.Evaluate(-1.0f), glm::vec4(0, 0, 0, 1));

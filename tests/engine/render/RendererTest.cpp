@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
@@ -102,6 +105,126 @@ TEST_F(RendererTest, MaterialsShadeSubMeshesAndTransparentOnesComeLast) {
     EXPECT_EQ(frame.batches[1]->subMesh, 1u) << "materials past the last sub-mesh draw it again";
     EXPECT_EQ(frame.batches[2]->material, clear.get());
     EXPECT_TRUE(frame.batches[2]->transparent);
+}
+
+TEST_F(RendererTest, AMeshWithoutSubMeshesIsNotDrawn) {
+    // A mesh whose contents were moved away is left with no sub-meshes at all.
+    auto emptied = std::make_shared<engine::Mesh>(*engine::meshes::MakeBox());
+    const engine::Mesh taken(std::move(*emptied));
+    ASSERT_TRUE(emptied->GetSubMeshes().empty());
+    auto material = std::make_shared<engine::Material>();
+    auto& object = engine.CreateObject("emptied");
+    object.AddComponent<engine::MeshFilter>(emptied);
+    object.AddComponent<engine::MeshRenderer>(std::vector<engine::MaterialRef>{material, material});
+    Piece(nullptr, engine::meshes::MakeBox(), material);
+
+    const auto& frame = renderer->BuildFrame();
+    ASSERT_EQ(frame.batches.size(), 1u) << "only the whole box";
+    EXPECT_NE(frame.batches[0]->mesh, emptied.get());
+    EXPECT_EQ(frame.instanceCount, 1u);
+}
+
+TEST_F(RendererTest, TheKeptMeshFilterFollowsFiltersComingAndGoing) {
+    auto cube = engine::meshes::MakeBox();
+    auto ball = engine::meshes::MakeSphere();
+    auto material = std::make_shared<engine::Material>();
+    auto& object = Piece(nullptr, cube, material);
+    auto* renderer3d = object.GetComponent<engine::MeshRenderer>();
+    ASSERT_EQ(renderer->BuildFrame().batches.size(), 1u);
+    EXPECT_EQ(renderer->BuildFrame().batches[0]->mesh, cube.get());
+
+    // Destroyed: the renderer no longer holds it (the sanitizers would see a freed filter read).
+    engine::Destroy(*object.GetComponent<engine::MeshFilter>());
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(renderer3d->GetMeshFilter(), nullptr);
+    EXPECT_TRUE(renderer->BuildFrame().batches.empty());
+
+    // A filter added later is found, and a second one does not replace the first.
+    auto& added = object.AddComponent<engine::MeshFilter>(ball);
+    object.AddComponent<engine::MeshFilter>(cube);
+    EXPECT_EQ(renderer3d->GetMeshFilter(), &added);
+    ASSERT_EQ(renderer->BuildFrame().batches.size(), 1u);
+    EXPECT_EQ(renderer->BuildFrame().batches[0]->mesh, ball.get());
+
+    // The renderer may go first, with the filter staying behind, and the object after both.
+    engine::Destroy(*renderer3d);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(renderer->BuildFrame().batches.empty());
+    engine::DestroyImmediate(object);
+}
+
+TEST_F(RendererTest, KeptWorldMatricesFollowEveryKindOfMove) {
+    auto cube = engine::meshes::MakeBox();
+    auto material = std::make_shared<engine::Material>();
+    auto& root = engine.CreateObject("root");
+    auto& block = engine.CreateObject("block", &root.GetTransform());
+    auto& piece = Piece(&block.GetTransform(), cube, material);
+    piece.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    auto& other = Piece(&block.GetTransform(), cube, material);
+    other.GetTransform().SetLocalPosition({-1.0f, 0.0f, 0.0f});
+    const auto positionOf = [this](std::size_t instance) {
+        const auto& frame = renderer->BuildFrame();
+        return glm::vec3(frame.batches.at(0)->instances.at(instance).model[3]);
+    };
+    const auto near = [](const glm::vec3& a, const glm::vec3& b) { return glm::distance(a, b) < 1e-5f; };
+    EXPECT_TRUE(near(positionOf(0), {1.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(near(positionOf(0), {1.0f, 0.0f, 0.0f})) << "kept from the frame before";
+
+    // The grandparent moves: nothing on the pieces themselves changed.
+    root.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
+    EXPECT_TRUE(near(positionOf(0), {1.0f, 5.0f, 0.0f}));
+    EXPECT_TRUE(near(positionOf(1), {-1.0f, 5.0f, 0.0f}));
+    // The parent turns a quarter about y: +x goes to -z.
+    block.GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    EXPECT_TRUE(near(positionOf(0), {0.0f, 5.0f, -1.0f}));
+    // The physics writes a pose back without announcing it as a move.
+    piece.GetTransform().SetPoseFromPhysics({2.0f, 3.0f, 4.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(near(positionOf(0), {2.0f, 3.0f, 4.0f}));
+    // A scale, and a move to another parent.
+    piece.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    const glm::mat4& scaled = renderer->BuildFrame().batches.at(0)->instances.at(0).model;
+    EXPECT_NEAR(glm::length(glm::vec3(scaled[0])), 2.0f, 1e-4f);
+    piece.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(near(positionOf(0), {2.0f, 3.0f, 4.0f})) << "the world placement stays";
+    piece.GetTransform().SetLocalPosition({7.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(near(positionOf(0), {7.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(RendererTest, NeighbouringPiecesGetDifferentShadesThatStayWithThemAsTheyMove) {
+    auto cube = engine::meshes::MakeBox(glm::vec3(0.25f));
+    auto stone = std::make_shared<engine::Material>("stone");
+    auto& block = engine.CreateObject("block");
+    std::vector<engine::SceneObject*> pieces;
+    for (int i = 0; i < 64; ++i) {
+        auto& piece = Piece(&block.GetTransform(), cube, stone);
+        piece.GetTransform().SetLocalPosition(glm::vec3(i % 4, (i / 4) % 4, i / 16) * 0.25f);
+        pieces.push_back(&piece);
+    }
+    const auto shades = [this] {
+        std::vector<float> found;
+        for (const auto& instance : renderer->BuildFrame().batches.at(0)->instances) {
+            found.push_back(instance.shade);
+        }
+        return found;
+    };
+    const std::vector<float> first = shades();
+    ASSERT_EQ(first.size(), 64u);
+    std::set<float> distinct(first.begin(), first.end());
+    EXPECT_GT(distinct.size(), 48u) << "pieces side by side differ";
+    float low = 1.0f;
+    float high = 0.0f;
+    for (float shade : first) {
+        low = std::min(low, shade);
+        high = std::max(high, shade);
+    }
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LT(high, 1.0f);
+    EXPECT_GT(high - low, 0.5f) << "spread over the whole variation";
+
+    // A falling piece keeps its shade: it does not flicker as it moves.
+    pieces[5]->GetTransform().SetPoseFromPhysics({3.0f, -2.0f, 1.0f}, glm::quat(glm::vec3(0.3f, 0.2f, 0.1f)));
+    block.GetTransform().SetPosition({0.0f, 4.0f, 0.0f});
+    EXPECT_EQ(shades(), first);
 }
 
 TEST_F(RendererTest, HeadlessDrawsNothingAndHasNoScreenshot) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 
 namespace {
@@ -59,4 +61,61 @@ TEST(Lookup, LayersAreLimitedAndTagsCompare) {
     o.SetTag("activator");
     EXPECT_TRUE(o.CompareTag("activator"));
     EXPECT_FALSE(o.CompareTag("Activator"));
+}
+
+namespace {
+// An interface that is not the first base, so a component found as one sits at an offset.
+struct IScored {
+    virtual ~IScored() = default;
+    [[nodiscard]] virtual int Score() const = 0;
+};
+template <int N> struct Scored : engine::Component, IScored {
+    [[nodiscard]] int Score() const override { return N; }
+};
+template <int N> struct Plain : engine::Component {};
+struct Both : Marker, IScored {
+    Both() : Marker(7) {}
+    [[nodiscard]] int Score() const override { return 100 + id; }
+};
+} // namespace
+
+TEST(Lookup, LookupsByTypeAnswerTheSameAcrossManyTypesAndRepeats) {
+    // More kinds of component than the look-up remembers, asked for again and again, as a search
+    // through a block of pieces does.
+    engine::Engine engine;
+    auto& root = engine.CreateObject("root");
+    const auto fill = [&](engine::SceneObject& o) {
+        o.AddComponent<Plain<1>>();
+        o.AddComponent<Plain<2>>();
+        o.AddComponent<Scored<3>>();
+        o.AddComponent<Plain<4>>();
+        o.AddComponent<Plain<5>>();
+        o.AddComponent<Scored<6>>();
+        o.AddComponent<Plain<7>>();
+        o.AddComponent<Plain<8>>();
+        o.AddComponent<Plain<9>>();
+        o.AddComponent<Plain<10>>();
+        o.AddComponent<Both>();
+    };
+    for (int i = 0; i < 3; ++i) {
+        fill(engine.CreateObject("child", &root.GetTransform()));
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::vector<int> scores;
+        for (IScored* s : root.GetComponentsInChildren<IScored>()) {
+            scores.push_back(s->Score());
+        }
+        EXPECT_EQ(scores, (std::vector<int>{3, 6, 107, 3, 6, 107, 3, 6, 107}));
+        std::vector<int> ids;
+        for (Marker* m : root.GetComponentsInChildren<Marker>()) {
+            ids.push_back(m->id);
+        }
+        EXPECT_EQ(ids, (std::vector<int>{7, 7, 7}));
+        auto& first = root.GetTransform().GetChild(0).GetSceneObject();
+        EXPECT_EQ(first.GetComponent<Plain<10>>(), first.GetAllComponents()[9].get());
+        EXPECT_EQ(first.GetComponent<Other>(), nullptr);
+        EXPECT_EQ(first.GetComponent<Both>()->Score(), 107);
+        EXPECT_EQ(dynamic_cast<engine::Component*>(first.GetComponent<IScored>()),
+                  first.GetAllComponents()[2].get());
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Recorder.h"
@@ -166,4 +168,107 @@ TEST_F(SceneFixture, UnloadWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(l.back(), "unloaded Game1");
     EXPECT_EQ(engine.GetActiveScene(), nullptr);
     EXPECT_THROW(engine.UnloadScene(engine.GetPersistentScene()), std::logic_error);
+}
+
+namespace {
+
+// A piece that leaves debris behind when it goes, as breakable pieces do.
+class Spawner : public engine::Component {
+public:
+    Spawner(Log& log, int debris) : _log(&log), _debris(debris) {}
+
+protected:
+    void OnDestroy() override {
+        for (int i = 0; i < _debris; ++i) {
+            GetEngine().CreateObject("debris").AddComponent<Recorder>(*_log, "D" + std::to_string(i));
+        }
+    }
+
+private:
+    Log* _log;
+    int _debris;
+};
+
+long Count(const Log& log, const std::string& entry) {
+    return std::count(log.begin(), log.end(), entry);
+}
+
+} // namespace
+
+TEST(SceneLoad, ObjectsCreatedWhileTheSceneUnloadsGoWithIt) {
+    Log log;
+    engine::Engine engine;
+    engine.RegisterScene("S", [&log](engine::Scene& scene, engine::Container&) {
+        // More debris than the root list has room for, so that it must grow during the unload.
+        scene.CreateObject("piece").AddComponent<Spawner>(log, 40);
+        scene.CreateObject("other").AddComponent<Recorder>(log, "O");
+    });
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    log.clear();
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "D" + std::to_string(i);
+        EXPECT_EQ(Count(log, name + ".Awake"), 1) << name;
+        EXPECT_EQ(Count(log, name + ".OnDestroy"), 1) << name << " goes with the scene it was made in";
+    }
+    EXPECT_EQ(Count(log, "O.OnDestroy"), 1);
+    ASSERT_NE(engine.GetActiveScene(), nullptr);
+    EXPECT_EQ(engine.GetActiveScene()->GetRootObjects().size(), 2u) << "no debris in the new scene";
+    EXPECT_EQ(engine.GetActiveScene()->Find("debris"), nullptr);
+    EXPECT_EQ(engine.GetPersistentScene().Find("debris"), nullptr);
+}
+
+TEST(SceneLoad, ObjectsCreatedWhileTheEngineShutsDownAreDestroyedToo) {
+    Log log;
+    {
+        engine::Engine engine;
+        auto& kept = engine.CreateObject("kept");
+        kept.AddComponent<Spawner>(log, 40);
+        engine::DontDestroyOnLoad(kept);
+        engine.RunFrame(0);
+    }
+    EXPECT_EQ(Count(log, "D0.Awake"), 1);
+    EXPECT_EQ(Count(log, "D39.OnDestroy"), 1);
+}
+
+namespace {
+
+// An Inject with a side effect: it counts how often it ran.
+struct Counted : engine::Component {
+    explicit Counted(int& n) : injections(&n) {}
+    int* injections;
+    void Inject(engine::Injector&) override { ++*injections; }
+};
+
+} // namespace
+
+TEST(SceneLoad, EveryComponentIsInjectedOnce) {
+    int fromTemplate = 0;
+    int plain = 0;
+    int viaProject = 0;
+    engine::Engine engine;
+    engine.RegisterScene("S", [&](engine::Scene& scene, engine::Container& container) {
+        scene.CreateObject("plain").AddComponent<Counted>(plain);
+        const engine::ObjectTemplate block{"block", [&](engine::SceneObject& root) {
+                                               root.AddComponent<Counted>(fromTemplate);
+                                               scene.GetEngine()
+                                                   .CreateObject("piece", &root.GetTransform())
+                                                   .AddComponent<Counted>(fromTemplate);
+                                           }};
+        scene.GetEngine().Instantiate(block, nullptr, &container);
+        scene.GetEngine().Instantiate(block, nullptr, &scene.GetEngine().GetProjectContainer());
+        container.InstantiateTemplate(engine::ObjectTemplate{
+            "other", [&](engine::SceneObject& root) { root.AddComponent<Counted>(viaProject); }});
+    });
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(fromTemplate, 4) << "two blocks of two components, each injected once";
+    EXPECT_EQ(viaProject, 1);
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    EXPECT_EQ(plain, 2) << "a reload injects the new scene once";
+    EXPECT_EQ(fromTemplate, 8);
 }

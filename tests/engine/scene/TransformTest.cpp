@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/Engine.h"
@@ -86,4 +88,85 @@ TEST_F(TransformFixture, MovesByTheGameAreListedOnceAndPhysicsWritesAreNot) {
     a.GetTransform().SetLocalPosition({3, 0, 0});
     engine::DestroyImmediate(a);
     EXPECT_TRUE(engine.TakeMovedTransforms().empty()) << "a destroyed transform is not handed out";
+}
+
+TEST_F(TransformFixture, WorldPlacementFollowsEveryChangeAboveIt) {
+    // Each step changes something above the queried leaf after its world placement was read.
+    auto& root = engine.CreateObject("root");
+    auto& middle = engine.CreateObject("middle", &root.GetTransform());
+    auto& leaf = engine.CreateObject("leaf", &middle.GetTransform());
+    auto& other = engine.CreateObject("other");
+    other.GetTransform().SetLocalPosition({0, 10, 0});
+    engine::Transform& t = leaf.GetTransform();
+    t.SetLocalPosition({0, 0, 1});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        glm::vec3 position;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, {0, 0, 1}},
+        {"root moves",
+         [&] {
+             root.GetTransform().SetLocalPosition({5, 0, 0});
+         },
+         {5, 0, 1}},
+        {"middle turns",
+         [&] {
+             middle.GetTransform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {6, 0, 0}},
+        {"root scales",
+         [&] {
+             root.GetTransform().SetLocalScale({2, 2, 2});
+         },
+         {7, 0, 0}},
+        {"physics places middle",
+         [&] {
+             middle.GetTransform().SetPoseFromPhysics({1, 1, 1}, glm::quat(1, 0, 0, 0));
+         },
+         {1, 1, 3}},
+        {"middle moves under other",
+         [&] { middle.GetTransform().SetParent(&other.GetTransform(), false); },
+         {-2, 10.5f, 1.5f}},
+        {"other moves",
+         [&] {
+             other.GetTransform().SetPosition({0, 20, 0});
+         },
+         {-2, 20.5f, 1.5f}},
+        {"leaf moves to the root", [&] { t.SetParent(nullptr, true); }, {-2, 20.5f, 1.5f}},
+        {"the old parent moves",
+         [&] {
+             other.GetTransform().SetPosition({0, 0, 0});
+         },
+         {-2, 20.5f, 1.5f}},
+    };
+    for (const Step& step : steps) {
+        (void)t.GetPosition(); // the placement is remembered before the change
+        (void)t.GetLocalToWorldMatrix();
+        step.change();
+        SCOPED_TRACE(step.name);
+        ExpectNear(t.GetPosition(), step.position);
+        ExpectNear(glm::vec3(t.GetLocalToWorldMatrix()[3]), step.position);
+        ExpectNear(t.InverseTransformPoint(step.position), {0, 0, 0});
+    }
+}
+
+TEST_F(TransformFixture, PhysicsWriteBackUnderATurnedParentLandsWhereAsked) {
+    auto& block = engine.CreateObject("block");
+    block.GetTransform().SetPositionAndRotation({3, 0, 0}, engine::QuatFromEuler({0, 90, 0}));
+    auto& piece = engine.CreateObject("piece", &block.GetTransform());
+    const glm::quat tilt = engine::QuatFromEuler({30, 0, 0});
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 target(static_cast<float>(i), 1.0f, 2.0f);
+        piece.GetTransform().SetPoseFromPhysics(target, tilt);
+        ExpectNear(piece.GetTransform().GetPosition(), target);
+        EXPECT_NEAR(std::abs(glm::dot(piece.GetTransform().GetRotation(), tilt)), 1.0f, 1e-5f);
+    }
+    engine.TakeMovedTransforms();
+    block.GetTransform().SetPosition({0, 0, 0});
+    const auto moved = engine.TakeMovedTransforms();
+    ASSERT_EQ(moved.size(), 1u) << "a parent's move is listed once; systems walk its children";
+    EXPECT_EQ(moved[0], &block.GetTransform());
+    ExpectNear(piece.GetTransform().GetPosition(), {-1, 1, 2}); // the piece moves with its block
 }

@@ -174,6 +174,56 @@ TEST_F(SettingsStoreTest, SaveWritesEveryPendingChangeInOneGo) {
     EXPECT_EQ(ReadTable(file), (std::map<std::string, std::string>{{"a", "new"}, {"y", "changed"}}));
 }
 
+TEST_F(SettingsStoreTest, ATransactionTurnsItsSavesIntoOneCommit) {
+    SettingsStore store(file);
+    const long commitsBefore = store.GetCommitCount();
+    {
+        SettingsStore::Transaction outer(store);
+        store.SetString("coins", "293");
+        store.Save();
+        {
+            SettingsStore::Transaction inner(store);
+            store.SetString("upgrade", "1");
+            store.Save();
+            inner.Commit(); // an inner commit only closes its own scope
+        }
+        store.SetString("progress", "0.5"); // never saved on its own: the commit carries it
+        EXPECT_TRUE(store.IsInTransaction());
+        EXPECT_TRUE(ReadTable(file).empty());
+        EXPECT_EQ(store.GetString("coins"), "293");
+        outer.Commit();
+        outer.Commit(); // twice does nothing
+        EXPECT_FALSE(store.IsInTransaction());
+    }
+    EXPECT_EQ(store.GetCommitCount(), commitsBefore + 1);
+    EXPECT_EQ(ReadTable(file),
+              (std::map<std::string, std::string>{{"coins", "293"}, {"progress", "0.5"}, {"upgrade", "1"}}));
+
+    {
+        SettingsStore::Transaction scope(store); // the end of the scope commits too
+        store.SetString("coins", "286");
+        store.Save();
+    }
+    EXPECT_EQ(ReadTable(file).at("coins"), "286");
+    EXPECT_EQ(store.GetCommitCount(), commitsBefore + 2);
+}
+
+TEST_F(SettingsStoreTest, ATransactionLeftByAnExceptionWritesNothingAndKeepsTheChanges) {
+    SettingsStore store(file);
+    try {
+        SettingsStore::Transaction transaction(store);
+        store.SetString("coins", "293");
+        store.Save();
+        throw std::runtime_error("the upgrade failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(store.IsInTransaction());
+    EXPECT_TRUE(ReadTable(file).empty());
+    EXPECT_TRUE(store.HasPendingChanges());
+    store.Save();
+    EXPECT_EQ(ReadTable(file).at("coins"), "293");
+}
+
 TEST_F(SettingsStoreTest, AFailedSaveWritesNothingAndKeepsTheChanges) {
     {
         SettingsStore store(file);

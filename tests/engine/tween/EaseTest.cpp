@@ -28,6 +28,7 @@ TEST_P(EachEase, TweenLandsExactlyOnItsEndValue) {
     float value = 0.3f;
     bool completed = false;
     tweens.ToFloat([&] { return value; }, [&](float v) { value = v; }, 0.1f, 1.0f)
+        .SetTarget(&value)
         .SetEase(GetParam())
         .OnComplete([&] { completed = true; });
     for (int i = 0; i < 7; ++i) {

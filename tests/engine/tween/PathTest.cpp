@@ -73,6 +73,7 @@ TEST(TweenPath, TweenStartsAtTheValueAndMeetsEachPointAtItsShareOfTheLength) {
     std::vector<glm::vec3> points(ZIGZAG.begin() + 1, ZIGZAG.end());
     bool done = false;
     tweens.PathTo([&] { return position; }, [&](glm::vec3 p) { position = p; }, points, 2.0f)
+        .SetTarget(&position)
         .SetEase(engine::Ease::Linear)
         .OnComplete([&] { done = true; });
     std::vector<glm::vec3> visited;
@@ -100,6 +101,7 @@ TEST(TweenPath, TopDown2DKeepsTheValueInItsPlane) {
     tweens
         .PathTo([&] { return position; }, [&](glm::vec3 p) { position = p; },
                 {{1, 1, 0}, {2, 0, -3}, {3, 1, 9}}, 1.0f, engine::PathOptions{.topDown2D = true})
+        .SetTarget(&position)
         .OnUpdate([&] {
             zMin = std::min(zMin, position.z);
             zMax = std::max(zMax, position.z);
@@ -116,6 +118,7 @@ TEST(TweenPath, EndlessRestartReturnsToTheFirstPointEachPass) {
     engine::TweenManager tweens;
     glm::vec3 position{0.0f};
     tweens.PathTo([&] { return position; }, [&](glm::vec3 p) { position = p; }, {{1, 0, 0}, {1, 1, 0}}, 1.0f)
+        .SetTarget(&position)
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1, engine::LoopType::Restart);
     tweens.Update(0.999f);

@@ -27,7 +27,7 @@ struct Value {
 };
 
 Tween Linear(TweenManager& tweens, Value& value, float end, float duration) {
-    return tweens.ToFloat(value.Get(), value.Set(), end, duration).SetEase(Ease::Linear);
+    return tweens.ToFloat(value.Get(), value.Set(), end, duration).SetTarget(&value).SetEase(Ease::Linear);
 }
 
 TEST(TweenSequence, AppendPlacesAtTheEndJoinAtTheStartOfTheLastOne) {
@@ -118,6 +118,7 @@ TEST(TweenSequence, EndlessRestartWithYoyoAndIncrementalChildren) {
     Value angle;
     Sequence seq = tweens.CreateSequence();
     seq.Append(tweens.ToFloat(height.Get(), height.Set(), 0.25f, 2.0f)
+                   .SetTarget(&height)
                    .SetEase(Ease::InOutSine)
                    .SetLoops(2, LoopType::Yoyo))
         .Join(Linear(tweens, angle, 180.0f, 2.0f).SetLoops(2, LoopType::Incremental))

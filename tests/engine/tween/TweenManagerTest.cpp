@@ -7,41 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include "TweenValueProbe.h"
+
 namespace {
 
 using engine::Ease;
 using engine::LoopType;
 using engine::Tween;
 using engine::TweenManager;
-
-constexpr float FRAME = 1.0f / 60.0f;
-
-// A float that tweens read and write, with a log of every value written.
-struct Value {
-    float v = 0.0f;
-    std::vector<float> written;
-    std::function<float()> Get() {
-        return [this] { return v; };
-    }
-    std::function<void(float)> Set() {
-        return [this](float x) {
-            v = x;
-            written.push_back(x);
-        };
-    }
-};
-
-void Advance(TweenManager& tweens, float seconds, float step = FRAME) {
-    const int frames = static_cast<int>(seconds / step + 0.5f);
-    for (int i = 0; i < frames; ++i) {
-        tweens.Update(step);
-    }
-}
+using tweentest::Advance;
+using tweentest::FRAME;
+using tweentest::owner;
+using tweentest::Value;
 
 TEST(TweenValue, LinearFloatFollowsTime) {
     TweenManager tweens;
     Value x;
-    tweens.ToFloat(x.Get(), x.Set(), 4.0f, 1.0f).SetEase(Ease::Linear);
+    tweens.ToFloat(x.Get(), x.Set(), 4.0f, 1.0f).SetTarget(&x).SetEase(Ease::Linear);
     tweens.Update(0.25f);
     EXPECT_FLOAT_EQ(x.v, 1.0f);
     tweens.Update(0.5f);
@@ -54,10 +36,10 @@ TEST(TweenValue, DefaultEaseIsOutQuadAndSettable) {
     TweenManager tweens;
     EXPECT_EQ(tweens.GetDefaultEase(), Ease::OutQuad);
     Value a;
-    tweens.ToFloat(a.Get(), a.Set(), 1.0f, 1.0f);
+    tweens.ToFloat(a.Get(), a.Set(), 1.0f, 1.0f).SetTarget(&a);
     tweens.SetDefaultEase(Ease::InQuad);
     Value b;
-    tweens.ToFloat(b.Get(), b.Set(), 1.0f, 1.0f);
+    tweens.ToFloat(b.Get(), b.Set(), 1.0f, 1.0f).SetTarget(&b);
     tweens.Update(0.5f);
     EXPECT_FLOAT_EQ(a.v, 0.75f); // made before the change
     EXPECT_FLOAT_EQ(b.v, 0.25f);
@@ -69,10 +51,13 @@ TEST(TweenValue, VectorsAndColourInterpolatePerComponent) {
     glm::vec3 v3{1.0f, 2.0f, 3.0f};
     glm::vec4 colour{0.0f, 0.0f, 0.0f, 0.0f};
     tweens.ToVec2([&] { return v2; }, [&](glm::vec2 v) { v2 = v; }, {2.0f, -2.0f}, 1.0f)
+        .SetTarget(&v2)
         .SetEase(Ease::Linear);
     tweens.ToVec3([&] { return v3; }, [&](glm::vec3 v) { v3 = v; }, {3.0f, 2.0f, 1.0f}, 1.0f)
+        .SetTarget(&v3)
         .SetEase(Ease::Linear);
     tweens.ToColor([&] { return colour; }, [&](glm::vec4 c) { colour = c; }, {0.0f, 0.0f, 0.0f, 0.5f}, 0.25f)
+        .SetTarget(&colour)
         .SetEase(Ease::Linear);
     tweens.Update(0.125f);
     EXPECT_FLOAT_EQ(colour.a, 0.25f);
@@ -90,6 +75,7 @@ TEST(TweenValue, VirtualFloatReportsEveryValue) {
     std::vector<float> seen;
     bool done = false;
     tweens.VirtualFloat(0.0f, 2.0f, 1.0f, [&](float v) { seen.push_back(v); })
+        .SetTarget(&owner)
         .SetEase(Ease::Linear)
         .OnComplete([&] { done = true; });
     for (int i = 0; i < 4; ++i) {
@@ -103,7 +89,7 @@ TEST(TweenValue, StartsOnTheNextUpdateAndReadsItsStartThen) {
     TweenManager tweens;
     Value x;
     x.v = 1.0f;
-    tweens.ToFloat(x.Get(), x.Set(), 3.0f, 1.0f).SetEase(Ease::Linear);
+    tweens.ToFloat(x.Get(), x.Set(), 3.0f, 1.0f).SetTarget(&x).SetEase(Ease::Linear);
     x.v = 2.0f; // changed after creation, before the first update: the tween starts from here
     EXPECT_TRUE(x.written.empty());
     tweens.Update(0.5f);
@@ -114,7 +100,7 @@ TEST(TweenValue, DurationZeroCompletesOnTheNextUpdateWithTheEndValue) {
     TweenManager tweens;
     Value x;
     int completions = 0;
-    Tween t = tweens.ToFloat(x.Get(), x.Set(), 5.0f, 0.0f).OnComplete([&] { ++completions; });
+    Tween t = tweens.ToFloat(x.Get(), x.Set(), 5.0f, 0.0f).SetTarget(&x).OnComplete([&] { ++completions; });
     EXPECT_EQ(x.v, 0.0f);
     EXPECT_TRUE(t.IsActive());
     tweens.Update(FRAME);
@@ -127,7 +113,7 @@ TEST(TweenValue, DurationZeroCompletesOnTheNextUpdateWithTheEndValue) {
 TEST(TweenValue, DelayHoldsTheStartAndIsNotPartOfPlayTime) {
     TweenManager tweens;
     Value x;
-    Tween t = tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+    Tween t = tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).SetTarget(&x).SetEase(Ease::Linear).SetDelay(0.5f);
     tweens.Update(0.25f);
     x.v = 10.0f; // still in the delay: the start value is read when it ends
     tweens.Update(0.25f);
@@ -143,7 +129,7 @@ TEST(TweenValue, DelayHoldsTheStartAndIsNotPartOfPlayTime) {
 TEST(TweenValue, DelayLeftoverCarriesIntoThePlay) {
     TweenManager tweens;
     Value x;
-    tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.3f);
+    tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).SetTarget(&x).SetEase(Ease::Linear).SetDelay(0.3f);
     tweens.Update(0.5f); // 0.3 of delay, then 0.2 of play
     EXPECT_NEAR(x.v, 0.2f, 1e-6f);
 }
@@ -152,7 +138,9 @@ TEST(TweenValue, TwoSecondsOfFramesCompleteAfterExactly120Frames) {
     TweenManager tweens;
     int frame = 0;
     int completedAt = -1;
-    tweens.VirtualFloat(0.0f, 2.0f, 2.0f, {}).SetEase(Ease::Linear).OnComplete([&] { completedAt = frame; });
+    tweens.VirtualFloat(0.0f, 2.0f, 2.0f, {}).SetTarget(&owner).SetEase(Ease::Linear).OnComplete([&] {
+        completedAt = frame;
+    });
     for (frame = 1; frame <= 200 && completedAt < 0; ++frame) {
         tweens.Update(FRAME);
     }
@@ -168,7 +156,9 @@ struct LoopCase {
 };
 
 // Names the case in test output instead of printing its bytes.
-void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LoopCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TweenLoops : public ::testing::TestWithParam<LoopCase> {};
 
@@ -178,6 +168,7 @@ TEST_P(TweenLoops, ValuesAlongTheWay) {
     Value x;
     int completions = 0;
     Tween t = tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f)
+                  .SetTarget(&x)
                   .SetEase(Ease::Linear)
                   .SetLoops(c.loops, c.type)
                   .OnComplete([&] { ++completions; });
@@ -204,243 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TweenValue, YoyoReplaysTheEaseBackwards) {
     TweenManager tweens;
     Value x;
-    tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo);
+    tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f)
+        .SetTarget(&x)
+        .SetEase(Ease::InQuad)
+        .SetLoops(2, LoopType::Yoyo);
     tweens.Update(0.25f);
     const float forwardAtQuarter = x.v;
     tweens.Update(1.5f); // 0.25 s before the end of the backward loop
     EXPECT_FLOAT_EQ(x.v, forwardAtQuarter);
-}
-
-TEST(TweenKill, WithoutCompletingLeavesTheValueAndSkipsOnComplete) {
-    TweenManager tweens;
-    Value x;
-    bool completed = false;
-    int kills = 0;
-    Tween t = tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f)
-                  .SetEase(Ease::Linear)
-                  .OnComplete([&] { completed = true; })
-                  .OnKill([&] { ++kills; });
-    tweens.Update(0.5f);
-    t.Kill();
-    EXPECT_FALSE(t.IsActive());
-    EXPECT_EQ(kills, 1);
-    tweens.Update(1.0f);
-    EXPECT_FLOAT_EQ(x.v, 0.5f);
-    EXPECT_FALSE(completed);
-    t.Kill(); // a second kill of a gone tween does nothing
-    EXPECT_EQ(kills, 1);
-}
-
-TEST(TweenKill, CompletingJumpsToTheEndAndFiresOnCompleteOnce) {
-    TweenManager tweens;
-    Value x;
-    int completions = 0;
-    int kills = 0;
-    Tween t = tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f)
-                  .SetLoops(3, LoopType::Incremental)
-                  .OnComplete([&] { ++completions; })
-                  .OnKill([&] { ++kills; });
-    tweens.Update(0.3f);
-    t.Complete();
-    EXPECT_EQ(x.v, 3.0f); // the end of the last loop
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(kills, 1);
-    tweens.Update(1.0f);
-    EXPECT_EQ(completions, 1);
-}
-
-TEST(TweenKill, CompletingATweenThatHasNotStartedReadsItsStartFirst) {
-    TweenManager tweens;
-    Value x;
-    x.v = 4.0f;
-    tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).SetLoops(2, LoopType::Yoyo).SetDelay(5.0f).SetId("pending");
-    EXPECT_EQ(tweens.KillById("pending", true), 1);
-    EXPECT_EQ(x.v, 4.0f); // a yoyo ends where it started
-}
-
-TEST(TweenKill, ByIdByTargetAndAllCountWhatTheyKill) {
-    TweenManager tweens;
-    int a = 0;
-    int b = 0;
-    Value x;
-    Value y;
-    Value z;
-    Tween tx = tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).SetId("punch").SetTarget(&a);
-    Tween ty = tweens.ToFloat(y.Get(), y.Set(), 1.0f, 1.0f).SetId("punch").SetTarget(&b);
-    Tween tz = tweens.ToFloat(z.Get(), z.Set(), 1.0f, 1.0f).SetId("other").SetTarget(&b);
-    EXPECT_EQ(tweens.KillByTarget(&a), 1);
-    EXPECT_FALSE(tx.IsActive());
-    EXPECT_TRUE(ty.IsActive());
-    EXPECT_EQ(tweens.KillById("missing"), 0);
-    EXPECT_EQ(tweens.KillByTarget(nullptr), 0);
-    EXPECT_EQ(tweens.KillById("punch", true), 1);
-    EXPECT_EQ(y.v, 1.0f);
-    EXPECT_TRUE(tweens.IsTweening(&b));
-    EXPECT_EQ(tweens.GetActiveCount(), 1);
-    EXPECT_EQ(tweens.KillAll(), 1);
-    EXPECT_FALSE(tz.IsActive());
-    EXPECT_EQ(tweens.GetActiveCount(), 0);
-    EXPECT_EQ(tweens.KillAll(), 0);
-}
-
-TEST(TweenKill, ByTargetFollowsAChangeOfTargetAndForgetsGoneTweens) {
-    TweenManager tweens;
-    int a = 0;
-    int b = 0;
-    Tween t = tweens.VirtualFloat(0.0f, 1.0f, 1.0f, {}).SetTarget(&a);
-    t.SetTarget(&b);
-    EXPECT_FALSE(tweens.IsTweening(&a));
-    EXPECT_EQ(tweens.KillByTarget(&a), 0);
-    EXPECT_TRUE(tweens.IsTweening(&b));
-    tweens.VirtualFloat(0.0f, 1.0f, 0.1f, {}).SetTarget(&a);
-    tweens.Update(0.2f); // completed and gone
-    EXPECT_FALSE(tweens.IsTweening(&a));
-    EXPECT_EQ(tweens.KillByTarget(&a), 0);
-    Tween again = tweens.VirtualFloat(0.0f, 1.0f, 1.0f, {}).SetTarget(&a);
-    engine::Sequence seq = tweens.CreateSequence();
-    seq.Append(tweens.VirtualFloat(0.0f, 1.0f, 1.0f, {}).SetTarget(&b)).SetTarget(&a);
-    EXPECT_EQ(tweens.GetTrackedTargetCount(), 2u);
-    EXPECT_EQ(tweens.KillByTarget(&a), 2);
-    EXPECT_EQ(tweens.KillByTarget(&b), 1);
-    // Nothing stays behind for targets whose tweens are gone, level after level.
-    EXPECT_EQ(tweens.GetTrackedTargetCount(), 0u);
-}
-
-TEST(TweenKill, KillAllCancelsPendingCompletions) {
-    TweenManager tweens;
-    int fired = 0;
-    tweens.VirtualFloat(0.0f, 2.0f, 4.0f, {}).SetEase(Ease::Linear).OnComplete([&] { ++fired; });
-    tweens.VirtualFloat(0.0f, 1.0f, 1.0f, {}).SetDelay(3.0f).OnComplete([&] { ++fired; });
-    Advance(tweens, 2.0f);
-    EXPECT_EQ(tweens.KillAll(), 2);
-    Advance(tweens, 10.0f);
-    EXPECT_EQ(fired, 0);
-}
-
-TEST(TweenKill, KillAllCompletingFiresEachOnCompleteAndKeepsTweensMadeByThem) {
-    TweenManager tweens;
-    Value x;
-    std::vector<std::string> order;
-    Tween follow;
-    tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).OnComplete([&] {
-        order.push_back("first");
-        follow = tweens.VirtualFloat(0.0f, 1.0f, 1.0f, {});
-    });
-    tweens.VirtualFloat(0.0f, 1.0f, 1.0f, {}).OnComplete([&] { order.push_back("second"); });
-    EXPECT_EQ(tweens.KillAll(true), 2);
-    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
-    EXPECT_EQ(x.v, 1.0f);
-    EXPECT_TRUE(follow.IsActive());
-    EXPECT_EQ(tweens.GetActiveCount(), 1);
-}
-
-TEST(TweenCallbacks, OnCompleteStartingATweenRunsItFromTheNextUpdate) {
-    TweenManager tweens;
-    Value x;
-    Value y;
-    tweens.ToFloat(x.Get(), x.Set(), 1.0f, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
-        tweens.ToFloat(y.Get(), y.Set(), 1.0f, 0.5f).SetEase(Ease::Linear);
-    });
-    tweens.Update(0.5f);
-    EXPECT_EQ(x.v, 1.0f);
-    EXPECT_TRUE(y.written.empty()); // created during the walk: not advanced in it
-    tweens.Update(0.25f);
-    EXPECT_FLOAT_EQ(y.v, 0.5f);
-}
-
-TEST(TweenCallbacks, UpdateCallbackKillingAllStopsTheRestOfTheFrame) {
-    TweenManager tweens;
-    Value first;
-    Value second;
-    bool completed = false;
-    tweens.ToFloat(first.Get(), first.Set(), 1.0f, 1.0f).OnUpdate([&] { tweens.KillAll(); });
-    tweens.ToFloat(second.Get(), second.Set(), 1.0f, 0.1f).OnComplete([&] { completed = true; });
-    tweens.Update(0.5f);
-    EXPECT_EQ(first.written.size(), 1u);
-    EXPECT_TRUE(second.written.empty());
-    tweens.Update(0.5f);
-    EXPECT_FALSE(completed);
-    EXPECT_EQ(tweens.GetActiveCount(), 0);
-}
-
-TEST(TweenCallbacks, CallbacksMayKillOrCompleteThemselvesAndOthers) {
-    TweenManager tweens;
-    Value x;
-    Value y;
-    int completions = 0;
-    Tween other = tweens.ToFloat(y.Get(), y.Set(), 1.0f, 5.0f).OnComplete([&] { ++completions; });
-    Tween self;
-    self = tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).OnUpdate([&] {
-        other.Complete();
-        self.Kill(true); // completing itself from its own update: on-complete once
-    });
-    self.OnComplete([&] {
-        ++completions;
-        self.Complete(); // already completing: nothing more
-    });
-    tweens.Update(0.1f);
-    EXPECT_EQ(completions, 2);
-    EXPECT_EQ(x.v, 1.0f);
-    EXPECT_EQ(y.v, 1.0f);
-    EXPECT_EQ(tweens.GetActiveCount(), 0);
-}
-
-TEST(TweenCallbacks, CompletingItselfFromItsOwnOnCompleteRunsItOnce) {
-    TweenManager tweens;
-    int completions = 0;
-    Tween t;
-    t = tweens.VirtualFloat(0.0f, 1.0f, 0.1f, {}).OnComplete([&] {
-        ++completions;
-        t.Complete();
-    });
-    tweens.Update(0.2f);
-    EXPECT_EQ(completions, 1);
-}
-
-TEST(TweenCallbacks, UpdateFromInsideACallbackIsRefused) {
-    TweenManager tweens(engine::TweenOptions{.safeMode = false});
-    tweens.VirtualFloat(0.0f, 1.0f, 1.0f, {}).OnUpdate([&] { tweens.Update(0.1f); });
-    EXPECT_THROW(tweens.Update(0.1f), std::logic_error);
-}
-
-TEST(TweenHandle, StaysSafeAfterTheTweenAndTheManagerAreGone) {
-    Tween kept;
-    {
-        TweenManager tweens;
-        kept = tweens.VirtualFloat(0.0f, 1.0f, 0.1f, {});
-        tweens.Update(1.0f);
-        EXPECT_FALSE(kept.IsActive());
-        kept = tweens.VirtualFloat(0.0f, 1.0f, 10.0f, {});
-        EXPECT_TRUE(kept.IsActive());
-    }
-    EXPECT_FALSE(kept.IsActive());
-    kept.SetEase(Ease::Linear).SetLoops(2).OnComplete([] {});
-    kept.Kill(true);
-    kept.Restart();
-    EXPECT_EQ(kept.GetDuration(), 0.0f);
-    Tween empty;
-    EXPECT_FALSE(empty.IsPlaying());
-    empty.Kill();
-}
-
-TEST(TweenHandle, PausePlayAndRestart) {
-    TweenManager tweens;
-    Value x;
-    Tween t = tweens.ToFloat(x.Get(), x.Set(), 1.0f, 1.0f).SetEase(Ease::Linear);
-    tweens.Update(0.5f);
-    t.Pause();
-    EXPECT_TRUE(t.IsActive());
-    EXPECT_FALSE(t.IsPlaying());
-    tweens.Update(0.25f);
-    EXPECT_FLOAT_EQ(x.v, 0.5f);
-    t.Play();
-    tweens.Update(0.25f);
-    EXPECT_FLOAT_EQ(x.v, 0.75f);
-    t.Restart();
-    EXPECT_EQ(x.v, 0.0f); // the start it read the first time
-    tweens.Update(0.5f);
-    EXPECT_FLOAT_EQ(x.v, 0.5f);
-    EXPECT_FLOAT_EQ(t.GetDuration(), 1.0f);
 }
 
 TEST(TweenPunch, ShakesAboutTheRestAndEndsExactlyThere) {
@@ -448,8 +210,10 @@ TEST(TweenPunch, ShakesAboutTheRestAndEndsExactlyThere) {
     glm::vec3 scale{1.0f, 2.0f, 1.0f};
     float highest = 0.0f;
     float lowest = 10.0f;
-    Tween t = tweens.Punch([&] { return scale; }, [&](glm::vec3 s) { scale = s; }, {1.1f, 1.1f, 0.0f}, 0.25f,
-                           10, 1.0f);
+    Tween t = tweens
+                  .Punch([&] { return scale; }, [&](glm::vec3 s) { scale = s; }, {1.1f, 1.1f, 0.0f}, 0.25f,
+                         10, 1.0f)
+                  .SetTarget(&scale);
     t.OnUpdate([&] {
         highest = std::max(highest, scale.x);
         lowest = std::min(lowest, scale.x);
@@ -469,6 +233,7 @@ TEST(TweenPunch, SwingsDieDownOverTheDuration) {
     float middle = 0.0f;
     int frame = 0;
     tweens.Punch([&] { return scale; }, [&](glm::vec3 s) { scale = s; }, glm::vec3(1.0f), 1.0f, 10, 1.0f)
+        .SetTarget(&scale)
         .OnUpdate([&] {
             ++frame;
             float& peak = frame <= 25 ? early : (frame > 75 ? late : middle);
@@ -484,6 +249,7 @@ TEST(TweenPunch, ZeroElasticityNeverGoesPastTheRest) {
     glm::vec3 scale{1.0f};
     float lowest = 1.0f;
     tweens.Punch([&] { return scale; }, [&](glm::vec3 s) { scale = s; }, glm::vec3(0.5f), 1.0f, 5, 0.0f)
+        .SetTarget(&scale)
         .OnUpdate([&] { lowest = std::min(lowest, scale.x); });
     Advance(tweens, 1.0f, 0.01f);
     EXPECT_GE(lowest, 1.0f);
@@ -494,6 +260,7 @@ TEST(TweenPunch, KillingWithCompletionRestoresTheRestMidShake) {
     TweenManager tweens;
     glm::vec3 scale{1.0f};
     tweens.Punch([&] { return scale; }, [&](glm::vec3 s) { scale = s; }, glm::vec3(0.03f), 0.2f, 1, 1.0f)
+        .SetTarget(&scale)
         .SetId("punchLeftBall");
     tweens.Update(0.05f);
     EXPECT_NE(scale, glm::vec3(1.0f));
@@ -508,8 +275,9 @@ TEST(TweenSafeMode, OnCatchesAThrowingSetterAndKillsOnlyThatTween) {
     bool brokenCompleted = false;
     Tween broken =
         tweens.ToFloat([] { return 0.0f; }, [](float) { throw std::runtime_error("gone"); }, 1.0f, 1.0f)
+            .SetTarget(&owner)
             .OnComplete([&] { brokenCompleted = true; });
-    tweens.ToFloat(good.Get(), good.Set(), 1.0f, 1.0f).SetEase(Ease::Linear);
+    tweens.ToFloat(good.Get(), good.Set(), 1.0f, 1.0f).SetTarget(&good).SetEase(Ease::Linear);
     EXPECT_NO_THROW(tweens.Update(0.5f));
     EXPECT_FALSE(broken.IsActive());
     EXPECT_FLOAT_EQ(good.v, 0.5f);
@@ -522,12 +290,15 @@ TEST(TweenSafeMode, OffLetsTheErrorOutAndTheManagerGoesOn) {
     tweens.Init(engine::TweenOptions{.safeMode = false});
     Value good;
     int calls = 0;
-    tweens.VirtualFloat(0.0f, 1.0f, 1.0f, [&](float) {
-        if (++calls == 1) {
-            throw std::runtime_error("first frame");
-        }
-    });
-    tweens.ToFloat(good.Get(), good.Set(), 1.0f, 1.0f).SetEase(Ease::Linear);
+    tweens
+        .VirtualFloat(0.0f, 1.0f, 1.0f,
+                      [&](float) {
+                          if (++calls == 1) {
+                              throw std::runtime_error("first frame");
+                          }
+                      })
+        .SetTarget(&owner);
+    tweens.ToFloat(good.Get(), good.Set(), 1.0f, 1.0f).SetTarget(&good).SetEase(Ease::Linear);
     EXPECT_THROW(tweens.Update(0.25f), std::runtime_error);
     tweens.Update(0.25f);
     EXPECT_EQ(calls, 2);

@@ -133,6 +133,44 @@ TEST_F(HitTest, CutOutOverlayLetsPressesThroughItsHole) {
     EXPECT_EQ(ui->Raycast({20, 20}), &overlay);
 }
 
+// A shop list clipped by its viewport mask and the tutorial's cut-out (a hole mask holding the
+// darkening overlay) in one canvas: each mask clips only its own children.
+TEST_F(HitTest, TwoMasksInOneCanvasKeepToTheirOwnAreas) {
+    auto& canvas = MakeCanvas("canvas");
+    auto& below = MakeImage(canvas, "below", {0, 0}, {540, 960});
+    auto& viewport = MakeImage(canvas, "viewport", {20, 600}, {200, 200});
+    viewport.raycastTarget = false;
+    viewport.GetSceneObject().AddComponent<engine::Mask>();
+    // The list's rows reach far beyond the viewport, as a scrolled list does.
+    auto& rows = MakeImage(viewport.GetSceneObject(), "rows", {-20, -600}, {540, 960});
+    auto& hole = MakeImage(canvas, "hole", {300, 100}, {100, 100});
+    hole.raycastTarget = false;
+    hole.GetSceneObject().AddComponent<engine::Mask>();
+    auto& overlay = MakeImage(hole.GetSceneObject(), "overlay", {-300, -100}, {540, 960});
+    overlay.maskTest = engine::MaskTest::Outside;
+
+    const glm::vec2 inList{120, 700};
+    const glm::vec2 inHole{350, 150};
+    const glm::vec2 elsewhere{100, 300};
+    EXPECT_EQ(ui->Raycast(inHole), &below) << "the list's rows do not show through the tutorial's hole";
+    EXPECT_EQ(ui->Raycast(inList), &overlay) << "the overlay has no hole where the list is";
+    EXPECT_EQ(ui->Raycast(elsewhere), &overlay);
+
+    overlay.GetSceneObject().SetActive(false); // the tutorial is over
+    EXPECT_EQ(ui->Raycast(inList), &rows);
+    EXPECT_EQ(ui->Raycast(inHole), &below) << "a press outside the list's viewport never reaches its rows";
+    EXPECT_EQ(ui->Raycast(elsewhere), &below);
+
+    // A mask inside the list that sticks out of it: its children show only where both areas meet.
+    auto& badge = MakeImage(rows.GetSceneObject(), "badge", {150, 650}, {200, 100});
+    badge.raycastTarget = false;
+    badge.GetSceneObject().AddComponent<engine::Mask>();
+    auto& shine = MakeImage(badge.GetSceneObject(), "shine", {-150, -650}, {540, 960});
+    EXPECT_EQ(ui->Raycast({200, 700}), &shine) << "inside the list and the badge";
+    EXPECT_EQ(ui->Raycast({300, 700}), &below) << "inside the badge, outside the list";
+    EXPECT_EQ(ui->Raycast({100, 700}), &rows) << "inside the list, outside the badge";
+}
+
 TEST_F(HitTest, NearestSelectableAboveTheGraphicTakesThePress) {
     auto& canvas = MakeCanvas("canvas");
     auto& buttonImage = MakeImage(canvas, "button", {0, 0}, {200, 100});

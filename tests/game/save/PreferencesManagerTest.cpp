@@ -48,13 +48,16 @@ TEST_F(PreferencesManagerTest, ARecordLackingAKeyLoadsItsFirstRunValueAndIsRewri
               "\"LevelFailCounter\":0}");
 }
 
-TEST_F(PreferencesManagerTest, LevelIndexAndPlayCountNeverGoBelowZero) {
+// Level numbers start at 1: the level loader indexes its table with (LevelIndex - 1) mod N.
+TEST_F(PreferencesManagerTest, LevelIndexNeverGoesBelowOneAndPlayCountNeverBelowZero) {
     PreferencesManager manager(store);
     manager.SetLevelIndex(-5);
-    EXPECT_EQ(manager.GetLevelIndex(), 0);
+    EXPECT_EQ(manager.GetLevelIndex(), 1);
+    manager.SetLevelIndex(0);
+    EXPECT_EQ(manager.GetLevelIndex(), 1);
     manager.SetPlayCount(-1);
     EXPECT_EQ(manager.GetPlayCount(), 0);
-    EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).LevelIndex, 0);
+    EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).LevelIndex, 1);
     EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).PlayCount, 0);
     manager.SetLevelIndex(2147483647);
     EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).LevelIndex, 2147483647);
@@ -84,19 +87,44 @@ TEST_F(PreferencesManagerTest, CoinsSaturateInsteadOfWrapping) {
     EXPECT_EQ(manager.GetCoins(), -2147483647 - 1);
 }
 
-// The two flags and ClaimFirstRun change memory only; the next write carries them.
-TEST_F(PreferencesManagerTest, InMemoryFlagsReachTheStoreWithTheNextWrite) {
-    PreferencesManager manager(store);
-    manager.ClaimFirstRun();
-    manager.SetIsShowRatePopup(true);
-    EXPECT_FALSE(manager.IsFirstRun());
-    EXPECT_TRUE(manager.IsShowRatePopup());
-    EXPECT_EQ(store.GetString(KEY), FIRST_RUN);
-    EXPECT_EQ(StoredOnDisk(), FIRST_RUN);
-    manager.IncreaseCoins(0);
-    const auto stored = PreferencesData::FromJson(StoredOnDisk());
-    EXPECT_FALSE(stored.IsFirstRun);
-    EXPECT_TRUE(stored.IsShowRatePopup);
+TEST_F(PreferencesManagerTest, AStoredLevelIndexBelowOneIsReadAsOneAndRewritten) {
+    for (const char* stored : {"0", "-1", "-2147483648"}) {
+        SCOPED_TRACE(stored);
+        store.SetString(KEY, std::string("{\"LevelIndex\":") + stored + ",\"Coins\":77}");
+        store.Save();
+        PreferencesManager manager(store);
+        EXPECT_EQ(manager.GetLevelIndex(), 1);
+        EXPECT_EQ(manager.GetCoins(), 77);
+        EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).LevelIndex, 1);
+    }
+}
+
+// A clean exit saves nothing more, so the flags too must reach the file when they change.
+TEST_F(PreferencesManagerTest, FlagChangesAreWrittenAtOnce) {
+    struct Case {
+        const char* name;
+        void (*change)(PreferencesManager&);
+        bool PreferencesData::*field;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"ClaimFirstRun", [](PreferencesManager& m) { m.ClaimFirstRun(); }, &PreferencesData::IsFirstRun,
+         false},
+        {"SetIsFirstRun", [](PreferencesManager& m) { m.SetIsFirstRun(false); }, &PreferencesData::IsFirstRun,
+         false},
+        {"SetIsShowRatePopup", [](PreferencesManager& m) { m.SetIsShowRatePopup(true); },
+         &PreferencesData::IsShowRatePopup, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteAll();
+        store.Save();
+        PreferencesManager manager(store);
+        ASSERT_EQ(StoredOnDisk(), FIRST_RUN);
+        c.change(manager);
+        EXPECT_EQ(manager.GetData().*c.field, c.expected);
+        EXPECT_EQ(PreferencesData::FromJson(StoredOnDisk()).*c.field, c.expected);
+    }
 }
 
 TEST_F(PreferencesManagerTest, EverySavingSetterWritesTheStore) {

@@ -264,23 +264,63 @@ btCollisionShape* SimulationImpl::SharedShape(ColliderShape shape, const glm::ve
     return slot.get();
 }
 
+namespace {
+
+bool IsStillMotion(Motion motion) {
+    return motion == Motion::Held || motion == Motion::Resting;
+}
+
+// The object's bounds as its proxy holds them: its shape's box, padded by the contact threshold.
+void PaddedBounds(const btCollisionObject& object, btScalar pad, btVector3& minimum, btVector3& maximum) {
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
+    const btVector3 padding(pad, pad, pad);
+    minimum -= padding;
+    maximum += padding;
+}
+
+} // namespace
+
 void SimulationImpl::AddProxy(btCollisionObject& object) {
     btVector3 minimum;
     btVector3 maximum;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
-    const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
-    // A still object pairs only with moving ones: when they are few, offering them beats the
-    // broadphase's own search of both trees, which meets every still neighbour of a block's piece.
-    const bool fewMoving = PairsWithFewMoving(object);
-    broadphase->m_deferedcollide = fewMoving;
-    btBroadphaseProxy* proxy =
-        broadphase->createProxy(minimum - pad, maximum + pad, object.getCollisionShape()->getShapeType(),
-                                &object, 1, -1, dispatcher.get());
-    broadphase->m_deferedcollide = false;
-    object.setBroadphaseHandle(proxy);
-    if (fewMoving) {
-        OfferMovingPairs(object);
+    PaddedBounds(object, contactThreshold, minimum, maximum);
+    if (IsStillMotion(MotionOf(object))) {
+        // The broadphase would insert a still object into its dynamic tree and move it to the fixed
+        // one two steps later: two tree insertions and a removal per piece of a block. It goes
+        // straight into the fixed tree instead, and pairs only with the moving bodies.
+        auto* proxy =
+            new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(minimum, maximum, &object, 1, -1);
+        proxy->m_uniqueId = ++broadphase->m_gid;
+        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+        proxy->leaf = broadphase->m_sets[btDbvtBroadphase::FIXED_SET].insert(
+            btDbvtVolume::FromMM(minimum, maximum), proxy);
+        btDbvtProxy*& fixedList = broadphase->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = fixedList;
+        if (fixedList != nullptr) {
+            fixedList->links[0] = proxy;
+        }
+        fixedList = proxy;
+        // As after the broadphase's own move: the fixed tree is tidied a little at each step.
+        broadphase->m_fixedleft = broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+        object.setBroadphaseHandle(proxy);
+        Recollide(object);
+        return;
     }
+    object.setBroadphaseHandle(broadphase->createProxy(
+        minimum, maximum, object.getCollisionShape()->getShapeType(), &object, 1, -1, dispatcher.get()));
+}
+
+bool SimulationImpl::NeedsProxy(const BodyRecord& body) const {
+    return body.solidCount > 0 || !IsStillMotion(body.motion);
+}
+
+bool SimulationImpl::EnsureProxy(BodyRecord& body) {
+    if (body.rigidBody->getBroadphaseHandle() != nullptr || !NeedsProxy(body)) {
+        return false;
+    }
+    AddProxy(*body.rigidBody);
+    return true;
 }
 
 void SimulationImpl::RemoveProxy(btCollisionObject& object) {
@@ -291,17 +331,28 @@ void SimulationImpl::RemoveProxy(btCollisionObject& object) {
 }
 
 void SimulationImpl::UpdateProxyBounds(btCollisionObject& object) {
-    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
     if (proxy == nullptr) {
         return;
     }
     btVector3 minimum;
     btVector3 maximum;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
-    const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
+    PaddedBounds(object, contactThreshold, minimum, maximum);
+    const bool still = IsStillMotion(MotionOf(object));
+    if (still && proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+        // The broadphase would move it back into the dynamic tree and search both trees for it;
+        // a still object stays in the fixed tree and is offered the moving bodies only.
+        btDbvtVolume volume = btDbvtVolume::FromMM(minimum, maximum);
+        broadphase->m_sets[btDbvtBroadphase::FIXED_SET].update(proxy->leaf, volume);
+        proxy->m_aabbMin = minimum;
+        proxy->m_aabbMax = maximum;
+        broadphase->m_needcleanup = true; // pairs it left are dropped at the next step
+        Recollide(object);
+        return;
+    }
     const bool fewMoving = PairsWithFewMoving(object);
     broadphase->m_deferedcollide = fewMoving;
-    broadphase->setAabb(proxy, minimum - pad, maximum + pad, dispatcher.get());
+    broadphase->setAabb(proxy, minimum, maximum, dispatcher.get());
     broadphase->m_deferedcollide = false;
     if (fewMoving) {
         OfferMovingPairs(object);
@@ -358,7 +409,8 @@ void SimulationImpl::Recollide(btCollisionObject& object) {
     };
     Offer offer(*proxy, *broadphase->getOverlappingPairCache());
     const Motion motion = MotionOf(object);
-    if (motion == Motion::Moving || motion == Motion::Kinematic) {
+    if (!IsStillMotion(motion) || kinematicCount > 0) {
+        // A kinematic body that stood still for a while sits in the fixed tree.
         broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, offer);
     } else {
         // A still object only pairs with moving ones, and those live in the dynamic tree.
@@ -411,31 +463,36 @@ btVector3 FactorOf(RigidbodyConstraints constraints, RigidbodyConstraints x, Rig
 
 void SimulationImpl::RebuildBodyShape(BodyRecord& body) {
     btRigidBody& rigidBody = *body.rigidBody;
-    std::vector<std::uint32_t> solids;
+    // Counted in place: this runs for every piece of a block as it is built.
+    int solidCount = 0;
+    std::uint32_t firstSolid = NONE;
     for (std::uint32_t c : body.colliders) {
         if (!colliders[c].isTrigger) {
-            solids.push_back(c);
+            firstSolid = solidCount == 0 ? c : firstSolid;
+            ++solidCount;
         }
     }
     btCollisionShape* previous = rigidBody.getCollisionShape();
     const bool wasCompound = body.compound != nullptr;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = emptyShape.get();
-    if (solids.size() == 1 && IsIdentity(colliders[solids[0]].pose)) {
-        const ColliderRecord& only = colliders[solids[0]];
+    if (solidCount == 1 && IsIdentity(colliders[firstSolid].pose)) {
+        const ColliderRecord& only = colliders[firstSolid];
         shape = SharedShape(only.shape, only.halfExtents, only.radius);
-    } else if (!solids.empty()) {
-        compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solids.size()));
-        for (std::uint32_t c : solids) {
+    } else if (solidCount > 0) {
+        compound = std::make_unique<btCompoundShape>(false, solidCount);
+        for (std::uint32_t c : body.colliders) {
             const ColliderRecord& child = colliders[c];
-            compound->addChildShape(ToBt(child.pose),
-                                    SharedShape(child.shape, child.halfExtents, child.radius));
+            if (!child.isTrigger) {
+                compound->addChildShape(ToBt(child.pose),
+                                        SharedShape(child.shape, child.halfExtents, child.radius));
+            }
         }
         shape = compound.get();
     }
     rigidBody.setCollisionShape(shape);
     body.compound = std::move(compound);
-    body.solidCount = static_cast<int>(solids.size());
+    body.solidCount = solidCount;
     if (btBroadphaseProxy* proxy = rigidBody.getBroadphaseHandle()) {
         // A pair's contact algorithm is made for its two shape types; another type needs a new one.
         if (wasCompound || body.compound || previous->getShapeType() != shape->getShapeType()) {
@@ -444,9 +501,12 @@ void SimulationImpl::RebuildBodyShape(BodyRecord& body) {
     }
     ApplyMassAndFactors(body);
     PackBody(body);
-    UpdateProxyBounds(rigidBody);
-    if (!PairsWithFewMoving(rigidBody)) {
-        Recollide(rigidBody); // a still body's bounds update has offered its pairs already
+    // A still body gets its proxy with its first solid shape, already offered its pairs.
+    if (!EnsureProxy(body)) {
+        UpdateProxyBounds(rigidBody);
+        if (!PairsWithFewMoving(rigidBody)) {
+            Recollide(rigidBody); // a still body's bounds update has offered its pairs already
+        }
     }
     NoteStillChange(rigidBody);
 }
@@ -463,6 +523,7 @@ bool SimulationImpl::MoveCompoundChild(BodyRecord& body, std::uint32_t colliderI
         if (c == colliderIndex) {
             body.compound->updateChildTransform(child, ToBt(colliders[c].pose));
             UpdateProxyBounds(*body.rigidBody);
+            NoteStillChange(*body.rigidBody); // still triggers look at it again
             return true;
         }
         ++child;
@@ -579,8 +640,11 @@ void SimulationImpl::SetMotion(std::uint32_t bodyIndex, Motion motion) {
     }
     PackBody(body);
     NoteStillChange(rigidBody);
-    // Pairs the filter refused in the old state may be wanted now.
-    Recollide(rigidBody);
+    // Pairs the filter refused in the old state may be wanted now; a new proxy has been offered its
+    // pairs already.
+    if (!EnsureProxy(body)) {
+        Recollide(rigidBody);
+    }
 }
 
 void SimulationImpl::NoteStillChange(const btCollisionObject& object) {

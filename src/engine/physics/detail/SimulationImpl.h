@@ -4,7 +4,10 @@
 //
 // How objects live in Bullet:
 // - every body and every static solid collider owns one Bullet collision object with a broadphase
-//   proxy, so that contacts, ray casts and trigger queries find it;
+//   proxy, so that contacts, ray casts and trigger queries find it; a still body without a solid
+//   shape meets nothing and gets its proxy with its first solid collider (or when it starts to move);
+// - still objects' proxies live in the broadphase's fixed tree from the start, and stay there when
+//   the game moves or reshapes them;
 // - only moving and kinematic bodies are listed in the dynamics world's arrays and so cost time in
 //   a step. Held bodies (all movement frozen), resting bodies and static colliders are plain static
 //   objects of the broadphase, which the step never walks;
@@ -119,7 +122,6 @@ struct ColliderRecord {
 class SimulationImpl;
 
 // The dynamics world, with ways to list and unlist a body whose broadphase proxy stays where it is.
-// The dynamics world, with ways to list and unlist a body whose broadphase proxy stays where it is.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -173,6 +175,10 @@ public:
     void PackBody(BodyRecord& body) const;
     btCollisionShape* SharedShape(ColliderShape shape, const glm::vec3& halfExtents, float radius);
     void AddProxy(btCollisionObject& object);
+    [[nodiscard]] bool NeedsProxy(const BodyRecord& body) const;
+    // Gives the body its proxy when it needs one and has none; true when it did (and so offered the
+    // new proxy its pairs).
+    bool EnsureProxy(BodyRecord& body);
     void RemoveProxy(btCollisionObject& object);
     void UpdateProxyBounds(btCollisionObject& object);
     // Offers the broadphase every pair of `object` again (after a change the filter may now accept).

@@ -1,0 +1,148 @@
+#include "engine/debug/ImGuiDebugBackend.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
+
+#include "engine/debug/DebugPanel.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float WINDOW_WIDTH = 260.0f; // points; wide enough for a label and a number field
+
+// Makes a context current for one scope and gives the previous one back.
+class ContextScope {
+public:
+    explicit ContextScope(ImGuiContext* context) : _previous(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(context);
+    }
+    ~ContextScope() { ImGui::SetCurrentContext(_previous); }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    ImGuiContext* _previous;
+};
+
+// Dear ImGui wants labels ending in a NUL.
+class ImGuiPanel : public DebugPanel {
+public:
+    void Text(std::string_view text) override {
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    }
+    bool Button(std::string_view label) override { return ImGui::Button(Label(label)); }
+    bool Checkbox(std::string_view label, bool& value) override {
+        return ImGui::Checkbox(Label(label), &value);
+    }
+    bool InputInt(std::string_view label, int& value) override {
+        return ImGui::InputInt(Label(label), &value);
+    }
+    bool SliderFloat(std::string_view label, float& value, float min, float max) override {
+        return ImGui::SliderFloat(Label(label), &value, min, max);
+    }
+    void SameLine() override { ImGui::SameLine(); }
+    void Separator() override { ImGui::Separator(); }
+
+private:
+    const char* Label(std::string_view label) {
+        _label.assign(label);
+        return _label.c_str();
+    }
+    std::string _label;
+};
+
+} // namespace
+
+ImGuiDebugBackend::ImGuiDebugBackend(SDL_Window* window, void* glContext) {
+    const ContextScope scope(nullptr);
+    // Its own font atlas: the canvas's atlas belongs to the canvas's context.
+    _context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(_context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // no imgui.ini next to the player's files
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+        ImGui::DestroyContext(_context);
+        throw std::runtime_error("the debug UI cannot use the window (Dear ImGui's SDL backend)");
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext(_context);
+        throw std::runtime_error("the debug UI cannot draw (Dear ImGui's OpenGL backend)");
+    }
+}
+
+ImGuiDebugBackend::~ImGuiDebugBackend() {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(_context);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(_context);
+    ImGui::SetCurrentContext(previous != _context ? previous : nullptr);
+}
+
+void ImGuiDebugBackend::ProcessEvent(const SDL_Event& event) {
+    const ContextScope scope(_context);
+    ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+bool ImGuiDebugBackend::WantsPointer(glm::vec2 screenPosition) const {
+    if (!_drewFrame) {
+        return false;
+    }
+    const ContextScope scope(_context);
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.WantCaptureMouse) {
+        return true; // over a window, or dragging one
+    }
+    // A touch moves no mouse, so Dear ImGui may not know the finger is over a window yet: look
+    // at where the windows of the last frame lie. Pixels from the bottom to points from the top.
+    const ImVec2 scale(io.DisplayFramebufferScale.x > 0.0f ? io.DisplayFramebufferScale.x : 1.0f,
+                       io.DisplayFramebufferScale.y > 0.0f ? io.DisplayFramebufferScale.y : 1.0f);
+    const ImVec2 point(screenPosition.x / scale.x, io.DisplaySize.y - screenPosition.y / scale.y);
+    for (const ImGuiWindow* window : _context->Windows) {
+        if (window->Active && !window->Hidden && !window->IsFallbackWindow &&
+            window->Rect().Contains(point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ImGuiDebugBackend::WantsKeyboard() const {
+    const ContextScope scope(_context);
+    return ImGui::GetIO().WantCaptureKeyboard;
+}
+
+void ImGuiDebugBackend::DrawFrame(const std::vector<DebugWindowEntry>& windows) {
+    const ContextScope scope(_context);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGuiPanel panel;
+    float y = 10.0f;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        // The index keeps two windows of one title apart.
+        const std::string id = windows[i].title + "##debug" + std::to_string(i);
+        ImGui::SetNextWindowPos(ImVec2(10.0f, y), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(WINDOW_WIDTH, 0.0f), ImGuiCond_FirstUseEver); // 0: fit the height
+        y += 40.0f;
+        if (ImGui::Begin(id.c_str())) {
+            (*windows[i].draw)(panel);
+        }
+        ImGui::End();
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    _drewFrame = true;
+}
+
+} // namespace engine

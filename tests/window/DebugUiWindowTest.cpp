@@ -1,0 +1,124 @@
+// The debug windows through Dear ImGui in a real window, over a canvas that draws with Dear ImGui
+// draw lists too: both show, and a press on a debug window reaches neither the canvas nor the game.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include "DisplaySupport.h"
+#include "engine/Engine.h"
+#include "engine/debug/DebugPanel.h"
+#include "engine/debug/DebugUi.h"
+#include "engine/debug/ImGuiDebugBackend.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PlatformSystems.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Screen.h"
+#include "engine/window/Window.h"
+
+namespace {
+
+glm::vec3 PixelAt(const std::vector<unsigned char>& rgba, int width, int x, int yFromTop) {
+    const std::size_t i =
+        (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+        4;
+    return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+}
+
+TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
+    WINDOW_TEST_IN_CHILD();
+    engine::EngineOptions options;
+    options.headless = false;
+    engine::Engine engine(options);
+    engine::AddPlatformSystems(engine);
+    std::string error;
+    auto window = engine::Window::Open({}, error);
+    ASSERT_NE(window, nullptr) << error;
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    auto* debugUi = engine.GetSystem<engine::DebugUi>();
+    auto backend =
+        std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
+    window->SetEventTap([imgui = backend.get()](const SDL_Event& event) { imgui->ProcessEvent(event); });
+    debugUi->AttachBackend(std::move(backend));
+    debugUi->SetVisible(true);
+    auto debugWindow = debugUi->AddWindow("Debug options", [](engine::DebugPanel& panel) {
+        panel.Text("Level 1");
+        (void)panel.Button("Load level");
+    });
+
+    // A yellow button over the whole screen.
+    auto& canvas = engine.CreateObject("canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& cover = engine.CreateObject("cover", &canvas.GetTransform());
+    cover.AddComponent<engine::RectTransform>().SetPinned({0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 960.0f});
+    cover.AddComponent<engine::Image>().SetColor({1.0f, 0.9f, 0.0f, 1.0f});
+    int clicks = 0;
+    cover.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; });
+
+    auto* input = engine.GetSystem<engine::Input>();
+    auto* screen = engine.GetSystem<engine::Screen>();
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("rubbledrop-debug-ui-" + std::to_string(::getpid()) + ".png");
+    auto frame = [&](bool screenshot = false) {
+        window->PumpEvents(input, screen);
+        engine.RunFrame(1.0f / 60.0f);
+        if (screenshot) {
+            EXPECT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+        }
+        window->Present();
+    };
+    for (int i = 0; i < 3; ++i) {
+        frame(i == 2);
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    const std::vector<unsigned char> rgba(data, data + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+
+    // Dear ImGui places the first window 10 points from the top-left corner.
+    const glm::vec3 onWindow = PixelAt(rgba, width, 40, 40);
+    EXPECT_LT(onWindow.r, 0.5f) << "the debug window lies over the canvas";
+    const glm::vec3 onCanvas = PixelAt(rgba, width, 400, 600);
+    EXPECT_GT(onCanvas.r, 0.8f) << "the canvas still draws";
+    EXPECT_GT(onCanvas.g, 0.7f);
+    EXPECT_LT(onCanvas.b, 0.3f);
+
+    const glm::vec2 windowPoint(40.0f, static_cast<float>(height) - 40.0f); // pixels from the bottom
+    EXPECT_TRUE(debugUi->CapturesPointer(windowPoint));
+    EXPECT_FALSE(debugUi->CapturesPointer({400.0f, 300.0f}));
+    int gamePresses = 0;
+    input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; });
+    input->DeviceFingerDown(0, windowPoint);
+    frame();
+    input->DeviceFingerUp(0, windowPoint);
+    frame();
+    EXPECT_EQ(clicks, 0) << "the press on the debug window does not reach the canvas";
+    input->DeviceFingerDown(0, {400.0f, 300.0f});
+    frame();
+    input->DeviceFingerUp(0, {400.0f, 300.0f});
+    frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(gamePresses, 0);
+
+    window->SetEventTap({});
+    debugUi->AttachBackend(nullptr);
+    renderer->AttachDevice(nullptr);
+}
+
+} // namespace
