@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/GameSceneFixture.h"
+#include <nlohmann/json.hpp>
+
 #include "game/Level.h"
 
 namespace projecttest {
@@ -159,6 +161,48 @@ TEST_F(LevelLoaderSystemTest, PlayCountIsKeptInThePreferences) {
     EXPECT_EQ(Preferences().GetPlayCount(), 2);
     LoadGame();
     EXPECT_EQ(Loader().GetPlayCount(), 2);
+}
+
+} // namespace
+} // namespace projecttest
+
+namespace projecttest {
+namespace {
+
+TEST(LevelTable, ReadsTheDesignerFormAndRefusesBrokenTablesByFileAndField) {
+    const auto table = game::LevelTable::FromJson(
+        nlohmann::json::parse(
+            R"({"restartLevelIndex": 3, "levelPathsByIndex": [{"_key": 1, "_value": "a.json"},
+                                  {"_key": 2, "_value": "b.json"}]})"),
+        "levels/t.json");
+    EXPECT_EQ(table.restartLevelIndex, 3);
+    ASSERT_EQ(table.levelPathsByIndex.Count(), 2u);
+    EXPECT_EQ(table.levelPathsByIndex.GetValue(2), "b.json");
+    EXPECT_EQ(table.name, "level table levels/t.json");
+
+    struct Broken {
+        const char* json;
+        const char* field;
+    };
+    const Broken broken[] = {
+        {R"([1, 2])", "must be an object"},
+        {R"({"levelPathsByIndex": []})", "\"restartLevelIndex\""},
+        {R"({"restartLevelIndex": "2", "levelPathsByIndex": []})", "\"restartLevelIndex\""},
+        {R"({"restartLevelIndex": 2})", "\"levelPathsByIndex\" is missing"},
+        {R"({"restartLevelIndex": 2, "levelPathsByIndex": [{"_key": 1}]})", "_value"},
+        {R"({"restartLevelIndex": 2, "levelPathsByIndex": [{"_key": "one", "_value": "a.json"}]})", "_key"},
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.json);
+        try {
+            (void)game::LevelTable::FromJson(nlohmann::json::parse(b.json), "levels/t.json");
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("levels/t.json: ", 0), 0u) << message;
+            EXPECT_NE(message.find(b.field), std::string::npos) << message;
+        }
+    }
 }
 
 } // namespace
