@@ -38,7 +38,7 @@ def mushroom():
 
 
 def tree():
-    trunk = cylinder(1.5, 0, 7)
+    trunk = cylinder(1.5, 1, 9) | cylinder(5.0, 0, 1) | cylinder(2.5, 1, 2)
     crown = ellipsoid(5.0, 4.2, 5.0, 10.5)
     return [("Trunk", trunk), ("Crown", crown - trunk)]
 
@@ -52,10 +52,26 @@ def snowman():
     return [("Base", low), ("Middle", mid - low), ("Head", (head | nose) - mid), ("Hat", hat - head)]
 
 
+def sign(text, scale, board_depth=1):
+    """Letters raised from a board with a frame and two feet, facing the camera: board and letters
+    both stand the full height, so a ball that falls into one falls into the other."""
+    width = len(text) * 5 * scale + (len(text) - 1) * scale
+    w, h = width + 4, 7 * scale + 4
+    x0 = -w // 2
+    board = box(x0, x0 + w, 1, 1 + h, 1, 1 + board_depth)
+    frame = box(x0, x0 + w, 1, 1 + h, 1, 2) - box(x0 + 1, x0 + w - 1, 2, h, 1, 2)
+    frame = shift(frame, dz=-2) | shift(frame, dz=-1)
+    feet = box(x0, x0 + 3, 0, 1, -1, 3 + board_depth) | box(x0 + w - 3, x0 + w, 0, 1, -1, 3 + board_depth)
+    raised = set()
+    x = x0 + 2
+    for letter in text:
+        raised |= glyph(letter, scale, 2, x0=x, y0=3, z0=-1)
+        x += 6 * scale
+    return [("Board", board | frame | feet), ("Letters" if len(text) > 1 else "Letter" + text, raised)]
+
+
 def letter_r():
-    plinth = centred_box(14, 2, 6)
-    letter = glyph("R", 2, 3, x0=-5, y0=2, z0=-1)
-    return [("Plinth", plinth), ("LetterR", letter)]
+    return sign("R", 2)
 
 
 def castle_wall():
@@ -82,7 +98,7 @@ def turtle():
 
 
 def pine_tree():
-    trunk = cylinder(1.2, 0, 4)
+    trunk = cylinder(1.2, 1, 9) | cylinder(5.5, 0, 1)
     tiers = []
     y = 3
     for radius, height in ((6.0, 5), (4.6, 5), (3.2, 5)):
@@ -136,7 +152,8 @@ def elephant():
     for y in range(2, 9):
         trunk |= box(-11 + (0 if y > 4 else -1), -9 + (0 if y > 4 else -1), y, y + 1, -1, 1)
     tail = box(6, 7, 5, 8, 0, 1)
-    return [("Legs", legs - body), ("Body", body | head | ears | trunk | tail)]
+    ground = box(-11, 8, 0, 1, -6, 6)
+    return [("Legs", shift(legs - body, dy=1) | ground), ("Body", shift(body | head | ears | trunk | tail, dy=1))]
 
 
 def lighthouse():
@@ -148,7 +165,7 @@ def lighthouse():
     lamp = cylinder(2.6, 16, 19, hollow=1.6) - box(-3, 3, 17, 18, -1, 1) - box(-1, 1, 17, 18, -3, 3)
     balcony = cylinder(3.6, 16, 17)
     roof = cone(3.0, 19, 3)
-    return [("Base", base), ("Tower", tower), ("Lamp", lamp | balcony), ("Roof", roof)]
+    return [("Tower", base | tower), ("Lamp", lamp | balcony | roof)]
 
 
 def temple():
@@ -176,11 +193,17 @@ def castle(size=1):
     top = battlements(w, w, 6 * size, tooth=2, height=1, wall=2)
     keep = centred_box(8, 12 * size, 8) | battlements(8, 8, 12 * size, tooth=2, height=1, wall=1)
     keep = windows_cut(keep, xs=[-2, 1], ys=[5 * size], w=1, h=2)
-    return [("Walls", (walls | top) - towers), ("Towers", towers), ("Keep", keep)]
+    foundation = centred_box(w + 2, 1, w + 2)
+    lift = lambda cells: shift(cells, dy=1)  # noqa: E731
+    return [("Walls", lift((walls | top) - towers)), ("Towers", lift(towers)), ("Keep", lift(keep) | foundation)]
 
 
-def great_pyramid(base=26, bands=3):
+def great_pyramid(base=26, bands=3, courses=False):
+    """Bands of the pyramid from the bottom up; or, with `courses`, alternate courses of stone in
+    two shades, so that each part runs the full height."""
     cells = step_pyramid(base, 1, shrink=1)
+    if courses:
+        return [("Courses", {c for c in cells if c[1] % 2 == 0}), ("Bands", {c for c in cells if c[1] % 2 == 1})]
     top = max(c[1] for c in cells) + 1
     cut = [top * i // bands for i in range(bands + 1)]
     names = ["Base", "Middle", "Top", "Cap"]
@@ -188,9 +211,7 @@ def great_pyramid(base=26, bands=3):
 
 
 def letter_a():
-    plinth = centred_box(18, 2, 8)
-    letter = glyph("A", 3, 3, x0=-8, y0=2, z0=-2)
-    return [("Plinth", plinth), ("LetterA", letter)]
+    return sign("A", 3)
 
 
 def rocket():
@@ -203,7 +224,8 @@ def rocket():
         fins |= box(0, 1, 0, h, 3 + i, 4 + i) | box(0, 1, 0, h, -4 - i, -3 - i)
     legs = cylinder(3.0, 0, 3, hollow=2.0)
     window = {c for c in cylinder(3.0, 13, 16) if c[2] < -1 and abs(c[0]) <= 1}
-    return [("Fins", (fins | legs) - body), ("Body", body - window), ("Nose", nose)]
+    pad = cylinder(7.5, 0, 1)
+    return [("Body", shift((body - window) | fins | legs, dy=1) | pad), ("Nose", shift(nose, dy=1))]
 
 
 def cat():
@@ -226,20 +248,18 @@ def word_block(text, scale):
 
 
 def pagoda(tiers=5):
-    parts = []
-    y = 0
     w = 18
-    parts.append(("Podium", centred_box(w + 4, 2, w + 4)))
+    walls = centred_box(w + 4, 2, w + 4)
+    roofs = set()
     y = 2
     for i in range(tiers):
         storey = ring_wall(w, w, y, 4, 1)
-        storey = windows_cut(storey, xs=[-1], ys=[y + 1], w=2, h=2)
-        eave = centred_box(w + 4, 1, w + 4, y + 4) - centred_box(w - 2, 1, w - 2, y + 4)
-        parts.append(("Storey" + str(i + 1), storey | eave | centred_box(w - 2, 1, w - 2, y + 4)))
-        y += 5
+        walls |= windows_cut(storey, xs=[-1], ys=[y + 1], w=2, h=2)
+        roofs |= centred_box(w + 4, 1, w + 4, y + 4) | centred_box(w + 2, 1, w + 2, y + 5)
+        y += 6
         w -= 3
-    parts.append(("Spire", centred_box(2, 5, 2, y) | centred_box(4, 1, 4, y + 1)))
-    return parts
+    roofs |= centred_box(2, 5, 2, y) | centred_box(4, 1, 4, y + 1)
+    return [("Walls", walls - roofs), ("Roofs", roofs)]
 
 
 def giraffe():
@@ -254,7 +274,9 @@ def giraffe():
     head = ellipsoid(2.6, 1.6, 1.6, 25.0, cx=-4.5, cz=0.5)
     horns = box(-5, -4, 26, 28, 0, 1) | box(-3, -2, 26, 28, 0, 1)
     tail = box(6, 7, 7, 11, 0, 1)
-    return [("Legs", legs - body), ("Body", body | tail), ("Neck", (neck | head | horns) - body)]
+    animal = legs | body | tail | neck | head | horns
+    patches = {c for c in animal if (c[0] // 2 + c[1] // 2 + c[2] // 2) % 3 == 0 and c[1] < 24}
+    return [("Coat", animal - patches), ("Patches", patches)]
 
 
 def colosseum():
@@ -275,7 +297,7 @@ def colosseum():
 
 
 def big_tree():
-    trunk = cylinder(2.5, 0, 12) | cylinder(3.5, 0, 2)
+    trunk = cylinder(2.5, 0, 16) | cylinder(3.5, 0, 2) | cylinder(8.0, 0, 1)
     branches = box(-7, 7, 10, 12, -1, 1) | box(-1, 1, 10, 12, -6, 6)
     crown = ellipsoid(8.5, 6.0, 8.0, 17.0) | ellipsoid(5.0, 4.5, 5.0, 21.5, cx=-3) | ellipsoid(4.5, 4.0, 4.5, 20.5, cx=4)
     return [("Trunk", trunk | branches), ("Crown", crown - trunk - branches)]
@@ -289,7 +311,9 @@ def robot():
     head = centred_box(8, 6, 6, 18) - box(-3, -1, 20, 22, -3, -2) - box(1, 3, 20, 22, -3, -2)
     neck = centred_box(2, 1, 2, 17)
     antenna = box(0, 1, 24, 27, 0, 1)
-    return [("Legs", legs | feet), ("Body", body | arms | neck), ("Head", head | antenna)]
+    robot = legs | feet | body | arms | neck | head | antenna
+    seams = {c for c in robot if c[1] % 4 == 0 or c[1] == max(y for _, y, _ in robot)}
+    return [("Armour", robot - seams), ("Seams", seams)]
 
 
 def dragon_bridge():
@@ -324,10 +348,10 @@ SETS = {
     "Colosseum": (colosseum, 0.18),
     "BigTree": (big_tree, 0.18),
     "Robot": (robot, 0.2),
-    "WordDrop": (lambda: word_block("DROP", 3), 0.12),
+    "WordDrop": (lambda: sign("DROP", 3), 0.1),
     "GrandCastle": (lambda: castle(2), 0.17),
-    "GrandPyramid": (lambda: great_pyramid(34, 4), 0.17),
+    "GrandPyramid": (lambda: great_pyramid(34, courses=True), 0.17),
     "GrandPagoda": (lambda: pagoda(6), 0.19),
-    "WordMax": (lambda: word_block("MAX", 4), 0.11),
+    "WordMax": (lambda: sign("MAX", 4), 0.1),
     "GrandColosseum": (colosseum, 0.2),
 }

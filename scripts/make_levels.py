@@ -38,12 +38,13 @@ MATERIAL_METALLIC = [0.0, 0.0, 1.0, 1.0, 1.0, 1.0]
 # The sky-and-fog themes every set offers (the level set-up draws one per won level).
 THEME_MATERIALS = ["#7d8796", "#c9b8a3", "#5f6f80", "#a3775a"]
 # Darker parts: what a shape stands on, and its roofs and hats.
-DARKER = ("Trunk", "Legs", "Plinth", "Base", "Steps", "Podium", "Arena", "Fins")
+DARKER = ("Trunk", "Legs", "Plinth", "Base", "Steps", "Podium", "Arena", "Fins", "Board", "Patches", "Seams",
+          "Bands")
 ACCENT = ("Roof", "Hat", "Nose", "Spire", "Lamp", "Battlements", "Crown", "Head", "Deck", "Keep")
 LEGACY_SETS = ["cube.json", "tower.json", "pyramid.json"]
 
 # Levels: block set, the number of upgrades bought within the level that it needs, and about how
-# many pieces its set has. The first levels need none, so a new player wins them.
+# many pieces its set has (None: as the shape is drawn). The first levels need none, so a new player wins them.
 LEVELS = [
     ("Ziggurat", 0, 300), ("ArchGate", 0, 350), ("Staircase", 0, 420), ("Mushroom", 1, 480),
     ("Tree", 1, 550), ("Snowman", 1, 620), ("LetterR", 1, 700), ("CastleWall", 1, 780),
@@ -51,8 +52,8 @@ LEVELS = [
     ("Elephant", 2, 1250), ("Lighthouse", 2, 1350), ("Temple", 2, 1500), ("Castle", 2, 1650),
     ("GreatPyramid", 2, 1800), ("LetterA", 3, 1950), ("Rocket", 3, 2100), ("Cat", 3, 2250),
     ("WordRock", 3, 2400), ("Pagoda", 3, 2600), ("Giraffe", 3, 2800), ("Colosseum", 3, 3000),
-    ("BigTree", 3, 3200), ("Robot", 4, 3450), ("WordDrop", 4, 3700), ("GrandCastle", 4, 4000),
-    ("GrandPyramid", 4, 4300), ("GrandPagoda", 4, 4600), ("WordMax", 4, 4900),
+    ("BigTree", 3, 3200), ("Robot", 4, 3450), ("WordDrop", 4, None), ("GrandCastle", 4, 4000),
+    ("GrandPyramid", 4, 4300), ("GrandPagoda", 4, 4600), ("WordMax", 4, None),
     ("GrandColosseum", 4, 5200),
 ]
 
@@ -119,7 +120,8 @@ def layers_of(cells):
 
 
 def set_json(name, piece_size, pieces):
-    scale = scale_for(name, pieces)
+    # Thin strokes (letters) keep their own resolution: resampling would thicken them unevenly.
+    scale = scale_for(name, pieces) if pieces else 1.0
     piece_size = round(piece_size / scale, 4)
     parts = set_parts(name, scale)
     every = set().union(*(cells for _, cells in parts))
@@ -163,49 +165,116 @@ def box_distance(point, centre, half):
     return math.sqrt(sum(v * v for v in d))
 
 
+# The game camera (the start camera of the game scene): the player taps the piece nearest the
+# middle of the screen, and the ball falls where that tap's ray meets a block's box.
+CAMERA = (0.0, 11.5, -13.0)
+CAMERA_TARGET = (0.0, 2.5, 0.0)
+DROP_HEIGHT = 9.0
+
+
+def sub(a, b):
+    return tuple(x - y for x, y in zip(a, b))
+
+
+def dot(a, b):
+    return sum(x * y for x, y in zip(a, b))
+
+
+def normalise(a):
+    n = math.sqrt(dot(a, a))
+    return tuple(x / n for x in a)
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
 class Balance:
+    """What two balls dropped by a plain player free. Each ball falls at the point where the ray
+    through the held piece nearest the screen's middle meets the first block box; it gathers what
+    its sphere holds when it reaches the first box below it, and frees those pieces of every block
+    whose box it then falls into, until held pieces stop it."""
+
     def __init__(self, setting, ball_radius):
         self.min_radius = setting.get("minRadius", 0.15)
         self.radius_multiplier = setting.get("radiusMultiplier", 0.43)
         self.threshold = setting.get("triggerDamageTaken", 95)
         self.ball_radius = ball_radius
+        self.forward = normalise(sub(CAMERA_TARGET, CAMERA))
+        self.right = normalise(cross((0.0, 1.0, 0.0), self.forward))
+        self.up = cross(self.forward, self.right)
 
     def radius(self, mass):
-        return self.min_radius + self.radius_multiplier * (7 if mass == 100 else max(mass, 1))
+        return self.min_radius + self.radius_multiplier * (7 if mass == 100 else mass if mass > 0 else 1)
 
-    def collapse(self, data, mass, drop=(0.0, 0.0)):
-        """The level's collapse after a ball of `mass` at `drop` (x, z) on top of the set."""
+    def aim(self, held):
+        """The held piece nearest the middle of the screen."""
+        def off_centre(p):
+            v = sub(p, CAMERA)
+            depth = dot(v, self.forward)
+            return (dot(v, self.right) / depth) ** 2 + (dot(v, self.up) / depth) ** 2
+        return min(held, key=off_centre)
+
+    @staticmethod
+    def ray_box(origin, direction, low, high):
+        near, far = -1e9, 1e9
+        for o, d, lo, hi in zip(origin, direction, low, high):
+            if abs(d) < 1e-9:
+                if o < lo or o > hi:
+                    return None
+                continue
+            a, b = (lo - o) / d, (hi - o) / d
+            near, far = max(near, min(a, b)), min(far, max(a, b))
+        return near if near <= far and far > 0 else None
+
+    def collapse(self, data, first_mass):
         size = data["pieceSize"]
+        half = size / 2.0
         blocks = [pieces_of(b, size) for b in data["blocks"]]
-        top = max(p[1] for pieces in blocks for p in pieces) + size / 2.0
-        centre = (drop[0], top + self.ball_radius, drop[1])
-        radius = self.radius(mass)
+        boxes = [(tuple(min(p[i] for p in ps) - half for i in range(3)),
+                  tuple(max(p[i] for p in ps) + half for i in range(3))) for ps in blocks]
+        held = {(b, i) for b, ps in enumerate(blocks) for i in range(len(ps))}
+        rb = self.ball_radius
+        for ball in range(2):
+            if not held:
+                break
+            target = self.aim([blocks[b][i] for b, i in held])
+            direction = normalise(sub(target, CAMERA))
+            t = min(t for t in (self.ray_box(CAMERA, direction, lo, hi) for lo, hi in boxes) if t is not None)
+            x, z = CAMERA[0] + direction[0] * t, CAMERA[2] + direction[2] * t
+            below = [b for b, (lo, hi) in enumerate(boxes)
+                     if lo[0] - rb <= x <= hi[0] + rb and lo[2] - rb <= z <= hi[2] + rb]
+            if not below:
+                continue
+            first = max(below, key=lambda b: boxes[b][1][1])
+            centre = (x, boxes[first][1][1] + rb, z)
+            radius = self.radius(first_mass + ball)
+            gathered = {(b, i) for b, i in held if box_distance(centre, blocks[b][i], half) <= radius}
+            entered = set()
+            reached = first
+            while reached is not None:
+                entered.add(reached)
+                freed = {(c, i) for c, i in gathered if c == reached}
+                held -= freed
+                gathered -= freed
+                # The ball falls on until a held piece under it stops it.
+                floor = max((blocks[c][i][1] + half for c, i in held
+                             if abs(blocks[c][i][0] - x) < half + rb * 0.7 and abs(blocks[c][i][2] - z) < half + rb * 0.7),
+                            default=0.0)
+                deeper = [c for c in below if c not in entered and boxes[c][1][1] >= floor - 1e-6]
+                reached = max(deeper, key=lambda c: boxes[c][1][1]) if deeper else None
         damage = []
-        for pieces in blocks:
-            freed = sum(1 for p in pieces if box_distance(centre, p, size / 2.0) <= radius)
-            damage.append(max(int(100.0 * freed / len(pieces)), 1))
+        for b, ps in enumerate(blocks):
+            left = sum(1 for c, _ in held if c == b)
+            damage.append(max(int(100.0 * (len(ps) - left) / len(ps)), 1))
         return int(sum(damage) / len(damage))
 
-    def winning_mass(self, data, margin_drop):
-        """The lightest whole mass of the second ball that wins, also for a drop `margin_drop` off."""
-        for mass in range(1, 99):
-            if all(self.collapse(data, mass, d) >= self.threshold
-                   for d in ((0.0, 0.0), (margin_drop, 0.0), (0.0, margin_drop))):
+    def winning_mass(self, data):
+        """The lightest whole mass of the first ball with which the level is won, or None."""
+        for mass in range(1, 41):
+            if self.collapse(data, mass) >= self.threshold:
                 return mass
-        raise SystemExit(data["name"] + ": no mass below 99 wins it")
-
-
-def check_columns(data, ball_radius):
-    """Every block's bounding box must stand over the middle, where the balls fall."""
-    size = data["pieceSize"]
-    for block in data["blocks"]:
-        pieces = pieces_of(block, size)
-        low_x = min(p[0] for p in pieces) - size / 2 - ball_radius
-        high_x = max(p[0] for p in pieces) + size / 2 + ball_radius
-        low_z = min(p[2] for p in pieces) - size / 2 - ball_radius
-        high_z = max(p[2] for p in pieces) + size / 2 + ball_radius
-        if not (low_x <= 0 <= high_x and low_z <= 0 <= high_z):
-            raise SystemExit("%s: block %s is not over the middle" % (data["name"], block["name"]))
+        return None
 
 
 def upgrade_prices(count, steps=(50, 50)):
@@ -227,7 +296,6 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--thin", metavar="RUBBLEDROP", help="the game binary whose --decrease-pieces thins the sets")
     parser.add_argument("--ball-radius", type=float, default=0.25, help="radius of a ball's own collider, metres")
-    parser.add_argument("--margin", type=float, default=0.35, help="metres a drop may miss the middle by")
     args = parser.parse_args()
 
     with open(os.path.join(ASSETS, "setting.json")) as f:
@@ -235,10 +303,20 @@ def main():
     os.makedirs(os.path.join(ASSETS, "levels"), exist_ok=True)
 
     files = []
+    balanced = set()
     for name, _, target in LEVELS:
         path = os.path.join(ASSETS, "blocksets", name[0].lower() + name[1:] + ".json")
+        data = set_json(name, SETS[name][1], target)
+        # A shape that has not changed keeps the masses balance_levels.py found for it.
+        if os.path.exists(path):
+            with open(path) as f:
+                old = json.load(f)
+            if [(b["name"], b["layers"]) for b in old["blocks"]] == [(b["name"], b["layers"]) for b in data["blocks"]]:
+                for block, previous in zip(data["blocks"], old["blocks"]):
+                    block["breakRateMultiplier"] = previous["breakRateMultiplier"]
+                balanced.add(path)
         with open(path, "w") as f:
-            json.dump(set_json(name, SETS[name][1], target), f, indent=1)
+            json.dump(data, f, indent=1)
             f.write("\n")
         if args.thin:
             subprocess.run([args.thin, "--decrease-pieces", path], check=True, stdout=subprocess.DEVNULL)
@@ -250,14 +328,20 @@ def main():
         f.write("\n")
 
     table = []
+    unwinnable = []
     bought = 0
     rows = []
     for number, ((name, upgrades, _), path) in enumerate(zip(LEVELS, files), start=1):
         with open(path) as f:
             data = json.load(f)
-        check_columns(data, args.ball_radius)
-        mass = balance.winning_mass(data, args.margin)  # of the second ball, one heavier than the first
-        first = mass - 1
+        if path in balanced:
+            multipliers = data["blocks"][0]["breakRateMultiplier"]
+            first = multipliers[upgrades + 1]
+        else:
+            first = balance.winning_mass(data)
+            if first is None:
+                unwinnable.append(name)
+                first = 40
         # breakRateMultiplier[k + 1] is the first ball's mass with k upgrades bought in the level.
         multipliers = [0] + [max(first - (upgrades + 1 - j), 1) for j in range(1, 6)]
         for block in data["blocks"]:
@@ -289,6 +373,8 @@ def main():
         json.dump({"restartLevelIndex": 2, "levelPathsByIndex": table}, f, indent=2)
         f.write("\n")
 
+    if unwinnable:
+        print("not won by any first ball up to mass 40: " + ", ".join(unwinnable))
     print("level set blocks pieces material upgrades cost breakRateMultiplier coins")
     for number, name, blocks, pieces, material, needed, cost, multipliers, coin in rows:
         print("%2d %-14s %d %5d %-8s %d %5d %s x%d" % (number, name, blocks, pieces, material, needed, cost,
