@@ -1,0 +1,328 @@
+#include "game/scenes/LevelFinishedPopupBuilder.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/di/Container.h"
+#include "engine/i18n/Localization.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/entities/BallCatalogue.h"
+#include "game/views/LevelFailedPopupView.h"
+#include "game/views/LevelFinishedPopupView.h"
+#include "game/views/MultiplierCoinController.h"
+
+namespace game {
+
+namespace {
+
+// -- palette
+constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 CARD{0.16f, 0.19f, 0.28f, 0.96f};
+constexpr glm::vec4 CAPTION{0.78f, 0.82f, 0.92f, 1.0f};
+constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.20f, 1.0f};
+constexpr glm::vec4 HEADER_WIN{1.0f, 0.84f, 0.26f, 1.0f};
+constexpr glm::vec4 HEADER_TRY{1.0f, 0.52f, 0.34f, 1.0f};
+constexpr glm::vec4 BAR_BACK{0.05f, 0.07f, 0.12f, 0.65f};
+constexpr glm::vec4 BAR_FILL{0.99f, 0.74f, 0.16f, 1.0f};
+constexpr glm::vec4 SILHOUETTE{0.30f, 0.33f, 0.42f, 1.0f};
+constexpr glm::vec4 GO_GREEN{0.30f, 0.78f, 0.38f, 1.0f};
+constexpr glm::vec4 NO_THANKS{0.86f, 0.89f, 0.96f, 0.75f};
+constexpr glm::vec4 AREA_LOW{0.26f, 0.56f, 0.93f, 1.0f};
+constexpr glm::vec4 AREA_MID{0.32f, 0.76f, 0.42f, 1.0f};
+constexpr glm::vec4 AREA_TOP{0.98f, 0.62f, 0.16f, 1.0f};
+
+constexpr glm::vec2 TOP{0.5f, 1.0f};
+constexpr glm::vec2 CENTRE{0.5f, 0.5f};
+constexpr glm::vec2 LEFT{0.0f, 0.5f};
+constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
+
+constexpr float ROW_WIDTH = 440.0f; // the multiplier row; the areas share it
+constexpr float SKIN_ICON = 112.0f;
+constexpr float BLOCK_TOP = 600.0f; // from the screen's top: the multiplier block and the next-level button
+
+using Translate = std::function<std::string(const char*)>;
+
+// The unique balls' icons, in catalogue order: skin index i is the i-th unique ball.
+struct SkinPictures {
+    std::vector<engine::SpriteRef> frames;
+    std::vector<engine::SpriteRef> fillers;
+    std::vector<glm::vec4> colours;
+};
+
+SkinPictures ReadSkinPictures(engine::Resources& resources) {
+    SkinPictures pictures;
+    for (const BallDefinition& ball : BallCatalogue::Load(resources).balls) {
+        if (ball.type != FallObjectData::FallObjectTypes::Unique) {
+            continue;
+        }
+        pictures.frames.push_back(ball.icon);
+        pictures.fillers.push_back(ball.icon);
+        pictures.colours.push_back(ball.iconColour);
+    }
+    return pictures;
+}
+
+engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
+    return parent.GetScene().CreateObject(name, &parent.GetTransform());
+}
+
+engine::SceneObject& Pinned(engine::SceneObject& parent, const char* name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size) {
+    auto& object = Child(parent, name);
+    object.AddComponent<engine::RectTransform>().SetPinned(anchor, position, size);
+    return object;
+}
+
+engine::SceneObject& Stretched(engine::SceneObject& parent, const char* name,
+                               glm::vec2 offsetMin = {0.0f, 0.0f}, glm::vec2 offsetMax = {0.0f, 0.0f}) {
+    auto& object = Child(parent, name);
+    object.AddComponent<engine::RectTransform>().SetStretched(offsetMin, offsetMax);
+    return object;
+}
+
+engine::Image& Decor(engine::SceneObject& object, engine::SpriteRef sprite, glm::vec4 colour) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    image.SetColor(colour);
+    image.raycastTarget = false;
+    return image;
+}
+
+engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour = WHITE) {
+    auto& label = object.AddComponent<engine::Text>(std::move(text));
+    label.fontSize = size;
+    label.SetColor(colour);
+    label.wordWrap = false;
+    return label;
+}
+
+engine::Button& RoundedButton(engine::SceneObject& object, glm::vec4 colour) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = engine::Sprite::MakeRounded(0.35f);
+    image.SetColor(colour);
+    return object.AddComponent<engine::Button>();
+}
+
+engine::SceneObject& Card(engine::SceneObject& root, glm::vec2 position, glm::vec2 size) {
+    auto& card = Pinned(root, "PopupCard", TOP, position, size);
+    Decor(card, engine::Sprite::MakeRounded(0.08f), CARD);
+    return card;
+}
+
+// A flat bar that fills from the left; the percentage under it.
+engine::Slider& CollapseBar(engine::SceneObject& card, float y, const Translate& translate,
+                            engine::Text*& rate) {
+    Label(Pinned(card, "CollapseCaption", TOP, {0.0f, y}, {380.0f, 30.0f}), translate("collapse_caption"),
+          22.0f, CAPTION);
+    auto& bar = Pinned(card, "CollapseSlider", TOP, {0.0f, y - 44.0f}, {380.0f, 30.0f});
+    Decor(bar, engine::Sprite::MakeRounded(0.5f), BAR_BACK);
+    auto& fillArea = Stretched(bar, "CollapseFillArea", {4.0f, 4.0f}, {-4.0f, -4.0f});
+    auto& fill = Stretched(fillArea, "CollapseFill");
+    Decor(fill, engine::Sprite::MakeRounded(0.5f), BAR_FILL);
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.fillRect = fill.GetComponent<engine::RectTransform>();
+    slider.SetInteractable(false);
+    slider.SetValueWithoutNotify(0.0f);
+    rate = &Label(Pinned(card, "CollapseRateText", TOP, {0.0f, y - 92.0f}, {200.0f, 44.0f}), "%0", 38.0f);
+    return slider;
+}
+
+// The coins the level paid: the coin and "+N".
+engine::Text& Coins(engine::SceneObject& card, float y) {
+    auto& row = Pinned(card, "CoinsRow", TOP, {0.0f, y}, {300.0f, 64.0f});
+    Decor(Pinned(row, "CoinIcon", LEFT, {40.0f, 0.0f}, {56.0f, 56.0f}),
+          engine::Sprite::Make(engine::SpriteShape::Coin), GOLD)
+        .preserveAspect = true;
+    auto& text = Label(Stretched(row, "CoinsText", {84.0f, 0.0f}, {0.0f, 0.0f}), "+0", 48.0f, GOLD);
+    text.alignment = engine::TextAlign::Left;
+    return text;
+}
+
+engine::SceneObject& Header(engine::SceneObject& root, const char* name, std::string text, glm::vec4 colour) {
+    auto& header = Pinned(root, name, TOP, {0.0f, -120.0f}, {520.0f, 90.0f});
+    Label(header, std::move(text), 54.0f, colour);
+    return header;
+}
+
+// The skin bar: the ball's silhouette, and over it the ball in its colours, shown from the bottom
+// up to the progress (the fill area masks it).
+void SkinBar(engine::SceneObject& card, float y, const Translate& translate, LevelFinishedPopupView& view) {
+    auto& bar = Pinned(card, "SkinSlider", TOP, {-100.0f, y}, {SKIN_ICON, SKIN_ICON});
+    view.skinSliderFrame = &Decor(bar, engine::Sprite::Make(engine::SpriteShape::Ball), SILHOUETTE);
+    view.skinSliderFrame->preserveAspect = true;
+    auto& fillArea = Stretched(bar, "SkinFillArea");
+    fillArea.AddComponent<engine::Image>().raycastTarget = false; // the mask's area
+    fillArea.AddComponent<engine::Mask>();
+    auto& filler = Pinned(fillArea, "SkinFiller", BOTTOM, {0.0f, 0.0f}, {SKIN_ICON, SKIN_ICON});
+    filler.GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+    view.skinSliderFiller = &Decor(filler, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    view.skinSliderFiller->preserveAspect = true;
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.fillRect = fillArea.GetComponent<engine::RectTransform>();
+    slider.direction = engine::SliderDirection::BottomToTop;
+    slider.SetInteractable(false);
+    slider.SetValueWithoutNotify(0.0f);
+    view.skinSlider = &slider;
+
+    auto& caption = Label(Pinned(bar, "SkinCaption", LEFT, {SKIN_ICON + 110.0f, 22.0f}, {200.0f, 30.0f}),
+                          translate("new_ball_caption"), 22.0f, CAPTION);
+    caption.alignment = engine::TextAlign::Left;
+    auto& progress = Label(
+        Pinned(bar, "SkinProgressText", LEFT, {SKIN_ICON + 110.0f, -20.0f}, {200.0f, 50.0f}), "%0", 44.0f);
+    progress.alignment = engine::TextAlign::Left;
+    view.SetSkinProgressText(progress);
+}
+
+glm::vec4 AreaColour(std::int32_t multiplier) {
+    if (multiplier >= 5) {
+        return AREA_TOP;
+    }
+    return multiplier >= 3 ? AREA_MID : AREA_LOW;
+}
+
+// The row of areas with their multipliers, the pointer over it, the claim and no-thanks buttons.
+MultiplierCoinController& MultiplierBlock(engine::SceneObject& root, const Translate& translate) {
+    auto& block =
+        Pinned(root, "MultiplierCoinController", TOP, {0.0f, -BLOCK_TOP - 160.0f}, {500.0f, 320.0f});
+    auto& controller = block.AddComponent<MultiplierCoinController>();
+    controller.pointerAreas = DefaultPointerAreas();
+
+    auto& row = Pinned(block, "MultiplierBar", TOP, {0.0f, -62.0f}, {ROW_WIDTH, 58.0f});
+    Decor(row, engine::Sprite::MakeRounded(0.5f), BAR_BACK);
+    for (const PointerArea& area : controller.pointerAreas) {
+        const float width = area.max - area.min;
+        const std::string name = "MultiplierArea" + std::to_string(area.multiplier);
+        auto& cell =
+            Pinned(row, name.c_str(), CENTRE, {(area.min + area.max) * 0.5f, 0.0f}, {width - 6.0f, 48.0f});
+        Decor(cell, engine::Sprite::MakeRounded(0.4f), AreaColour(area.multiplier));
+        Label(Stretched(cell, "MultiplierAreaText"), "x" + std::to_string(area.multiplier), 28.0f);
+    }
+    // The pointer: an arrow above the row pointing down at it; only its local x moves.
+    auto& pointer = Pinned(row, "MultiplierPointer", CENTRE, {controller.pointerAreas.front().min, 46.0f},
+                           {44.0f, 44.0f});
+    pointer.GetTransform().SetEulerAngles({0.0f, 0.0f, -90.0f});
+    Decor(pointer, engine::Sprite::Make(engine::SpriteShape::Arrow), WHITE).preserveAspect = true;
+    controller.pointer = pointer.GetComponent<engine::RectTransform>();
+
+    auto& claim = Pinned(block, "ClaimButton", TOP, {0.0f, -160.0f}, {360.0f, 96.0f});
+    controller.button = &RoundedButton(claim, GO_GREEN);
+    Decor(Pinned(claim, "ClaimVideoIcon", LEFT, {48.0f, 0.0f}, {52.0f, 52.0f}),
+          engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE)
+        .preserveAspect = true;
+    controller.multiplierText =
+        &Label(Pinned(claim, "MultiplierText", CENTRE, {30.0f, 14.0f}, {260.0f, 44.0f}), "CLAIM 2X", 36.0f);
+    controller.coinText = &Label(
+        Pinned(claim, "MultipliedCoinText", CENTRE, {30.0f, -24.0f}, {260.0f, 30.0f}), "+0", 26.0f, GOLD);
+
+    auto& noThanks = Pinned(block, "NoThanksButton", TOP, {0.0f, -262.0f}, {240.0f, 56.0f});
+    auto& press = noThanks.AddComponent<engine::Image>(); // the press area, clear
+    press.SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    controller.noThanksButton = &noThanks.AddComponent<engine::Button>();
+    Label(Stretched(noThanks, "NoThanksButtonText"), translate("no_thanks"), 28.0f, NO_THANKS);
+    noThanks.SetActive(false);
+
+    // The countdown to the no-thanks button; it counts unseen.
+    auto& timer = Pinned(block, "MultiplierTimer", TOP, {0.0f, -262.0f}, {40.0f, 40.0f});
+    controller.timer = &Decor(timer, engine::Sprite::Make(engine::SpriteShape::Circle), NO_THANKS);
+    controller.timer->type = engine::ImageType::Filled;
+    controller.timer->fillMethod = engine::FillMethod::Radial360;
+    controller.timer->fillOrigin = engine::FillOrigin::Top;
+    timer.SetActive(false);
+    return controller;
+}
+
+engine::SceneObject& NextLevelButton(engine::SceneObject& root, const char* name, std::string caption,
+                                     const std::function<void()>& onClick) {
+    auto& next = Pinned(root, name, TOP, {0.0f, -BLOCK_TOP - 160.0f}, {320.0f, 96.0f});
+    RoundedButton(next, GO_GREEN).onClick.Subscribe(onClick);
+    Label(Stretched(next, (std::string(name) + "Text").c_str()), std::move(caption), 40.0f);
+    return next;
+}
+
+void PopupRoot(engine::SceneObject& root) {
+    root.AddComponent<engine::RectTransform>().SetStretched();
+    root.AddComponent<engine::Canvas>();
+}
+
+void BuildLevelFinishedPopup(engine::SceneObject& root, const Translate& translate,
+                             const SkinPictures& pictures) {
+    PopupRoot(root);
+    auto& view = root.AddComponent<LevelFinishedPopupView>();
+    view.skinSliderFrames = pictures.frames;
+    view.skinSliderFillers = pictures.fillers;
+    view.skinSliderFillerColours = pictures.colours;
+    view.successfulHeader = &Header(root, "SuccessfulHeader", translate("level_completed"), HEADER_WIN);
+    view.keepTryingHeader = &Header(root, "KeepTryingHeader", translate("keep_trying"), HEADER_TRY);
+
+    auto& card = Card(root, {0.0f, -390.0f}, {470.0f, 420.0f});
+    engine::Text* rate = nullptr;
+    view.collapseSlider = &CollapseBar(card, -40.0f, translate, rate);
+    view.SetCollapseRateText(*rate);
+    SkinBar(card, -250.0f, translate, view);
+    view.SetCoinsText(Coins(card, -370.0f));
+
+    view.multiplierCoinController = &MultiplierBlock(root, translate);
+    view.nextLevelButton = &NextLevelButton(root, "NextLevelButton", translate("next_level"),
+                                            [&view] { view.OnNextLevelButtonClicked(); });
+    view.nextLevelButton->SetActive(false);
+}
+
+void BuildLevelFailedPopup(engine::SceneObject& root, const Translate& translate) {
+    PopupRoot(root);
+    auto& view = root.AddComponent<LevelFailedPopupView>();
+    Header(root, "LevelFailedHeader", translate("level_failed"), HEADER_TRY);
+    auto& card = Card(root, {0.0f, -330.0f}, {470.0f, 300.0f});
+    engine::Text* rate = nullptr;
+    view.collapseSlider = &CollapseBar(card, -40.0f, translate, rate);
+    view.SetCollapseRateText(*rate);
+    view.SetCoinsText(Coins(card, -220.0f));
+    NextLevelButton(root, "PlayAgainButton", translate("play_again"),
+                    [&view] { view.OnPlayAgainButtonClicked(); });
+}
+
+Translate TranslatorOf(engine::Engine& engine) {
+    const auto* localization = engine.GetProjectContainer().TryResolve<engine::Localization>();
+    return [localization](const char* term) {
+        return localization != nullptr ? localization->Translate(term) : std::string(term);
+    };
+}
+
+} // namespace
+
+std::vector<PointerArea> DefaultPointerAreas() {
+    constexpr std::int32_t multipliers[] = {2, 3, 5, 3, 2};
+    constexpr float width = ROW_WIDTH / 5.0f;
+    std::vector<PointerArea> areas;
+    float left = -ROW_WIDTH * 0.5f;
+    for (std::int32_t multiplier : multipliers) {
+        areas.push_back({left, left + width, multiplier});
+        left += width;
+    }
+    return areas;
+}
+
+void RegisterLevelFinishedPopups(engine::Engine& engine) {
+    const Translate translate = TranslatorOf(engine);
+    const SkinPictures pictures = ReadSkinPictures(engine.GetResources());
+    engine.GetResources().RegisterTemplate(
+        LEVEL_FINISHED_POPUP_PATH,
+        {LevelFinishedPopupView::NAME, [translate, pictures](engine::SceneObject& root) {
+             BuildLevelFinishedPopup(root, translate, pictures);
+         }});
+    engine.GetResources().RegisterTemplate(
+        LEVEL_FAILED_POPUP_PATH, {LevelFailedPopupView::NAME, [translate](engine::SceneObject& root) {
+                                      BuildLevelFailedPopup(root, translate);
+                                  }});
+}
+
+} // namespace game
