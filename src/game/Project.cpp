@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/i18n/Localization.h"
+#include "engine/services/AdService.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AppEventsService.h"
 #include "engine/services/AttributionService.h"
@@ -17,6 +18,7 @@
 #include "game/ProjectInstaller.h"
 #include "game/entities/BlockSet.h"
 #include "game/entities/Setting.h"
+#include "game/managers/AdSettings.h"
 #include "game/managers/AdjustSettings.h"
 #include "game/managers/PlayerSwitches.h"
 #include "game/save/IPreferencesManager.h"
@@ -50,6 +52,12 @@ void BindPlatformServices(engine::Engine& engine, engine::Container& container,
     BindOwned(container, std::make_unique<engine::AppEventsService>(log, engine.GetMainThreadQueue()));
     const auto& buildSettings = engine.GetResources().LoadJson(AdjustSettings::FILE_NAME);
     BindOwned(container, std::make_unique<AdjustSettings>(AdjustSettings::FromBuildSettings(buildSettings)));
+    BindOwned(container, std::make_unique<AdSettings>(AdSettings::FromBuildSettings(buildSettings)));
+    // A system, so that its delays and panels run every frame; it outlives every scene object.
+    const engine::AdPolicy adPolicy =
+        options.adPolicy.value_or(engine.IsHeadless() ? engine::AdPolicy::None : engine::AdPolicy::Panel);
+    auto& ads = engine.AddSystem(std::make_unique<engine::AdService>(engine, log, adPolicy));
+    container.Bind<engine::AdService>().FromInstance(ads);
     const auto remoteFile = options.remoteConfigFile.value_or(engine::RemoteConfigService::PathIn(dataDir));
     BindOwned(container, std::make_unique<engine::RemoteConfigService>(
                              engine::RemoteConfigService::FromFile(remoteFile)));

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Engine;
+enum class AdPolicy;
 }
 
 namespace game {
@@ -14,6 +15,8 @@ namespace game {
 struct ProjectOptions {
     // The remote values; remote-config.json in the data directory when not given.
     std::optional<std::filesystem::path> remoteConfigFile;
+    // How ads end; headless runs default to none (no ad ever fills), windows to the panels.
+    std::optional<engine::AdPolicy> adPolicy;
 };
 
 // Fills the engine's project container and initialises it: the platform services the game uses
