@@ -27,8 +27,10 @@
 #include "game/entities/Setting.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/scenes/AdObjectsBuilder.h"
 #include "game/scenes/GamePlayObjects.h"
 #include "game/scenes/GameViewBuilder.h"
+#include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
 #include "utils/SerializableDictionaryJson.h"
@@ -212,6 +214,9 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     if (engine.GetResources().FindTemplate(SETTINGS_POPUP_PATH) == nullptr) {
         RegisterSettingsPopup(engine);
     }
+    if (engine.GetResources().FindTemplate(LEVEL_FINISHED_POPUP_PATH) == nullptr) {
+        RegisterLevelFinishedPopups(engine);
+    }
 
     installer.SetSceneCanvas(*sceneCanvas.GetComponent<engine::Canvas>());
     installer.SetPopupCanvas(popupCanvas);
@@ -219,10 +224,12 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     installer.SetPopupViewPrefabPaths(core::BaseScene::PopupPaths{
         {GamePopupPaths::LEVEL_FINISHED, GamePopupPaths::LEVEL_FINISHED_PATH},
         {GamePopupPaths::SETTINGS, SETTINGS_POPUP_PATH},
+        {GamePopupPaths::LEVEL_FAILED, LEVEL_FAILED_POPUP_PATH},
     });
 
     auto& state = AddBound<FallObjectInitialState>(scene, container, "FallObjectInitialState");
     AddBound<RemoteConfigManager>(scene, container, "RemoteConfigManager");
+    AddAdObjects(scene, container);
     const GamePlayObjects objects = AddGamePlayObjects(scene, world, setting);
     BindGamePlayObjects(container, objects);
     auto& gameManager = AddBound<GameManager>(scene, container, "GameManager");

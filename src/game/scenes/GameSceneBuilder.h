@@ -45,6 +45,7 @@ struct GamePopupPaths {
     static constexpr const char* SETTINGS = "SettingsPopupView";
     static constexpr const char* LEVEL_FINISHED = "LevelFinishedPopupView";
     static constexpr const char* LEVEL_FINISHED_PATH = "Popups/LevelFinishedPopupView";
+    static constexpr const char* LEVEL_FAILED = "LevelFailedPopupView";
 };
 
 // Throws std::runtime_error naming the file of a level table or ball catalogue it cannot read.
