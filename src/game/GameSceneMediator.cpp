@@ -23,6 +23,7 @@
 #include "game/entities/SoundController.h"
 #include "game/entities/SwapCameras.h"
 #include "game/entities/TouchInput.h"
+#include "game/managers/AdManager.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
@@ -67,6 +68,7 @@ void GameSceneMediator::Inject(engine::Injector& in) {
     _analyticsManagers = in.ResolveAll<IHyperCasualAnalyticsManager>();
     _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
     _sceneManager = &in.Resolve<ISceneManager>();
+    _adManager = &in.Resolve<AdManager>();
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
     _signalBus = &in.Resolve<engine::SignalBus>();
     _saver = FallObjectInitialStateSaver(in.Resolve<engine::SettingsStore>());
@@ -197,7 +199,7 @@ void GameSceneMediator::OnLevelSucceed(std::int32_t point, std::int32_t collapse
     _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
     SendLevelFinishedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
     _preferencesManager->SetLevelIndex(_preferencesManager->GetLevelIndex() + 1);
-    // The interstitial is offered here with the ad manager.
+    _adManager->ShowInterstitial();
 }
 
 void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRate) {
@@ -217,7 +219,7 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
     } else {
         ReloadGame();
     }
-    // The interstitial is offered here with the ad manager.
+    _adManager->ShowInterstitial();
 }
 
 void GameSceneMediator::OpenLevelFinishedPopUpView(float skinProgress) {

@@ -25,6 +25,7 @@ class SignalBus;
 
 namespace game {
 
+class AdManager;
 class FallObjectInitialState;
 class GameScene;
 class IDebugManager;
@@ -102,6 +103,7 @@ private:
     AnalyticsManagers _analyticsManagers;
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;
     ISceneManager* _sceneManager = nullptr;
+    AdManager* _adManager = nullptr;
     RemoteConfigManager* _remoteConfig = nullptr;
     engine::SignalBus* _signalBus = nullptr;
     engine::AddressOpener* _addressOpener = nullptr;
