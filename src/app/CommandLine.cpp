@@ -29,6 +29,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"--levels", "N", "with --autoplay: stop after N level ends (default 1)"},
     {"--remote-config", "FILE",
      "read the remote values from FILE instead of remote-config.json in the data directory"},
+    {"--ads", "POLICY",
+     "how ads end: finish, skip or fail decide every rewarded video's result, none fills no ad (the "
+     "default with --headless), panel shows each ad as a panel with a countdown (the default in a window)"},
     {"--press", "NAME@FRAME", "press the UI button whose object is named NAME at frame FRAME (repeatable)"},
     {"--tap", "X,Y@FRAME", "tap the screen point X,Y (pixels from the top-left) at frame FRAME (repeatable)"},
     {"--key", "KEY@FRAME", "press the key KEY (SDL names: F1, D, Escape, ...) at frame FRAME (repeatable)"},
@@ -161,6 +164,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.remoteConfig = value;
+        } else if (name == "--ads") {
+            o.ads = engine::AdService::PolicyFromName(value);
+            if (!o.ads) {
+                result.error = "option --ads needs finish, skip, fail, none or panel, not \"" + value + "\"";
+                return result;
+            }
         } else if (name == "--press") {
             PressAction press;
             if (!ParsePress(value, press, result.error)) {

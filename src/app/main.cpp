@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
             }
             project.remoteConfigFile = *options.remoteConfig;
         }
+        project.adPolicy = options.ads;
         game::SetUpProject(engine, project);
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
