@@ -8,6 +8,7 @@
 #include "game/entities/FallObjectSkinController.h"
 #include "game/entities/FinishController.h"
 #include "game/entities/FogPositionController.h"
+#include "game/entities/LastChanceToEarnExtraBallPanel.h"
 #include "game/entities/MassCountImageSetter.h"
 #include "game/entities/NextFallObjectDecoyPlacer.h"
 #include "game/entities/Setting.h"
@@ -37,6 +38,7 @@ void GameScene::Inject(engine::Injector& in) {
     _massCountImageSetter = &in.Resolve<MassCountImageSetter>();
     _finishController = &in.Resolve<FinishController>();
     _gameManager = &in.Resolve<GameManager>();
+    _lastChanceToEarnExtraBallPanel = &in.Resolve<LastChanceToEarnExtraBallPanel>();
     _setting = &in.Resolve<Setting>("setting");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The root of the game scene and its registry: every gameplay and interface component of the
 // scene, received by injection, through which the level flow reaches them. Nothing changes them
-// after injection. (The upgrade market, the tutorial and the last-chance panel join this list
-// with the issues that build them.)
+// after injection. (The upgrade market and the tutorial join this list with the issues that
+// build them.)
 
 #include "core/BaseGameScene.h"
 
@@ -18,6 +18,7 @@ class FogPositionController;
 class GameManager;
 class GameView;
 class HomeView;
+class LastChanceToEarnExtraBallPanel;
 class MassCountImageSetter;
 class NextFallObjectDecoyPlacer;
 struct Setting;
@@ -55,6 +56,9 @@ public:
     [[nodiscard]] MassCountImageSetter& GetMassCountImageSetter() const { return *_massCountImageSetter; }
     [[nodiscard]] FinishController& GetFinishController() const { return *_finishController; }
     [[nodiscard]] GameManager& GetGameManager() const { return *_gameManager; }
+    [[nodiscard]] LastChanceToEarnExtraBallPanel& GetLastChanceToEarnExtraBallPanel() const {
+        return *_lastChanceToEarnExtraBallPanel;
+    }
     [[nodiscard]] const Setting& GetSetting() const { return *_setting; }
 
 private:
@@ -73,6 +77,7 @@ private:
     MassCountImageSetter* _massCountImageSetter = nullptr;
     FinishController* _finishController = nullptr;
     GameManager* _gameManager = nullptr;
+    LastChanceToEarnExtraBallPanel* _lastChanceToEarnExtraBallPanel = nullptr;
     const Setting* _setting = nullptr;
 };
 

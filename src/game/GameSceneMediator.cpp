@@ -150,7 +150,8 @@ void GameSceneMediator::ChangeBallMaterial(std::int32_t id) {
     _scene->GetFallObjectSkinController().ChangeBall(id);
     FallObjectInitialState& state = State();
     state.usedFallObjectSkinIndex = id;
-    // The next skin's piece is shown at the block here, with the skin collection.
+    _scene->GetFallObjectSkinController().OpenSkinPiece(state.progressNewFallObjectSkin,
+                                                        state.nextFallObjectSkin, SkinPiecePosition());
     _scene->GetMassCountImageSetter().SetSprites(state.usedFallObjectSkinIndex);
     SaveState();
 }
@@ -194,9 +195,11 @@ void GameSceneMediator::OnLevelSucceed(std::int32_t point, std::int32_t collapse
     _scene->GetGameView().CloseGameView();
     _gameStarted = false;
     _scene->GetTouchInput().ChangeTouch(false);
-    // The skin-piece animation comes here with the skins; it opens the end-of-level popup when
-    // it ends, at once when no skin is left to collect, which is the case until skins exist.
-    _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
+    // The piece rises out of the block and opens the end-of-level popup when it is done; when no
+    // skin is left to collect the popup opens at once, inside this call.
+    const FallObjectInitialState& state = State();
+    _scene->GetFallObjectSkinController().FallObjectPieceAnimation(
+        state.progressNewFallObjectSkin, state.nextFallObjectSkin, SkinPiecePosition());
     SendLevelFinishedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
     _preferencesManager->SetLevelIndex(_preferencesManager->GetLevelIndex() + 1);
     _adManager->ShowInterstitial();
@@ -217,6 +220,7 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
     if (_remoteConfig->CanShowEndGamePopup()) {
         _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
     } else {
+        _leavingLevel = true;
         ReloadGame();
     }
     _adManager->ShowInterstitial();
@@ -238,6 +242,7 @@ void GameSceneMediator::OpenLevelFinishedPopUpView() {
 
 void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
     _scene->GetGameView().SaveCoins(earnedCoin);
+    _leavingLevel = true;
     if (!_isLastGameWon) {
         GetEngine().GetTweens().KillAll();
         ReloadGame();
@@ -262,6 +267,11 @@ void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
 
 void GameSceneMediator::ReloadGame() {
     _sceneManager->LoadScene(utils::SceneNames::GAME, engine::LoadSceneMode::Single, {});
+}
+
+glm::vec3 GameSceneMediator::SkinPiecePosition() const {
+    const BreakableObject* block = _scene->GetFallAndBreakableObjectSetter().GetBreakableObject();
+    return block != nullptr ? block->GetTransform().GetPosition() : glm::vec3(0.0f);
 }
 
 FallObjectInitialState& GameSceneMediator::State() const {

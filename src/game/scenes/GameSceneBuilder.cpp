@@ -24,6 +24,9 @@
 #include "game/GameScene.h"
 #include "game/GameSceneInstaller.h"
 #include "game/LevelLoaderSystemInstaller.h"
+#include "game/entities/BallCatalogue.h"
+#include "game/entities/FallObjectSkinController.h"
+#include "game/entities/SkinCatalogue.h"
 #include "game/entities/Setting.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
@@ -232,6 +235,9 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     AddAdObjects(scene, container);
     const GamePlayObjects objects = AddGamePlayObjects(scene, world, setting);
     BindGamePlayObjects(container, objects);
+    FallObjectSkinController& skins = *objects.fallObjectSkinController;
+    SkinCatalogue::Load(engine.GetResources())
+        .AddSkins(skins.GetSceneObject(), skins, BallCatalogue::Load(engine.GetResources()));
     auto& gameManager = AddBound<GameManager>(scene, container, "GameManager");
     gameManager.fallObjectSkinController = objects.fallObjectSkinController;
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;

@@ -1,0 +1,196 @@
+#include "game/scenes/BoosterViewBuilder.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/di/Container.h"
+#include "engine/i18n/Localization.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/entities/ExtraBallInGameController.h"
+#include "game/entities/FeverController.h"
+#include "game/entities/LastChanceToEarnExtraBallPanel.h"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 CARD{0.16f, 0.19f, 0.28f, 1.0f};
+constexpr glm::vec4 CARD_TEXT{0.86f, 0.89f, 0.96f, 1.0f};
+constexpr glm::vec4 RING_BACK{1.0f, 1.0f, 1.0f, 0.15f};
+constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.20f, 1.0f};
+constexpr glm::vec4 EXTRA_GREEN{0.30f, 0.78f, 0.38f, 1.0f};
+constexpr glm::vec4 FEVER_ORANGE{1.0f, 0.47f, 0.12f, 1.0f};
+constexpr glm::vec4 FEVER_FLAME{1.0f, 0.86f, 0.30f, 1.0f};
+constexpr glm::vec4 BADGE{0.93f, 0.27f, 0.33f, 1.0f};
+constexpr glm::vec4 NO_GREY{0.42f, 0.46f, 0.56f, 1.0f};
+
+constexpr glm::vec2 LEFT{0.0f, 0.5f};
+constexpr glm::vec2 RIGHT{1.0f, 0.5f};
+constexpr glm::vec2 TOP{0.5f, 1.0f};
+constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
+constexpr glm::vec2 CENTRE{0.5f, 0.5f};
+constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
+
+// The booster buttons stand a little below the middle of the screen, clear of the counters at
+// the bottom and of the level's bar at the top.
+constexpr glm::vec2 BOOSTER_SIZE{112.0f, 112.0f};
+constexpr float BOOSTER_Y = -40.0f;
+constexpr float BOOSTER_EDGE = 72.0f;
+
+using Translate = std::function<std::string(const char*)>;
+
+engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
+    return parent.GetScene().CreateObject(name, &parent.GetTransform());
+}
+
+engine::SceneObject& Pinned(engine::SceneObject& parent, const char* name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size) {
+    auto& object = Child(parent, name);
+    object.AddComponent<engine::RectTransform>().SetPinned(anchor, position, size);
+    return object;
+}
+
+engine::SceneObject& Stretched(engine::SceneObject& parent, const char* name) {
+    auto& object = Child(parent, name);
+    object.AddComponent<engine::RectTransform>().SetStretched();
+    return object;
+}
+
+engine::Image& Decor(engine::SceneObject& object, engine::SpriteRef sprite, glm::vec4 colour) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    image.SetColor(colour);
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    return image;
+}
+
+engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour = WHITE) {
+    auto& label = object.AddComponent<engine::Text>(std::move(text));
+    label.fontSize = size;
+    label.SetColor(colour);
+    label.wordWrap = false;
+    return label;
+}
+
+// The small red disc with a play sign that marks a button paid with a video.
+void VideoBadge(engine::SceneObject& button, glm::vec2 position, float size) {
+    auto& badge = Pinned(button, "VideoBadge", TOP_RIGHT, position, {size, size});
+    Decor(badge, engine::Sprite::Make(engine::SpriteShape::Circle), BADGE);
+    auto& play = Pinned(badge, "VideoBadgeIcon", CENTRE, {2.0f, 0.0f}, {size * 0.5f, size * 0.5f});
+    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE);
+}
+
+// A round booster button: a coloured disc, the ball, a caption under it and the video badge.
+engine::Button& BoosterButton(engine::SceneObject& panel, const char* name, glm::vec2 anchor, float x,
+                              glm::vec4 colour, glm::vec4 ballColour, const std::string& caption,
+                              const std::string& mark) {
+    auto& object = Pinned(panel, name, anchor, {x, BOOSTER_Y}, BOOSTER_SIZE);
+    auto& disc = object.AddComponent<engine::Image>();
+    disc.sprite = engine::Sprite::Make(engine::SpriteShape::Circle);
+    disc.SetColor(colour);
+    disc.preserveAspect = true;
+    auto& ring = Pinned(object, "Ring", CENTRE, {0.0f, 0.0f}, BOOSTER_SIZE);
+    Decor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), WHITE);
+    auto& ball = Pinned(object, "Ball", CENTRE, {0.0f, 8.0f}, {54.0f, 54.0f});
+    Decor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), ballColour);
+    Label(Pinned(object, "Mark", CENTRE, {0.0f, -32.0f}, {100.0f, 30.0f}), mark, 24.0f);
+    Label(Pinned(object, "Caption", BOTTOM, {0.0f, -22.0f}, {150.0f, 30.0f}), caption, 22.0f);
+    VideoBadge(object, {-14.0f, -14.0f}, 36.0f);
+    return object.AddComponent<engine::Button>();
+}
+
+engine::Button& WideButton(engine::SceneObject& card, const char* name, glm::vec2 position, glm::vec2 size,
+                           glm::vec4 colour) {
+    auto& object = Pinned(card, name, BOTTOM, position, size);
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = engine::Sprite::MakeRounded(0.3f);
+    image.SetColor(colour);
+    return object.AddComponent<engine::Button>();
+}
+
+void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBallPanel& lastChance,
+                     const Translate& translate) {
+    // The background takes every press while the offer is open, so no tap reaches the level.
+    auto& bg = Stretched(sceneCanvas, "LastChanceBackground");
+    bg.AddComponent<engine::Image>().SetColor(DIM);
+    bg.SetActive(false);
+    lastChance.bg = &bg;
+
+    auto& panel = Stretched(sceneCanvas, "LastChancePanel");
+    auto& card = Pinned(panel, "LastChanceCard", CENTRE, {0.0f, 20.0f}, {450.0f, 520.0f});
+    auto& cardImage = card.AddComponent<engine::Image>(); // takes presses beside the buttons
+    cardImage.sprite = engine::Sprite::MakeRounded(0.1f);
+    cardImage.SetColor(CARD);
+    Label(Pinned(card, "LastChanceTitle", TOP, {0.0f, -50.0f}, {410.0f, 56.0f}),
+          translate("last_chance_title"), 42.0f, GOLD);
+    Label(Pinned(card, "LastChanceMessage", TOP, {0.0f, -104.0f}, {410.0f, 40.0f}),
+          translate("last_chance_text"), 24.0f, CARD_TEXT);
+
+    auto& clock = Pinned(card, "LastChanceClock", TOP, {0.0f, -230.0f}, {170.0f, 170.0f});
+    Decor(clock, engine::Sprite::Make(engine::SpriteShape::Ring), RING_BACK);
+    auto& timerObject = Pinned(clock, "LastChanceTimer", CENTRE, {0.0f, 0.0f}, {170.0f, 170.0f});
+    auto& timer = Decor(timerObject, engine::Sprite::Make(engine::SpriteShape::Ring), GOLD);
+    timer.type = engine::ImageType::Filled;
+    timer.fillMethod = engine::FillMethod::Radial360;
+    timer.fillOrigin = engine::FillOrigin::Top;
+    timer.SetFillAmount(1.0f);
+    lastChance.timer = &timer;
+    auto& ball = Pinned(clock, "LastChanceBall", CENTRE, {0.0f, 6.0f}, {96.0f, 96.0f});
+    Decor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    Label(Pinned(clock, "LastChanceMark", CENTRE, {0.0f, -52.0f}, {120.0f, 34.0f}), "+1", 30.0f, GOLD);
+
+    auto& watch = WideButton(card, "LastChanceWatchButton", {0.0f, 120.0f}, {330.0f, 84.0f}, EXTRA_GREEN);
+    auto& watchObject = watch.GetSceneObject();
+    auto& play = Pinned(watchObject, "LastChanceWatchIcon", LEFT, {48.0f, 0.0f}, {46.0f, 46.0f});
+    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE);
+    auto& watchText = Stretched(watchObject, "LastChanceWatchButtonText");
+    watchText.GetComponent<engine::RectTransform>()->SetStretched({70.0f, 0.0f}, {-16.0f, 0.0f});
+    Label(watchText, translate("last_chance_watch"), 32.0f);
+    lastChance.button = &watch;
+
+    auto& noThanks = WideButton(card, "LastChanceNoThanksButton", {0.0f, 44.0f}, {240.0f, 60.0f}, NO_GREY);
+    Label(Stretched(noThanks.GetSceneObject(), "LastChanceNoThanksButtonText"),
+          translate("last_chance_no_thanks"), 26.0f);
+    noThanks.GetSceneObject().SetActive(false);
+    lastChance.noThanksButton = &noThanks;
+
+    panel.SetActive(false);
+    lastChance.lastChanceToEarnExtraBallPanel = &panel;
+}
+
+} // namespace
+
+BoosterObjects BuildBoosters(engine::Container& container, engine::SceneObject& sceneCanvas,
+                             engine::SceneObject& boosterPanel) {
+    const engine::Localization* localization = container.TryResolve<engine::Localization>();
+    const Translate translate = [localization](const char* term) {
+        return localization != nullptr ? localization->Translate(term) : std::string(term);
+    };
+    BoosterObjects out;
+    engine::Scene& scene = sceneCanvas.GetScene();
+    auto& boosters = scene.CreateObject("Boosters");
+
+    out.extraBall = &Child(boosters, "ExtraBallBooster").AddComponent<ExtraBallInGameController>();
+    out.extraBall->button = &BoosterButton(boosterPanel, "ExtraBallButton", LEFT, BOOSTER_EDGE, EXTRA_GREEN,
+                                           WHITE, translate("booster_extra_ball"), "+1");
+    out.fever = &Child(boosters, "FeverBooster").AddComponent<FeverController>();
+    out.fever->button = &BoosterButton(boosterPanel, "FeverButton", RIGHT, -BOOSTER_EDGE, FEVER_ORANGE,
+                                       FEVER_FLAME, translate("booster_fever"), "MAX");
+    boosterPanel.SetActive(true);
+
+    out.lastChance = &Child(boosters, "LastChanceBooster").AddComponent<LastChanceToEarnExtraBallPanel>();
+    out.lastChance->extraBallInGame = out.extraBall;
+    BuildLastChance(sceneCanvas, *out.lastChance, translate);
+    container.Bind<LastChanceToEarnExtraBallPanel>().FromInstance(*out.lastChance).AsCached();
+    return out;
+}
+
+} // namespace game
