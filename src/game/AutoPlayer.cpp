@@ -79,7 +79,8 @@ void AutoPlayer::LateUpdate() {
         _lastDropTime = now;
     }
     _lastBallCount = ballCount;
-    if (_reported || !_mediator->HasLevelEnded()) {
+    // Reported once the level's coins are all credited: a won level's come when it is left.
+    if (_reported || !_mediator->IsLeavingLevel()) {
         return;
     }
     _reported = true;

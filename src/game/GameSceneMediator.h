@@ -6,12 +6,14 @@
 // skins and owned balls. Each handler is reached by one game signal (GameSceneInstaller); each
 // mediator lives for one level.
 //
-// Steps that reach components not in the game yet (upgrade market, tutorial, boosters, skin
-// pieces, end-of-level popup, ads) are left out where they would come; the cycle goes on without
+// Steps that reach components not in the game yet (upgrade market, tutorial, boosters,
+// end-of-level popup, ads) are left out where they would come; the cycle goes on without
 // them: a level's end goes on as the popup's next-level button would, with the level's coins.
 
 #include <cstdint>
 #include <string>
+
+#include <glm/vec3.hpp>
 
 #include "core/BaseGameSceneMediator.h"
 #include "game/ILevelController.h"
@@ -82,6 +84,8 @@ public:
     // -- what the level came to, for observers such as the autoplay player
     [[nodiscard]] bool IsGameStarted() const { return _gameStarted; }
     [[nodiscard]] bool HasLevelEnded() const { return _levelEnded; }
+    // The level's coins are all credited and the scene is on its way to the next load.
+    [[nodiscard]] bool IsLeavingLevel() const { return _leavingLevel; }
     [[nodiscard]] bool IsLastGameWon() const { return _isLastGameWon; }
     [[nodiscard]] std::int32_t GetCollectedCoinsAmount() const { return _collectedCoinsAmount; }
     [[nodiscard]] std::int32_t GetCollapseRate() const { return _collapseRate; }
@@ -92,6 +96,8 @@ private:
     void ChangeBallMaterial(std::int32_t id);
     void ReloadGame();
     [[nodiscard]] FallObjectInitialState& State() const;
+    // Where the skin's piece waits and rises: the level's current block.
+    [[nodiscard]] glm::vec3 SkinPiecePosition() const;
     void SaveState();
     [[nodiscard]] const void* TweenTarget() const {
         return static_cast<const core::BaseSceneMediator*>(this);
@@ -117,6 +123,7 @@ private:
     bool _usingTutorial = false;
     float _startSkinProgress = 0.0f;
     bool _levelEnded = false;
+    bool _leavingLevel = false;
     float _finishCameraWait = 0.0f; // the scratch value of the wait on the finish camera
 };
 

@@ -1,6 +1,7 @@
-// GameSceneMediator: the handlers of spending, upgrades, skins and the shop (the level cycle is in
-// GameSceneMediator.cpp). Each ends with the progress record saved, except UseCoin, whose change
-// the preferences store writes itself, and OnToggleShopPanel, which changes no record.
+// GameSceneMediator: the handlers of spending, upgrades and the shop (the level cycle is in
+// GameSceneMediator.cpp, the skins' in GameSceneMediatorSkins.cpp). Each ends with the progress
+// record saved, except UseCoin, whose change the preferences store writes itself, and
+// OnToggleShopPanel, which changes no record.
 
 #include "game/GameScene.h"
 #include "game/GameSceneMediator.h"
@@ -41,25 +42,6 @@ void GameSceneMediator::UpgradeSpeed() {
 
 void GameSceneMediator::Income() {
     _scene->GetFallAndBreakableObjectSetter().Income();
-    SaveState();
-}
-
-void GameSceneMediator::CompleteSkinPieces() {
-    FallObjectInitialState& state = State();
-    state.progressNewFallObjectSkin = 0.0f;
-    state.lastEarnedFallObjectSkin = state.nextFallObjectSkin;
-    state.nextFallObjectSkin += 1;
-    // The completed skin's ball is found and recorded as owned here with the skin collection.
-    SaveState();
-}
-
-void GameSceneMediator::EarnFallObjectSkin() {
-    // Claiming the completed skin (its ball put in use, the mass bonus, one video counted) comes
-    // here with the skin collection, which finds the skin's ball.
-    SaveState();
-}
-
-void GameSceneMediator::LoseFallObjectSkin() {
     SaveState();
 }
 

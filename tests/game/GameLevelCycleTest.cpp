@@ -20,6 +20,7 @@
 #include "game/entities/BreakableObjectController.h"
 #include "game/entities/DesignTool.h"
 #include "game/entities/FallObject.h"
+#include "game/entities/FallObjectSkinPiece.h"
 #include "game/save/FallObjectInitialStateSaver.h"
 #include "utils/LayerNames.h"
 
@@ -126,6 +127,11 @@ TEST_F(GameLevelCycleTest, TapsDropBallsThatBreakTheBlocksAndTheLevelEndsFourSec
     EXPECT_EQ(Preferences().GetPlayCount(), 1);
     EXPECT_EQ(Preferences().GetLevelIndex(), won ? 2 : 1);
     EXPECT_EQ(Preferences().GetLevelFailCounter(), won ? 0 : 1);
+    if (won) {
+        // A won level's coins are credited once its skin piece has risen and the level goes on.
+        EXPECT_EQ(Preferences().GetCoins(), START_COINS);
+        Seconds(game::FallObjectSkinPiece::ANIMATION_TIME);
+    }
     EXPECT_EQ(Preferences().GetCoins(), START_COINS + COIN_MULTIPLIER * collapse);
 
     Seconds(2.1); // a won level shows its finish camera for 2 seconds first
@@ -154,6 +160,9 @@ TEST_F(GameLevelCycleTest, TheLevelIsWonAtTheThresholdAndFailedBelowIt) {
         // As after the last ball, or a full collapse.
         Scene().GetFallObjectController().TriggerFinish();
         Seconds(4.0 + 2.0 / 60.0);
+        if (c.won) {
+            Seconds(game::FallObjectSkinPiece::ANIMATION_TIME); // the skin piece rises first
+        }
         // A failed level has reloaded in the frame it ended; a won one waits on its finish camera.
         EXPECT_EQ(SceneHandle() != scene, !c.won);
         if (c.won) {

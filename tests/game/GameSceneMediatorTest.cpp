@@ -13,6 +13,7 @@
 #include "game/entities/BreakableObjectController.h"
 #include "game/entities/DesignTool.h"
 #include "game/entities/FallObjectSkinController.h"
+#include "game/entities/FallObjectSkinPiece.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/signals/NumberOfAdsWatchedChangedSignal.h"
 #include "game/signals/UpgradeMassSignal.h"
@@ -72,6 +73,9 @@ TEST_F(GameSceneMediatorTest, AWonLevelShowsTheFinishCameraForTwoSecondsThenLoad
     const int scene = engine.GetActiveScene()->GetHandle();
     FinishAt(100);
     ASSERT_TRUE(Mediator().IsLastGameWon());
+    // The won level's skin piece rises and spins first; the level goes on when it is done.
+    EXPECT_FALSE(Object("FinishCamera").IsActiveInHierarchy());
+    Seconds(game::FallObjectSkinPiece::ANIMATION_TIME);
     EXPECT_TRUE(Object("FinishCamera").IsActiveInHierarchy());
     EXPECT_FALSE(Object("StartCamera").IsActiveInHierarchy());
     Seconds(2.0 - 4.0 / 60.0);

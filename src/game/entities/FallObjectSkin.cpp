@@ -1,0 +1,56 @@
+#include "game/entities/FallObjectSkin.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/di/Container.h"
+#include "engine/log/DebugLog.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/entities/FallObjectSkinPiece.h"
+
+namespace game {
+
+void FallObjectSkin::Inject(engine::Injector& in) {
+    _log = in.TryResolve<engine::DebugLog>();
+}
+
+std::int32_t FallObjectSkin::PieceIndex(float progress) const {
+    if (fallObjectSkinPieces.empty()) {
+        throw std::logic_error("FallObjectSkin '" + GetSceneObject().GetName() + "' has no pieces");
+    }
+    const float n = static_cast<float>(skinPiecesCount);
+    const float share = 1.0f / n + progress;
+    const auto q = static_cast<std::int32_t>(share * n);
+    const auto index = q % static_cast<std::int32_t>(fallObjectSkinPieces.size());
+    if (_log != nullptr) {
+        _log->Write("Skin piece index : " + std::to_string(index));
+    }
+    return index;
+}
+
+FallObjectSkinPiece& FallObjectSkin::Piece(float progress) const {
+    std::int32_t index = PieceIndex(progress);
+    // A broken progress (below 0) gives a negative remainder; the piece counts from the end then.
+    if (index < 0) {
+        index += static_cast<std::int32_t>(fallObjectSkinPieces.size());
+    }
+    return *fallObjectSkinPieces[static_cast<std::size_t>(index)];
+}
+
+void FallObjectSkin::OpenNextPiece(float nextSkinProgress, glm::vec3 piecePosition) {
+    FallObjectSkinPiece& piece = Piece(nextSkinProgress);
+    piece.GetTransform().SetPosition(piecePosition - glm::vec3(0.0f, PIECE_DEPTH, 0.0f));
+    piece.GetSceneObject().SetActive(true);
+}
+
+engine::Tween FallObjectSkin::FallObjectPieceAnimation(float nextSkinProgress, glm::vec3 piecePosition) {
+    const float n = static_cast<float>(skinPiecesCount);
+    _skinProgress = 1.0f / n + nextSkinProgress;
+    FallObjectSkinPiece& piece = Piece(nextSkinProgress);
+    piece.GetTransform().SetPosition(piecePosition);
+    piece.GetSceneObject().SetActive(true);
+    return piece.FallObjectPieceAnimation();
+}
+
+} // namespace game
