@@ -119,10 +119,15 @@ def layers_of(cells):
     return low, size, [["".join(row) for row in layer] for layer in grid]
 
 
+# Every set is drawn this much larger than its piece size in blocksets.py says (larger sets stack
+# higher, and a ball must fall further through the rubble of the upper blocks).
+SIZE = 1.0
+
+
 def set_json(name, piece_size, pieces):
     # Thin strokes (letters) keep their own resolution: resampling would thicken them unevenly.
     scale = scale_for(name, pieces) if pieces else 1.0
-    piece_size = round(piece_size / scale, 4)
+    piece_size = round(piece_size * SIZE / scale, 4)
     parts = set_parts(name, scale)
     every = set().union(*(cells for _, cells in parts))
     xs = [c[0] for c in every]
