@@ -31,7 +31,7 @@ ASSETS = os.path.join(ROOT, "assets")
 # One colour per material type: Stone, Marble, Iron, Bronze, Gold, Platinum.
 MATERIAL_NAMES = ["Stone", "Marble", "Iron", "Bronze", "Gold", "Platinum"]
 MATERIAL_COLOURS = [(0x8e, 0x8b, 0x84), (0xec, 0xe8, 0xe0), (0x62, 0x67, 0x70),
-                    (0xb2, 0x6e, 0x38), (0xe9, 0xb8, 0x2e), (0xd4, 0xdb, 0xe3)]
+                    (0xb2, 0x6e, 0x38), (0xe9, 0xb8, 0x2e), (0xb8, 0xc2, 0xce)]
 # How glossy and how metallic each material type is, for the renderer's shine.
 MATERIAL_GLOSS = [0.08, 0.45, 0.5, 0.65, 0.85, 0.9]
 MATERIAL_METALLIC = [0.0, 0.0, 1.0, 1.0, 1.0, 1.0]
