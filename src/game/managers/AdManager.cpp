@@ -121,6 +121,11 @@ void AdManager::ShowInterstitial() {
 void AdManager::OnInterstitialShown() {
     _canShowInterstitial = false;
     IncreaseTimeListIndex();
+    // The next interval counts from the close, so the list spaces interstitials however long
+    // one stays on the screen and whether the level reloads before it closes.
+    if (!_interstitialTimeList.empty()) {
+        _interstitialTime = _interstitialTimeList[static_cast<std::size_t>(_preferences->GetAdTimeIndex())];
+    }
 }
 
 void AdManager::IncreaseTimeListIndex() {

@@ -97,9 +97,7 @@ private:
     std::string _appKey;
     bool _canShowInterstitial = false;
     RewardedAction _rewardedWatched;
-    // The countdown after an interstitial closes: nothing sets it, so the next one may follow
-    // in the same level; a level ends with one offer at most, and the next level starts the
-    // regular countdown.
+    // The countdown started when an interstitial closes: the interval at the index after it.
     float _interstitialTime = 0.0f;
     std::vector<float> _interstitialTimeList;
     engine::Event<> _rewardedLoaded;
