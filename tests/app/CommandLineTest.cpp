@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/wait.h>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 
@@ -46,6 +52,20 @@ TEST(CommandLine, ParsesValuesInBothForms) {
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
 }
 
+TEST(CommandLine, ReadsTheAdsPolicy) {
+    EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.ads) << "left to the run's kind";
+    const std::pair<const char*, engine::AdPolicy> cases[] = {{"finish", engine::AdPolicy::Finish},
+                                                              {"skip", engine::AdPolicy::Skip},
+                                                              {"fail", engine::AdPolicy::Fail},
+                                                              {"none", engine::AdPolicy::None},
+                                                              {"panel", engine::AdPolicy::Panel}};
+    for (const auto& [name, policy] : cases) {
+        const auto r = app::ParseCommandLine({"--ads", name});
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(r.options.ads, policy) << name;
+    }
+}
+
 TEST(CommandLine, BadInputNamesTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -64,6 +84,9 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--pieces", "100001"}, "--pieces"},
         {{"--blockset", ""}, "--blockset"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--ads", "Finish"}, "--ads"},
+        {{"--ads"}, "--ads"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseCommandLine(c.args);
@@ -95,11 +118,48 @@ TEST(Program, BadValueIsOneLineAndExitTwo) {
     EXPECT_NE(r.output.find("--frames"), std::string::npos) << r.output;
 }
 
+namespace {
+
+// The ads' own lines of a run's event log.
+std::vector<nlohmann::json> AdLines(const std::string& dataDir) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(dataDir + "/events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        auto parsed = nlohmann::json::parse(line);
+        if (parsed["service"] == "ads") {
+            lines.push_back(std::move(parsed));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(Program, TheAdsPolicyReachesTheAdServiceAndHeadlessDefaultsToNone) {
+    for (const auto& [option, policy, loads] :
+         {std::tuple<std::string, std::string, bool>{"--ads finish", "finish", true}, {"", "none", false}}) {
+        const std::string dataDir = TempDataDir() + "-ads-" + policy;
+        std::filesystem::remove_all(dataDir);
+        const auto r = RunProgram("--headless --scene Game --seconds 2 " + option + " --data-dir " + dataDir);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto lines = AdLines(dataDir);
+        const auto init = std::find_if(lines.begin(), lines.end(),
+                                       [](const nlohmann::json& line) { return line["event"] == "init"; });
+        ASSERT_NE(init, lines.end()) << policy;
+        EXPECT_EQ((*init)["policy"], policy);
+        const bool loaded = std::any_of(lines.begin(), lines.end(), [](const nlohmann::json& line) {
+            return line["event"] == "rewarded_loaded";
+        });
+        EXPECT_EQ(loaded, loads) << policy;
+        std::filesystem::remove_all(dataDir);
+    }
+}
+
 TEST(Program, HelpListsEveryOption) {
     auto r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
-         {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--verbose", "--help"}) {
+         {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--ads", "--verbose", "--help"}) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     }
 }
