@@ -48,7 +48,23 @@ void AdService::BuildOverlay() {
     overlay.AddComponent<Canvas>().sortingOrder = OVERLAY_SORTING_ORDER;
     _overlay = &overlay;
 
-    // The panel takes every press while it shows, so nothing reaches the game under it.
+    // A banner strip along the bottom; presses pass through it to the game.
+    auto& banner = Child(overlay, BANNER_NAME);
+    banner.AddComponent<RectTransform>().SetPinned({0.5f, 0.0f}, {0.0f, BANNER_HEIGHT * 0.5f},
+                                                   {0.0f, BANNER_HEIGHT});
+    auto& rect = *banner.GetComponent<RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 0.0f};
+    auto& strip = banner.AddComponent<Image>();
+    strip.SetColor(BANNER);
+    strip.raycastTarget = false;
+    auto& bannerText = Child(banner, "AdBannerText");
+    bannerText.AddComponent<RectTransform>().SetStretched();
+    Label(bannerText, "Ad", 20.0f, BANNER_TEXT);
+    banner.SetActive(false);
+    _banner = &banner;
+
+    // Over the banner, the panel takes every press while it shows, so nothing reaches the game.
     auto& panel = Child(overlay, PANEL_NAME);
     panel.AddComponent<RectTransform>().SetStretched();
     panel.AddComponent<Image>().SetColor(SHADE);
@@ -69,22 +85,6 @@ void AdService::BuildOverlay() {
     Label(cross, "X", 36.0f, WHITE);
     panel.SetActive(false);
     _panel = &panel;
-
-    // A banner strip along the bottom; presses pass through it to the game.
-    auto& banner = Child(overlay, BANNER_NAME);
-    banner.AddComponent<RectTransform>().SetPinned({0.5f, 0.0f}, {0.0f, BANNER_HEIGHT * 0.5f},
-                                                   {0.0f, BANNER_HEIGHT});
-    auto& rect = *banner.GetComponent<RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 0.0f};
-    auto& strip = banner.AddComponent<Image>();
-    strip.SetColor(BANNER);
-    strip.raycastTarget = false;
-    auto& bannerText = Child(banner, "AdBannerText");
-    bannerText.AddComponent<RectTransform>().SetStretched();
-    Label(bannerText, "Ad", 20.0f, BANNER_TEXT);
-    banner.SetActive(false);
-    _banner = &banner;
 }
 
 void AdService::RefreshOverlay() {
