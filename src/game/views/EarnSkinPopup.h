@@ -1,0 +1,71 @@
+#pragma once
+// The claim offer of a completed skin: the skin's picture, a claim button that asks for a
+// rewarded video, and a no-thanks button that shows only once a five-second countdown has run
+// (claiming is possible at once). A finished video claims the skin (EarnFallObjectSkinSignal) and
+// closes the offer; a skipped or failed one leaves it open as it was. No-thanks lets the skin go
+// (LoseFallObjectSkinSignal); its ball stays owned either way.
+
+#include <memory>
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Sprite.h"
+#include "game/managers/RewardedAdResult.h"
+
+namespace engine {
+class AnalyticsService;
+class Button;
+class Image;
+class SceneObject;
+class SignalBus;
+} // namespace engine
+
+namespace game {
+
+class AdManager;
+class IHyperCasualPreferencesManager;
+
+class EarnSkinPopup : public engine::Component {
+public:
+    static constexpr float COUNTDOWN_TIME = 5.0f; // seconds before no-thanks shows
+
+    // Scene data, set by the builder; the popup is hidden until shown.
+    engine::Image* skinImage = nullptr;
+    engine::SceneObject* bg = nullptr; // the backdrop behind the offer
+    engine::Button* noThanksButton = nullptr;
+    engine::Button* button = nullptr; // claim
+    engine::Image* timer = nullptr;   // its fill draws the countdown
+
+    // The ad manager, the scene's signal bus, the preferences (level index for the events) and
+    // the analytics service.
+    void Inject(engine::Injector& in) override;
+
+    // Opens the offer with the skin's picture (tinted by `tint`) and starts the countdown.
+    void Show(engine::SpriteRef sprite, glm::vec4 tint = glm::vec4(1.0f));
+    [[nodiscard]] bool IsAdLoaded() const;
+
+    void OnClickButton();
+    void OnRewardedAction(RewardedAdResult result);
+    void OnRewardedWatched();
+    void OnClickNoThanksButtonButton();
+
+protected:
+    // The first frame: hooks the two buttons.
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    [[nodiscard]] int LevelIndex() const;
+    void Hide();
+
+    AdManager* _adManager = nullptr;
+    engine::SignalBus* _signalBus = nullptr;
+    IHyperCasualPreferencesManager* _preferences = nullptr;
+    engine::AnalyticsService* _analytics = nullptr;
+    // Shared with the video's callback, so that a result arriving after the offer is gone does
+    // nothing.
+    std::shared_ptr<EarnSkinPopup*> _self = std::make_shared<EarnSkinPopup*>(this);
+};
+
+} // namespace game
