@@ -7,7 +7,7 @@
 // mediator lives for one level.
 //
 // Steps that reach components not in the game yet (upgrade market, tutorial, boosters,
-// end-of-level popup, ads) are left out where they would come; the cycle goes on without
+// end-of-level popup) are left out where they would come; the cycle goes on without
 // them: a level's end goes on as the popup's next-level button would, with the level's coins.
 
 #include <cstdint>
