@@ -17,6 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/entities/BallCatalogue.h"
+#include "game/scenes/EarnSkinPopupBuilder.h"
 #include "game/views/LevelFailedPopupView.h"
 #include "game/views/LevelFinishedPopupView.h"
 #include "game/views/MultiplierCoinController.h"
@@ -275,6 +276,8 @@ void BuildLevelFinishedPopup(engine::SceneObject& root, const Translate& transla
     view.nextLevelButton = &NextLevelButton(root, "NextLevelButton", translate("next_level"),
                                             [&view] { view.OnNextLevelButtonClicked(); });
     view.nextLevelButton->SetActive(false);
+    // Last, so that the claim offer of a completed skin covers the rest of the popup.
+    view.earnSkinPopup = &BuildEarnSkinPopup(root, translate);
 }
 
 void BuildLevelFailedPopup(engine::SceneObject& root, const Translate& translate) {

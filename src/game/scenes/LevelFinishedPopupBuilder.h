@@ -6,7 +6,8 @@
 //       bottom, "SkinProgressText") and the coins ("CoinsText"); under it either the coin
 //       multiplier ("MultiplierCoinController": the row of areas x2 x3 x5 x3 x2 with the moving
 //       "MultiplierPointer", "ClaimButton" with "MultiplierText" and "MultipliedCoinText", and
-//       "NoThanksButton") or the plain "NextLevelButton".
+//       "NoThanksButton") or the plain "NextLevelButton"; over everything, hidden until a skin is
+//       completed with a video ready, the skin's claim offer (see EarnSkinPopupBuilder).
 //   LevelFailedPopupView    a card with the collapse bar and the coins and "PlayAgainButton".
 // The skin bar's pictures are the icons of the catalogue's unique balls, by skin index.
 // Register both once per engine and put {NAME, path} of each in the scene's popup-path table.

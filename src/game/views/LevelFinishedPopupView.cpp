@@ -15,6 +15,7 @@
 #include "game/signals/CompleteSkinPiecesSignal.h"
 #include "game/signals/LoseFallObjectSkinSignal.h"
 #include "game/signals/NextLevelButtonPressedSignal.h"
+#include "game/views/EarnSkinPopup.h"
 #include "game/views/LabelFormat.h"
 #include "game/views/MultiplierCoinController.h"
 
@@ -145,8 +146,12 @@ void LevelFinishedPopupView::RunSkinSlider(float startValue, float value) {
         return;
     }
     _signalBus->Fire(CompleteSkinPiecesSignal{});
-    // The claim offer of the completed skin comes here with the earn-skin popup; without it the
-    // skin is let go at once, as when no video is ready.
+    if (earnSkinPopup != nullptr && earnSkinPopup->IsAdLoaded()) {
+        SetActive(skinSlider, false);
+        const glm::vec4 tint = skinSliderFiller != nullptr ? skinSliderFiller->GetColor() : glm::vec4(1.0f);
+        earnSkinPopup->Show(skinSliderFiller != nullptr ? skinSliderFiller->GetSprite() : nullptr, tint);
+        return;
+    }
     _signalBus->Fire(LoseFallObjectSkinSignal{});
 }
 

@@ -159,6 +159,7 @@ void MultiplierCoinController::OnRewardedAction(RewardedAdResult result) {
     }
     SetActive(button, false);
     _paidMultiplier = _multiplier;
+    _claimed = true;
     Leave(multipliedEarnedCoin);
 }
 

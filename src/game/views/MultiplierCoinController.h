@@ -73,8 +73,9 @@ public:
     // The multiplier of the coins the block credited: the area's after a finished video, 1 after
     // no-thanks (and until the block is left).
     [[nodiscard]] std::int32_t GetPaidMultiplier() const { return _paidMultiplier; }
-    // The player has left the popup through this block.
+    // The player has left the popup through this block; through a finished video.
     [[nodiscard]] bool HasLeft() const { return _left; }
+    [[nodiscard]] bool IsClaimed() const { return _claimed; }
 
 protected:
     // The block's first frame: wires the buttons and starts the pointer.
@@ -94,6 +95,7 @@ private:
     engine::AnalyticsService* _analytics = nullptr;
     bool _isSuccess = false;
     bool _left = false; // the popup has been left: nothing more is credited
+    bool _claimed = false;
     std::int32_t _multiplier = 1;
     std::int32_t _paidMultiplier = 1;
     engine::Tween _pointerTween;
