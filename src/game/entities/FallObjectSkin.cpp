@@ -1,5 +1,6 @@
 #include "game/entities/FallObjectSkin.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +22,11 @@ std::int32_t FallObjectSkin::PieceIndex(float progress) const {
     }
     const float n = static_cast<float>(skinPiecesCount);
     const float share = 1.0f / n + progress;
-    const auto q = static_cast<std::int32_t>(share * n);
+    const float scaled = share * n;
+    // A broken stored progress (not a number, or far out of range) counts from the first piece
+    // rather than reaching an undefined conversion.
+    const auto q =
+        std::isfinite(scaled) && std::fabs(scaled) < 2.0e9f ? static_cast<std::int32_t>(scaled) : 0;
     const auto index = q % static_cast<std::int32_t>(fallObjectSkinPieces.size());
     if (_log != nullptr) {
         _log->Write("Skin piece index : " + std::to_string(index));

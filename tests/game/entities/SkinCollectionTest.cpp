@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -121,6 +122,9 @@ TEST_F(SkinCollectionTest, TenWinsOfTenPiecesShowPiecesOneToNineThenZeroAndCompl
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
     EXPECT_GE(progress, 0.99f);
+    // A broken stored progress starts from the first piece instead of an undefined conversion.
+    EXPECT_EQ(skin.PieceIndex(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(skin.PieceIndex(1.0e30f), 0);
 }
 
 TEST_F(SkinCollectionTest, AWonLevelsPieceRisesSpinsAndVanishesThenThePopupOpensWithTheNewProgress) {
