@@ -85,9 +85,9 @@ std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wa
         line, sizeof(line),
         "{\"level\": %d, \"entry\": %d, \"result\": \"%s\", \"collapse\": %d, \"coins_earned\": %d, "
         "\"coins_total\": %d, \"balls_dropped\": %d, \"pieces_freed\": %d, \"sim_seconds\": %.3f, "
-        "\"wall_ms\": %.1f, \"step_ms_p99\": %.3f}",
+        "\"videos_watched\": %d, \"multiplier\": %d, \"wall_ms\": %.1f, \"step_ms_p99\": %.3f}",
         r.level, r.entry, r.won ? "won" : "failed", r.collapse, r.coinsEarned, r.coinsTotal, r.ballsDropped,
-        r.piecesFreed, r.simSeconds, wallMs, stepMsP99);
+        r.piecesFreed, r.simSeconds, r.videosWatched, r.multiplier, wallMs, stepMsP99);
     return line;
 }
 

@@ -2,7 +2,10 @@
 // The autoplay run: every game scene gets a plain player (game::AutoPlayer), and every level end
 // prints one JSON line on standard output:
 //   {"level": L, "entry": E, "result": "won", "collapse": C, "coins_earned": X, "coins_total": T,
-//    "balls_dropped": B, "pieces_freed": P, "sim_seconds": S, "wall_ms": W, "step_ms_p99": Q}
+//    "balls_dropped": B, "pieces_freed": P, "sim_seconds": S, "videos_watched": V, "multiplier": M,
+//    "wall_ms": W, "step_ms_p99": Q}
+// "coins_earned" is what the level credited (a failed level's coins, and what leaving the
+// end-of-level popup paid: the level's coins times "multiplier").
 // The session is also an engine system, so that it times whole frames (from input to the end of
 // rendering); after the given number of level ends it asks the engine to quit.
 

@@ -8,7 +8,10 @@
 #include "engine/camera/Camera.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
+#include "game/AutoPlayBoosters.h"
 #include "game/GameScene.h"
 #include "game/GameSceneMediator.h"
 #include "game/LevelLoaderSystem.h"
@@ -21,6 +24,9 @@
 
 namespace game {
 
+AutoPlayer::AutoPlayer() = default;
+AutoPlayer::~AutoPlayer() = default;
+
 void AutoPlayer::Start() {
     engine::Container* container = GetSceneObject().GetScene().GetContainer();
     if (container == nullptr) {
@@ -29,6 +35,10 @@ void AutoPlayer::Start() {
     _scene = container->TryResolve<GameScene>();
     _mediator = container->TryResolve<GameSceneMediator>();
     _levelLoader = container->TryResolve<LevelLoaderSystem>();
+    // Offers are worth taking only when every video is watched to the end.
+    const auto* ads = GetEngine().GetSystem<engine::AdService>();
+    takeOffers = ads != nullptr && ads->GetPolicy() == engine::AdPolicy::Finish;
+    _boosters = std::make_unique<AutoPlayBoosters>(GetSceneObject().GetScene());
     _startTime = GetEngine().GetTime().time;
     if (_scene != nullptr) {
         _lastBallCount = _scene->GetFallObjectController().GetBallCount();
@@ -59,7 +69,8 @@ void AutoPlayer::Update() {
             onStuck();
         }
     }
-    if (DeclineOpenPanel(now) || !IsBallReady(now)) {
+    if (DeclineOpenPanel(now) || (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) ||
+        !IsBallReady(now)) {
         return;
     }
     if (auto* input = GetEngine().GetSystem<engine::Input>()) {
@@ -96,8 +107,28 @@ void AutoPlayer::LateUpdate() {
     report.coinsTotal = _scene->GetGameView().GetCoin();
     report.ballsDropped = _ballsDropped;
     report.piecesFreed = CountFreedPieces();
+    report.videosWatched = _videosWatched;
     report.simSeconds = now - _startTime;
     onLevelEnd(report);
+}
+
+bool AutoPlayer::TapObject(const char* name, double now) {
+    return TapObject(GetSceneObject().GetScene().Find(name), now);
+}
+
+bool AutoPlayer::TapObject(engine::SceneObject* object, double now) {
+    if (object == nullptr || !object->IsActiveInHierarchy() ||
+        (_lastTapTime >= 0.0 && now - _lastTapTime < RETRY_INTERVAL)) {
+        return false;
+    }
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    auto* input = GetEngine().GetSystem<engine::Input>();
+    if (rect == nullptr || input == nullptr) {
+        return false;
+    }
+    input->QueueTap(rect->GetScreenRect().Center());
+    _lastTapTime = now;
+    return true;
 }
 
 bool AutoPlayer::DeclineOpenPanel(double now) {

@@ -5,13 +5,23 @@
 // like a finger. A panel that asks something of the player (the rate-us panel) is declined with a
 // tap on its no button. Once the level has ended it hands one report to its listener, in the
 // frame the level ended (before the scene reloads).
+//
+// Offers paid with a rewarded video are taken only when the ad service lets every video end
+// watched (--ads finish, `takeOffers`); otherwise the player declines them. Whoever takes an offer
+// for the player (boosters, upgrades, the coin multiplier) calls CountVideoWatched once its
+// reward has come, so the report counts every video watched in the level.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace game {
 
@@ -19,6 +29,7 @@ class GameSceneMediator;
 class LevelLoaderSystem;
 class FallObjectController;
 class GameScene;
+class AutoPlayBoosters;
 
 struct AutoPlayReport {
     std::int32_t level = 0; // the level number shown
@@ -29,6 +40,7 @@ struct AutoPlayReport {
     std::int32_t coinsTotal = 0; // the stored balance after the level's coins
     int ballsDropped = 0;
     int piecesFreed = 0;
+    int videosWatched = 0;   // rewarded videos watched to the end in the level
     double simSeconds = 0.0; // frame time from the scene's first frame to the level's end
 };
 
@@ -42,9 +54,25 @@ public:
     static constexpr const char* RATE_US_PANEL = "RateUsPanel";
     static constexpr const char* RATE_US_NO_BUTTON = "RateUsNoButton";
 
+    AutoPlayer();
+    ~AutoPlayer() override;
+
     std::function<void(const AutoPlayReport&)> onLevelEnd;
     // Called once when the level has run MAX_LEVEL_SECONDS without ending.
     std::function<void()> onStuck;
+    // Take the offers a player would take for a video; set from the ad service when the player
+    // starts.
+    bool takeOffers = false;
+
+    // One more video watched to the end for an offer taken.
+    void CountVideoWatched() { ++_videosWatched; }
+    [[nodiscard]] int GetVideosWatched() const { return _videosWatched; }
+    // Taps the centre of the named object's rectangle, if it is shown, like a finger; true when it
+    // did. Nothing within RETRY_INTERVAL of the last tap, so a press is not doubled.
+    bool TapObject(const char* name, double now);
+    bool TapObject(engine::SceneObject* object, double now);
+    // Frame time of the latest drop, or a negative value before the first.
+    [[nodiscard]] double GetLastDropTime() const { return _lastDropTime; }
 
     // The point the player would tap now: the projection of the held piece nearest the screen
     // centre, or the centre itself when no piece is held.
@@ -71,6 +99,8 @@ private:
     int _ballsDropped = 0;
     bool _reported = false;
     bool _stuck = false;
+    int _videosWatched = 0;
+    std::unique_ptr<AutoPlayBoosters> _boosters;
 };
 
 } // namespace game

@@ -67,9 +67,9 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         ends.push_back(nlohmann::json::parse(line));
     }
     ASSERT_EQ(ends.size(), 3u) << run.output;
-    const std::vector<std::string> keys = {"level",        "entry",       "result",        "collapse",
-                                           "coins_earned", "coins_total", "balls_dropped", "pieces_freed",
-                                           "sim_seconds",  "wall_ms",     "step_ms_p99"};
+    const std::vector<std::string> keys = {"level",         "entry",        "result",      "collapse",
+                                           "coins_earned",  "coins_total",  "balls_dropped", "pieces_freed",
+                                           "sim_seconds",   "videos_watched", "wall_ms",     "step_ms_p99"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());
@@ -81,6 +81,7 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         EXPECT_TRUE(won || end["result"] == "failed");
         EXPECT_EQ(won, end["collapse"].get<int>() >= 95);
         EXPECT_EQ(end["balls_dropped"], 2);
+        EXPECT_EQ(end["videos_watched"], 0); // no video is ever ready headless by default
         EXPECT_GT(end["pieces_freed"].get<int>(), 0);
         EXPECT_GT(end["sim_seconds"].get<double>(), 4.0); // the finish waits 4 s after the last ball
         coins += end["coins_earned"].get<int>();
