@@ -35,8 +35,10 @@ constexpr glm::vec4 HEADER_WIN{1.0f, 0.84f, 0.26f, 1.0f};
 constexpr glm::vec4 HEADER_TRY{1.0f, 0.52f, 0.34f, 1.0f};
 constexpr glm::vec4 BAR_BACK{0.05f, 0.07f, 0.12f, 0.65f};
 constexpr glm::vec4 BAR_FILL{0.99f, 0.74f, 0.16f, 1.0f};
-constexpr glm::vec4 SILHOUETTE{0.30f, 0.33f, 0.42f, 1.0f};
+constexpr glm::vec4 SKIN_BACKDROP{0.86f, 0.89f, 0.96f, 1.0f};
+constexpr glm::vec4 SILHOUETTE{0.0f, 0.0f, 0.0f, 0.22f};
 constexpr glm::vec4 GO_GREEN{0.30f, 0.78f, 0.38f, 1.0f};
+constexpr glm::vec4 VIDEO_GREEN{0.13f, 0.45f, 0.20f, 1.0f};
 constexpr glm::vec4 NO_THANKS{0.86f, 0.89f, 0.96f, 0.75f};
 constexpr glm::vec4 AREA_LOW{0.26f, 0.56f, 0.93f, 1.0f};
 constexpr glm::vec4 AREA_MID{0.32f, 0.76f, 0.42f, 1.0f};
@@ -159,7 +161,12 @@ engine::SceneObject& Header(engine::SceneObject& root, const char* name, std::st
 // up to the progress (the fill area masks it).
 void SkinBar(engine::SceneObject& card, float y, const Translate& translate, LevelFinishedPopupView& view) {
     auto& bar = Pinned(card, "SkinSlider", TOP, {-100.0f, y}, {SKIN_ICON, SKIN_ICON});
-    view.skinSliderFrame = &Decor(bar, engine::Sprite::Make(engine::SpriteShape::Ball), SILHOUETTE);
+    // A pale disc behind the ball, so that dark balls read on the card.
+    Decor(Pinned(bar, "SkinBackdrop", CENTRE, {0.0f, 0.0f}, {SKIN_ICON + 28.0f, SKIN_ICON + 28.0f}),
+          engine::Sprite::Make(engine::SpriteShape::Circle), SKIN_BACKDROP)
+        .preserveAspect = true;
+    view.skinSliderFrame =
+        &Decor(Stretched(bar, "SkinFrame"), engine::Sprite::Make(engine::SpriteShape::Ball), SILHOUETTE);
     view.skinSliderFrame->preserveAspect = true;
     auto& fillArea = Stretched(bar, "SkinFillArea");
     fillArea.AddComponent<engine::Image>().raycastTarget = false; // the mask's area
@@ -175,11 +182,11 @@ void SkinBar(engine::SceneObject& card, float y, const Translate& translate, Lev
     slider.SetValueWithoutNotify(0.0f);
     view.skinSlider = &slider;
 
-    auto& caption = Label(Pinned(bar, "SkinCaption", LEFT, {SKIN_ICON + 110.0f, 22.0f}, {200.0f, 30.0f}),
+    auto& caption = Label(Pinned(bar, "SkinCaption", LEFT, {SKIN_ICON + 134.0f, 22.0f}, {200.0f, 30.0f}),
                           translate("new_ball_caption"), 22.0f, CAPTION);
     caption.alignment = engine::TextAlign::Left;
     auto& progress = Label(
-        Pinned(bar, "SkinProgressText", LEFT, {SKIN_ICON + 110.0f, -20.0f}, {200.0f, 50.0f}), "%0", 44.0f);
+        Pinned(bar, "SkinProgressText", LEFT, {SKIN_ICON + 134.0f, -20.0f}, {200.0f, 50.0f}), "%0", 44.0f);
     progress.alignment = engine::TextAlign::Left;
     view.SetSkinProgressText(progress);
 }
@@ -217,8 +224,9 @@ MultiplierCoinController& MultiplierBlock(engine::SceneObject& root, const Trans
 
     auto& claim = Pinned(block, "ClaimButton", TOP, {0.0f, -160.0f}, {360.0f, 96.0f});
     controller.button = &RoundedButton(claim, GO_GREEN);
-    Decor(Pinned(claim, "ClaimVideoIcon", LEFT, {48.0f, 0.0f}, {52.0f, 52.0f}),
-          engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE)
+    // The video sign: a dark green screen with its white play triangle.
+    Decor(Pinned(claim, "ClaimVideoIcon", LEFT, {50.0f, 0.0f}, {58.0f, 58.0f}),
+          engine::Sprite::Make(engine::SpriteShape::PlayVideo), VIDEO_GREEN)
         .preserveAspect = true;
     controller.multiplierText =
         &Label(Pinned(claim, "MultiplierText", CENTRE, {30.0f, 14.0f}, {260.0f, 44.0f}), "CLAIM 2X", 36.0f);
