@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AdService.h"
+#include "engine/signals/SignalBus.h"
 #include "engine/ui/RectTransform.h"
 #include "game/AutoPlayBoosters.h"
 #include "game/GameScene.h"
@@ -19,6 +20,7 @@
 #include "game/entities/BreakableObjectController.h"
 #include "game/entities/DesignTool.h"
 #include "game/entities/FallObjectController.h"
+#include "game/signals/NextLevelButtonPressedSignal.h"
 #include "game/views/GameView.h"
 #include "utils/LayerNames.h"
 
@@ -39,6 +41,18 @@ void AutoPlayer::Start() {
     const auto* ads = GetEngine().GetSystem<engine::AdService>();
     takeOffers = ads != nullptr && ads->GetPolicy() == engine::AdPolicy::Finish;
     _boosters = std::make_unique<AutoPlayBoosters>(GetSceneObject().GetScene());
+    // Leaving the end-of-level popup may reload the scene before this frame's LateUpdate (a video
+    // result comes at the frame's end), so the report goes out with the signal itself, after the
+    // level flow has credited the coins.
+    if (auto* bus = container->TryResolve<engine::SignalBus>()) {
+        std::weak_ptr<int> alive = _alive;
+        bus->Subscribe<NextLevelButtonPressedSignal>(std::function<void(const NextLevelButtonPressedSignal&)>(
+            [this, alive](const NextLevelButtonPressedSignal& signal) {
+                if (!alive.expired()) {
+                    ReportLevelEnd(signal.EarnedCoin);
+                }
+            }));
+    }
     _startTime = GetEngine().GetTime().time;
     if (_scene != nullptr) {
         _lastBallCount = _scene->GetFallObjectController().GetBallCount();
@@ -69,8 +83,8 @@ void AutoPlayer::Update() {
             onStuck();
         }
     }
-    if (DeclineOpenPanel(now) || (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) ||
-        !IsBallReady(now)) {
+    if (_popupPlayer.Update(*this, *_scene, now) || DeclineOpenPanel(now) ||
+        (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) || !IsBallReady(now)) {
         return;
     }
     if (auto* input = GetEngine().GetSystem<engine::Input>()) {
@@ -91,23 +105,33 @@ void AutoPlayer::LateUpdate() {
     }
     _lastBallCount = ballCount;
     // Reported once the level's coins are all credited: a won level's come when it is left.
-    if (_reported || !_mediator->IsLeavingLevel()) {
+    if (_mediator->IsLeavingLevel()) {
+        ReportLevelEnd(0);
+    }
+}
+
+void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
+    if (_reported || _scene == nullptr || _mediator == nullptr) {
         return;
     }
     _reported = true;
     if (!onLevelEnd) {
         return;
     }
+    const double now = GetEngine().GetTime().time;
+    _popupPlayer.CountVideos(*this);
     AutoPlayReport report;
     report.level = _levelLoader != nullptr ? _levelLoader->GetLevelIndex() : 0;
     report.entry = _levelLoader != nullptr ? _levelLoader->GetIndex() : 0;
     report.won = _mediator->IsLastGameWon();
     report.collapse = _mediator->GetCollapseRate();
-    report.coinsEarned = _mediator->GetCollectedCoinsAmount();
+    // A failed level pays its coins at once; the popup's amount comes on top.
+    report.coinsEarned = (_mediator->IsLastGameWon() ? 0 : _mediator->GetCollectedCoinsAmount()) + popupCoins;
     report.coinsTotal = _scene->GetGameView().GetCoin();
     report.ballsDropped = _ballsDropped;
     report.piecesFreed = CountFreedPieces();
     report.videosWatched = _videosWatched;
+    report.multiplier = _popupPlayer.GetMultiplier();
     report.simSeconds = now - _startTime;
     onLevelEnd(report);
 }

@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "game/EndOfLevelPopupPlayer.h"
 
 namespace engine {
 class SceneObject;
@@ -40,8 +41,9 @@ struct AutoPlayReport {
     std::int32_t coinsTotal = 0; // the stored balance after the level's coins
     int ballsDropped = 0;
     int piecesFreed = 0;
-    int videosWatched = 0;   // rewarded videos watched to the end in the level
-    double simSeconds = 0.0; // frame time from the scene's first frame to the level's end
+    int videosWatched = 0;       // rewarded videos watched to the end in the level
+    std::int32_t multiplier = 1; // of the coins the end-of-level popup credited
+    double simSeconds = 0.0;     // frame time from the scene's first frame to the level's end
 };
 
 class AutoPlayer : public engine::Component {
@@ -88,6 +90,9 @@ private:
     [[nodiscard]] int CountFreedPieces() const;
     // Taps the no button of an open rate-us panel; true when it did.
     bool DeclineOpenPanel(double now);
+    // Hands the level's report to the listener once; `popupCoins` are what leaving the
+    // end-of-level popup credited (0 when the level ended without one).
+    void ReportLevelEnd(std::int32_t popupCoins);
 
     GameScene* _scene = nullptr;
     GameSceneMediator* _mediator = nullptr;
@@ -101,6 +106,9 @@ private:
     bool _stuck = false;
     int _videosWatched = 0;
     std::unique_ptr<AutoPlayBoosters> _boosters;
+    EndOfLevelPopupPlayer _popupPlayer;
+    // Lets the popup's signal find nothing to report to once the player is gone.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 } // namespace game

@@ -67,9 +67,10 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         ends.push_back(nlohmann::json::parse(line));
     }
     ASSERT_EQ(ends.size(), 3u) << run.output;
-    const std::vector<std::string> keys = {"level",         "entry",        "result",      "collapse",
-                                           "coins_earned",  "coins_total",  "balls_dropped", "pieces_freed",
-                                           "sim_seconds",   "videos_watched", "wall_ms",     "step_ms_p99"};
+    const std::vector<std::string> keys = {"level",        "entry",          "result",        "collapse",
+                                           "coins_earned", "coins_total",    "balls_dropped", "pieces_freed",
+                                           "sim_seconds",  "videos_watched", "multiplier",    "wall_ms",
+                                           "step_ms_p99"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());
@@ -82,6 +83,7 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         EXPECT_EQ(won, end["collapse"].get<int>() >= 95);
         EXPECT_EQ(end["balls_dropped"], 2);
         EXPECT_EQ(end["videos_watched"], 0); // no video is ever ready headless by default
+        EXPECT_EQ(end["multiplier"], 1);
         EXPECT_GT(end["pieces_freed"].get<int>(), 0);
         EXPECT_GT(end["sim_seconds"].get<double>(), 4.0); // the finish waits 4 s after the last ball
         coins += end["coins_earned"].get<int>();
@@ -123,6 +125,34 @@ TEST_F(AutoPlayProgram, ALevelTableItCannotPlayEndsTheRunWithOneLineNamingTheKey
                    "--headless --autoplay --levels 1 --data-dir '" + DataDir() + "'", "2>&1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "rubbledrop: level table levels/table.json has no entry for key 2\n");
+}
+
+TEST_F(AutoPlayProgram, WithEveryVideoWatchedTheEndOfLevelPopupsCoinsAreMultiplied) {
+    // The keep-trying popup on too, so failed levels are multiplied as well.
+    std::ofstream(root / "remote.json") << R"({"end_game_popup": true})";
+    const RunResult run = RunProgram("",
+                                     "--headless --autoplay --levels 3 --ads finish --remote-config '" +
+                                         (root / "remote.json").string() + "' --data-dir '" + DataDir() + "'",
+                                     "2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    int coins = 300;
+    int ends = 0;
+    for (std::string line; std::getline(lines, line); ++ends) {
+        const nlohmann::json end = nlohmann::json::parse(line);
+        SCOPED_TRACE(line);
+        const int multiplier = end["multiplier"];
+        EXPECT_GE(multiplier, 2); // claimed as soon as it is offered
+        EXPECT_GE(end["videos_watched"].get<int>(), 1);
+        if (ends == 0) {
+            // Level 1, won: its coins (5 per percent for a new player) times the multiplier.
+            EXPECT_EQ(end["result"], "won");
+            EXPECT_EQ(end["coins_earned"], 5 * end["collapse"].get<int>() * multiplier);
+        }
+        coins += end["coins_earned"].get<int>();
+        EXPECT_EQ(end["coins_total"], coins);
+    }
+    EXPECT_EQ(ends, 3);
 }
 
 } // namespace

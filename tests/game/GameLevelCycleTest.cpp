@@ -69,6 +69,13 @@ protected:
         return nlohmann::json::parse(text);
     }
     int SceneHandle() { return engine.GetActiveScene()->GetHandle(); }
+    // Leaves the end-of-level popup by its next-level button (no video is ever ready headless).
+    void PressNextLevel() {
+        engine::SceneObject* next = engine.GetActiveScene()->Find("NextLevelButton");
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(next->IsActiveInHierarchy());
+        next->GetComponent<engine::Button>()->Click();
+    }
     // A screen point over no button whose ray meets no block.
     std::optional<glm::vec2> MissPoint() {
         auto* physics = engine.GetSystem<engine::PhysicsWorld>();
@@ -128,9 +135,12 @@ TEST_F(GameLevelCycleTest, TapsDropBallsThatBreakTheBlocksAndTheLevelEndsFourSec
     EXPECT_EQ(Preferences().GetLevelIndex(), won ? 2 : 1);
     EXPECT_EQ(Preferences().GetLevelFailCounter(), won ? 0 : 1);
     if (won) {
-        // A won level's coins are credited once its skin piece has risen and the level goes on.
+        // A won level's coins are credited once its skin piece has risen and the player leaves
+        // the end-of-level popup.
         EXPECT_EQ(Preferences().GetCoins(), START_COINS);
         Seconds(game::FallObjectSkinPiece::ANIMATION_TIME);
+        EXPECT_EQ(Preferences().GetCoins(), START_COINS);
+        PressNextLevel();
     }
     EXPECT_EQ(Preferences().GetCoins(), START_COINS + COIN_MULTIPLIER * collapse);
 
@@ -162,6 +172,7 @@ TEST_F(GameLevelCycleTest, TheLevelIsWonAtTheThresholdAndFailedBelowIt) {
         Seconds(4.0 + 2.0 / 60.0);
         if (c.won) {
             Seconds(game::FallObjectSkinPiece::ANIMATION_TIME); // the skin piece rises first
+            PressNextLevel();
         }
         // A failed level has reloaded in the frame it ended; a won one waits on its finish camera.
         EXPECT_EQ(SceneHandle() != scene, !c.won);

@@ -76,26 +76,33 @@ TEST_F(GameSceneMediatorTest, AWonLevelShowsTheFinishCameraForTwoSecondsThenLoad
     // The won level's skin piece rises and spins first; the level goes on when it is done.
     EXPECT_FALSE(Object("FinishCamera").IsActiveInHierarchy());
     Seconds(game::FallObjectSkinPiece::ANIMATION_TIME);
+    // Then the end-of-level popup: its next-level button shows the finish camera.
+    EXPECT_FALSE(Object("FinishCamera").IsActiveInHierarchy());
+    Object("NextLevelButton").GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(Object("FinishCamera").IsActiveInHierarchy());
     EXPECT_FALSE(Object("StartCamera").IsActiveInHierarchy());
-    Seconds(2.0 - 4.0 / 60.0);
+    Seconds(2.0 - 2.0 / 60.0);
     EXPECT_EQ(engine.GetActiveScene()->GetHandle(), scene);
-    Frames(3);
+    Frames(4);
     EXPECT_NE(engine.GetActiveScene()->GetHandle(), scene);
     EXPECT_EQ(Loader().GetLevelIndex(), 2);
 }
 
 TEST_F(GameSceneMediatorTest, AFailedLevelWithTheEndGamePopupOnCreditsTheCoinsAgainOnLeavingIt) {
-    // The keep-trying popup is not in the game yet: leaving it is as its next-level button does,
-    // with the level's coins, on top of the coins a failed level is paid at once.
+    // The keep-trying popup's next-level button credits the level's coins again, on top of the
+    // coins a failed level is paid at once.
     std::ofstream(dir.Path() / "remote-config.json") << R"({"end_game_popup": true})";
     StartGameProject();
     LoadLevel(1);
     const int scene = engine.GetActiveScene()->GetHandle();
     const int coins = Preferences().GetCoins();
     FinishAt(80);
-    EXPECT_EQ(Preferences().GetCoins(), coins + 2 * 5 * 80);
+    EXPECT_EQ(Preferences().GetCoins(), coins + 5 * 80);
     EXPECT_EQ(Preferences().GetLevelFailCounter(), 1);
+    EXPECT_EQ(engine.GetActiveScene()->GetHandle(), scene);
+    Object("NextLevelButton").GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(Preferences().GetCoins(), coins + 2 * 5 * 80);
+    Frames(1);
     EXPECT_NE(engine.GetActiveScene()->GetHandle(), scene); // the same level again, at once
     EXPECT_EQ(Loader().GetLevelIndex(), 1);
 }
