@@ -15,6 +15,7 @@
 #include "game/managers/TimerManager.h"
 #include "game/scenes/AdObjectsBuilder.h"
 #include "game/signals/LevelFailedSignal.h"
+#include "game/signals/LevelFinishedSignal.h"
 #include "game/views/AdInfoView.h"
 
 namespace {
@@ -140,6 +141,15 @@ TEST_F(AdManagerTest, AStoredIndexBeyondTheListStartsItAgain) {
     EXPECT_FLOAT_EQ(Timers().Find(AdManager::InterTimerKey)->TotalTime(), 1.0f);
 }
 
+TEST_F(AdManagerTest, ANegativeStoredIndexFromADamagedRecordStartsTheListAgain) {
+    Prepare("1,5", AdPolicy::Finish);
+    Preferences().SetAdTimeIndex(-1);
+    Begin();
+    EXPECT_EQ(Preferences().GetAdTimeIndex(), 0);
+    ASSERT_TRUE(Timers().IsRunning(AdManager::InterTimerKey));
+    EXPECT_FLOAT_EQ(Timers().Find(AdManager::InterTimerKey)->TotalTime(), 1.0f);
+}
+
 TEST_F(AdManagerTest, ARewardedVideoStopsTheCountdownAndAFinishedOneUsesUpARunOutInterval) {
     Start("1", AdPolicy::Finish);
     WaitForLoads();
@@ -171,6 +181,14 @@ TEST_F(AdManagerTest, AFailedLevelOffersTheInterstitialThroughTheLevelFlow) {
     EXPECT_EQ(Preferences().GetAdTimeIndex(), 0) << "one interval only: wrapped at once";
     Frames(2);
     EXPECT_EQ(CountAdEvents("interstitial_closed"), 1);
+}
+
+TEST_F(AdManagerTest, AWonLevelOffersTheInterstitialThroughTheLevelFlow) {
+    Start("1", AdPolicy::Finish);
+    WaitForLoads();
+    Seconds(0.4);
+    SceneContainer().Resolve<engine::SignalBus>().Fire(game::LevelFinishedSignal(12, 100));
+    EXPECT_EQ(Interstitials(), 1);
 }
 
 TEST_F(AdManagerTest, ALevelEndBeforeTheIntervalShowsNothing) {
