@@ -18,6 +18,7 @@
 #include "game/save/FallObjectInitialState.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
+#include "game/views/MarketButtonController.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ void GameScene::Inject(engine::Injector& in) {
     _massCountImageSetter = &in.Resolve<MassCountImageSetter>();
     _finishController = &in.Resolve<FinishController>();
     _gameManager = &in.Resolve<GameManager>();
+    _marketButtonController = &in.Resolve<MarketButtonController>();
     _lastChanceToEarnExtraBallPanel = &in.Resolve<LastChanceToEarnExtraBallPanel>();
     _setting = &in.Resolve<Setting>("setting");
 }

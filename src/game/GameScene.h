@@ -19,6 +19,7 @@ class GameManager;
 class GameView;
 class HomeView;
 class LastChanceToEarnExtraBallPanel;
+class MarketButtonController;
 class MassCountImageSetter;
 class NextFallObjectDecoyPlacer;
 struct Setting;
@@ -56,6 +57,9 @@ public:
     [[nodiscard]] MassCountImageSetter& GetMassCountImageSetter() const { return *_massCountImageSetter; }
     [[nodiscard]] FinishController& GetFinishController() const { return *_finishController; }
     [[nodiscard]] GameManager& GetGameManager() const { return *_gameManager; }
+    [[nodiscard]] MarketButtonController& GetMarketButtonController() const {
+        return *_marketButtonController;
+    }
     [[nodiscard]] LastChanceToEarnExtraBallPanel& GetLastChanceToEarnExtraBallPanel() const {
         return *_lastChanceToEarnExtraBallPanel;
     }
@@ -77,6 +81,7 @@ private:
     MassCountImageSetter* _massCountImageSetter = nullptr;
     FinishController* _finishController = nullptr;
     GameManager* _gameManager = nullptr;
+    MarketButtonController* _marketButtonController = nullptr;
     LastChanceToEarnExtraBallPanel* _lastChanceToEarnExtraBallPanel = nullptr;
     const Setting* _setting = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/PopupController.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/platform/AddressOpener.h"
@@ -35,7 +34,7 @@
 #include "game/signals/OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal.h"
 #include "game/signals/ToggleShopSignal.h"
 #include "game/views/GameView.h"
-#include "game/views/LevelFinishedPopupView.h"
+#include "game/views/MarketButtonController.h"
 #include "game/views/MassText.h"
 #include "utils/SceneNames.h"
 
@@ -92,8 +91,9 @@ void GameSceneMediator::OnLevelLoaded() {
     SendLevelLoadedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
     _gameStarted = false;
     scene.GetTouchInput().ChangeTouch(false);
-    // The upgrade market is shown here, and the state taken from it, once the market exists.
-    FallObjectInitialState& state = State();
+    MarketButtonController& market = scene.GetMarketButtonController();
+    market.GetSceneObject().SetActive(true);
+    FallObjectInitialState& state = market.GetFallObjectInitialState();
     _saver.LoadFallObjectInitialState(state);
     UpdateOwnershipFallObjects();
     if (state.setMassForBreakableObject) {
@@ -106,10 +106,14 @@ void GameSceneMediator::OnLevelLoaded() {
     scene.GetFinishController().SetEarnCoinMultiplier(level.earnCoinMultiplier);
     const auto& next = _levelLoaderSystem->GetNextLevels();
     scene.GetNextFallObjectDecoyPlacer().PlaceDecoy(std::vector<Level>(next.begin(), next.end()));
-    // The market's prices are refreshed here with the market.
+    market.SetMarketButtons(scene.GetGameView().GetCoin());
     scene.GetFallAndBreakableObjectSetter().SetBallCount();
     _startSkinProgress = state.progressNewFallObjectSkin;
-    // The first-play tutorials are chosen here by the play count once the tutorial exists.
+    // The first-play tutorials are chosen here by the play count once the tutorial exists; the
+    // market's part of it: the very first play has no upgrade buttons.
+    if (_levelLoaderSystem->GetPlayCount() == 0) {
+        market.ChangeButtonState(false);
+    }
     ChangeBallMaterial(state.usedFallObjectSkinIndex);
     if (scene.GetGameView().MassText != nullptr) {
         scene.GetGameView().MassText->InitializeMass();
@@ -164,7 +168,7 @@ void GameSceneMediator::StartGame(FallObjectInitialState& fallObjectInitialState
         _gameStarted = true;
         _scene->GetTouchInput().ChangeTouch(true);
         _scene->GetFallAndBreakableObjectSetter().SetObjects();
-        // The market's buttons are disabled here with the market.
+        _scene->GetMarketButtonController().ChangeButtonState(false);
         _scene->GetGameView().DisableShop();
     }
     _scene->GetTouchInput().TouchDown();
@@ -231,17 +235,15 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
 void GameSceneMediator::OpenLevelFinishedPopUpView(float skinProgress) {
     State().progressNewFallObjectSkin = skinProgress;
     SaveState();
-    _scene->GetPopupController().ShowPopupView<LevelFinishedPopupView>(
-        LevelFinishedPopupView::NAME, [this, skinProgress](LevelFinishedPopupView& popup) {
-            popup.InitWithData(_collectedCoinsAmount, _collapseRate, _startSkinProgress, skinProgress,
-                               State().nextFallObjectSkin);
-        });
+    // The end-of-level popup (success form, with the skin bar) opens here once it exists; until
+    // then the level goes on as its next-level button would.
+    _signalBus->Fire(NextLevelButtonPressedSignal(_collectedCoinsAmount));
 }
 
 void GameSceneMediator::OpenLevelFinishedPopUpView() {
-    _scene->GetPopupController().ShowPopupView<LevelFinishedPopupView>(
-        LevelFinishedPopupView::NAME,
-        [this](LevelFinishedPopupView& popup) { popup.InitWithData(_collectedCoinsAmount, _collapseRate); });
+    // The end-of-level popup (without a skin bar) opens here once it exists; until then the
+    // level goes on as its next-level button would.
+    _signalBus->Fire(NextLevelButtonPressedSignal(_collectedCoinsAmount));
 }
 
 void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {

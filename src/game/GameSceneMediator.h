@@ -6,9 +6,9 @@
 // skins and owned balls. Each handler is reached by one game signal (GameSceneInstaller); each
 // mediator lives for one level.
 //
-// Steps that reach components not in the game yet (upgrade market, tutorial, boosters) are left
-// out where they would come; the cycle goes on without them. A level ends in the end-of-level
-// popup (after a failure only when the remote switch is on), and leaving it goes on.
+// Steps that reach components not in the game yet (upgrade market, tutorial, boosters,
+// end-of-level popup, ads) are left out where they would come; the cycle goes on without
+// them: a level's end goes on as the popup's next-level button would, with the level's coins.
 
 #include <cstdint>
 #include <string>
@@ -99,6 +99,8 @@ private:
     // Where the skin's piece waits and rises: the level's current block.
     [[nodiscard]] glm::vec3 SkinPiecePosition() const;
     void SaveState();
+    // Prices and affordability for the stored balance.
+    void RefreshMarket();
     [[nodiscard]] const void* TweenTarget() const {
         return static_cast<const core::BaseSceneMediator*>(this);
     }

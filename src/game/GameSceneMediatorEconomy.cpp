@@ -3,6 +3,8 @@
 // record saved, except UseCoin, whose change the preferences store writes itself, and
 // OnToggleShopPanel, which changes no record.
 
+#include <algorithm>
+
 #include "game/GameScene.h"
 #include "game/GameSceneMediator.h"
 #include "game/entities/FallAndBreakableObjectSetter.h"
@@ -13,22 +15,25 @@
 #include "game/signals/NumberOfAdsWatchedChangedSignal.h"
 #include "game/signals/ToggleShopSignal.h"
 #include "game/views/GameView.h"
+#include "game/views/MarketButtonController.h"
 #include "game/views/MassText.h"
 
 namespace game {
 
 void GameSceneMediator::UseCoin(std::int32_t coin) {
     GameView& gameView = _scene->GetGameView();
-    gameView.SaveCoins(-coin);
+    // The buyers check the balance first; should one not, the balance stops at 0 rather than
+    // owing coins, and a negative price never pays the player.
+    gameView.SaveCoins(-std::clamp(coin, 0, std::max(gameView.GetCoin(), 0)));
     gameView.UpdateCoins();
-    // The market's prices and buttons are refreshed here with the market.
+    RefreshMarket();
 }
 
 void GameSceneMediator::UpgradeMass(FallObjectInitialState& fallObjectInitialState) {
     fallObjectInitialState.fakeMass += 1.0f;
     _saver.SaveFallObjectInitialState(fallObjectInitialState);
     _scene->GetFallAndBreakableObjectSetter().SetObjects();
-    // The market's prices and buttons are refreshed here with the market.
+    RefreshMarket();
     if (_scene->GetGameView().MassText != nullptr) {
         _scene->GetGameView().MassText->UpdateMass();
     }
@@ -38,11 +43,13 @@ void GameSceneMediator::UpgradeSpeed() {
     State().speed += 1.0f;
     SaveState();
     _scene->GetFallAndBreakableObjectSetter().SetObjects();
+    RefreshMarket();
 }
 
 void GameSceneMediator::Income() {
     _scene->GetFallAndBreakableObjectSetter().Income();
     SaveState();
+    RefreshMarket();
 }
 
 void GameSceneMediator::EnableProductOwnership(const EnableProductOwnershipSignal& signal) {
@@ -60,11 +67,16 @@ void GameSceneMediator::OnToggleShopPanel(const ToggleShopSignal& signal) {
     if (signal.IsActive) {
         gameView.DisableLevelPanel();
         gameView.DisableLevelStatesPanel();
+        _scene->GetMarketButtonController().DisableMarket();
     } else {
         gameView.EnableLevelPanel();
         gameView.EnableLevelStatesPanel();
+        _scene->GetMarketButtonController().EnableMarket();
     }
-    // The upgrade market is hidden or shown here with the market.
+}
+
+void GameSceneMediator::RefreshMarket() {
+    _scene->GetMarketButtonController().SetMarketButtons(_scene->GetGameView().GetCoin());
 }
 
 void GameSceneMediator::OnChangedNumberOfAdsWatched(const NumberOfAdsWatchedChangedSignal& signal) {

@@ -121,8 +121,8 @@ TEST_F(GameSceneMediatorTest, SpendingAndUpgradesChangeTheRecordsThroughTheMedia
     EXPECT_EQ(Preferences().GetCoins(), coins - 50);
     EXPECT_EQ(Scene().GetGameView().GetCoinsText()->GetText(), std::to_string(coins - 50));
     EXPECT_EQ(State().fakeMass, 2.0f);
-    manager.SpendMoney(coins); // no floor: the shop checks first
-    EXPECT_EQ(Preferences().GetCoins(), -50);
+    manager.SpendMoney(coins); // more than is left: the balance stops at 0
+    EXPECT_EQ(Preferences().GetCoins(), 0);
 
     // The record reaches the store: a new scene reads it back.
     LoadLevel(1);

@@ -28,14 +28,17 @@
 #include "game/entities/FallObjectSkinController.h"
 #include "game/entities/SkinCatalogue.h"
 #include "game/entities/Setting.h"
+#include "game/entities/TouchInput.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/scenes/AdObjectsBuilder.h"
 #include "game/scenes/GamePlayObjects.h"
 #include "game/scenes/GameViewBuilder.h"
 #include "game/scenes/LevelFinishedPopupBuilder.h"
+#include "game/scenes/MarketBuilder.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
+#include "game/views/MarketButtonController.h"
 #include "utils/SerializableDictionaryJson.h"
 #include "utils/TagNames.h"
 
@@ -213,6 +216,7 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     world.massFrameImage = views.massIconFrame;
     world.leftBallText = views.leftBallText;
     container.Bind<HomeView>().FromInstance(*views.homeView).AsCached();
+    MarketButtonController& market = BuildMarket(container, views.gameView->GetSceneObject());
     auto& popupCanvas = BuildPopupCanvas(scene);
     if (engine.GetResources().FindTemplate(SETTINGS_POPUP_PATH) == nullptr) {
         RegisterSettingsPopup(engine);
@@ -232,9 +236,11 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
 
     auto& state = AddBound<FallObjectInitialState>(scene, container, "FallObjectInitialState");
     AddBound<RemoteConfigManager>(scene, container, "RemoteConfigManager");
-    AddAdObjects(scene, container);
+    market.SetAdManager(&AddAdObjects(scene, container));
     const GamePlayObjects objects = AddGamePlayObjects(scene, world, setting);
     BindGamePlayObjects(container, objects);
+    // The market owns the taps beside its buttons: it is the one that starts play.
+    objects.touchInput->fireStartGameOnTap = false;
     FallObjectSkinController& skins = *objects.fallObjectSkinController;
     SkinCatalogue::Load(engine.GetResources())
         .AddSkins(skins.GetSceneObject(), skins, BallCatalogue::Load(engine.GetResources()));
