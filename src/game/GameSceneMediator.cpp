@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/PopupController.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/platform/AddressOpener.h"
@@ -34,6 +35,7 @@
 #include "game/signals/OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal.h"
 #include "game/signals/ToggleShopSignal.h"
 #include "game/views/GameView.h"
+#include "game/views/LevelFinishedPopupView.h"
 #include "game/views/MarketButtonController.h"
 #include "game/views/MassText.h"
 #include "utils/SceneNames.h"
@@ -235,15 +237,17 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
 void GameSceneMediator::OpenLevelFinishedPopUpView(float skinProgress) {
     State().progressNewFallObjectSkin = skinProgress;
     SaveState();
-    // The end-of-level popup (success form, with the skin bar) opens here once it exists; until
-    // then the level goes on as its next-level button would.
-    _signalBus->Fire(NextLevelButtonPressedSignal(_collectedCoinsAmount));
+    _scene->GetPopupController().ShowPopupView<LevelFinishedPopupView>(
+        LevelFinishedPopupView::NAME, [this, skinProgress](LevelFinishedPopupView& popup) {
+            popup.InitWithData(_collectedCoinsAmount, _collapseRate, _startSkinProgress, skinProgress,
+                               State().nextFallObjectSkin);
+        });
 }
 
 void GameSceneMediator::OpenLevelFinishedPopUpView() {
-    // The end-of-level popup (without a skin bar) opens here once it exists; until then the
-    // level goes on as its next-level button would.
-    _signalBus->Fire(NextLevelButtonPressedSignal(_collectedCoinsAmount));
+    _scene->GetPopupController().ShowPopupView<LevelFinishedPopupView>(
+        LevelFinishedPopupView::NAME,
+        [this](LevelFinishedPopupView& popup) { popup.InitWithData(_collectedCoinsAmount, _collapseRate); });
 }
 
 void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {

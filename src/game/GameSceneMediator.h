@@ -6,9 +6,9 @@
 // skins and owned balls. Each handler is reached by one game signal (GameSceneInstaller); each
 // mediator lives for one level.
 //
-// Steps that reach components not in the game yet (upgrade market, tutorial, boosters,
-// end-of-level popup, ads) are left out where they would come; the cycle goes on without
-// them: a level's end goes on as the popup's next-level button would, with the level's coins.
+// Steps that reach components not in the game yet (tutorial, boosters) are left
+// out where they would come; the cycle goes on without them. A level ends in the end-of-level
+// popup (after a failure only when the remote switch is on), and leaving it goes on.
 
 #include <cstdint>
 #include <string>
