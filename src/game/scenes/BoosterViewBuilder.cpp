@@ -24,6 +24,9 @@ constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 CARD{0.16f, 0.19f, 0.28f, 1.0f};
 constexpr glm::vec4 CARD_TEXT{0.86f, 0.89f, 0.96f, 1.0f};
 constexpr glm::vec4 RING_BACK{1.0f, 1.0f, 1.0f, 0.15f};
+constexpr glm::vec4 RING_LIGHT{1.0f, 1.0f, 1.0f, 0.45f};
+constexpr glm::vec4 PILL{0.05f, 0.07f, 0.12f, 0.55f};
+constexpr glm::vec4 PLAY_DARK{0.12f, 0.42f, 0.18f, 1.0f};
 constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.20f, 1.0f};
 constexpr glm::vec4 EXTRA_GREEN{0.30f, 0.78f, 0.38f, 1.0f};
 constexpr glm::vec4 FEVER_ORANGE{1.0f, 0.47f, 0.12f, 1.0f};
@@ -80,12 +83,10 @@ engine::Text& Label(engine::SceneObject& object, std::string text, float size, g
     return label;
 }
 
-// The small red disc with a play sign that marks a button paid with a video.
+// The small red screen with a play sign that marks a button paid with a video.
 void VideoBadge(engine::SceneObject& button, glm::vec2 position, float size) {
     auto& badge = Pinned(button, "VideoBadge", TOP_RIGHT, position, {size, size});
-    Decor(badge, engine::Sprite::Make(engine::SpriteShape::Circle), BADGE);
-    auto& play = Pinned(badge, "VideoBadgeIcon", CENTRE, {2.0f, 0.0f}, {size * 0.5f, size * 0.5f});
-    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE);
+    Decor(badge, engine::Sprite::Make(engine::SpriteShape::PlayVideo), BADGE);
 }
 
 // A round booster button: a coloured disc, the ball, a caption under it and the video badge.
@@ -98,12 +99,14 @@ engine::Button& BoosterButton(engine::SceneObject& panel, const char* name, glm:
     disc.SetColor(colour);
     disc.preserveAspect = true;
     auto& ring = Pinned(object, "Ring", CENTRE, {0.0f, 0.0f}, BOOSTER_SIZE);
-    Decor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), WHITE);
-    auto& ball = Pinned(object, "Ball", CENTRE, {0.0f, 8.0f}, {54.0f, 54.0f});
+    Decor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), RING_LIGHT);
+    auto& ball = Pinned(object, "Ball", CENTRE, {0.0f, 14.0f}, {46.0f, 46.0f});
     Decor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), ballColour);
-    Label(Pinned(object, "Mark", CENTRE, {0.0f, -32.0f}, {100.0f, 30.0f}), mark, 24.0f);
-    Label(Pinned(object, "Caption", BOTTOM, {0.0f, -22.0f}, {150.0f, 30.0f}), caption, 22.0f);
-    VideoBadge(object, {-14.0f, -14.0f}, 36.0f);
+    Label(Pinned(object, "Mark", CENTRE, {0.0f, -26.0f}, {100.0f, 28.0f}), mark, 24.0f);
+    auto& captionPill = Pinned(object, "CaptionPill", BOTTOM, {0.0f, -18.0f}, {124.0f, 32.0f});
+    Decor(captionPill, engine::Sprite::MakeRounded(0.5f), PILL).preserveAspect = false;
+    Label(Stretched(captionPill, "Caption"), caption, 20.0f);
+    VideoBadge(object, {-10.0f, -10.0f}, 38.0f);
     return object.AddComponent<engine::Button>();
 }
 
@@ -150,7 +153,7 @@ void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBall
     auto& watch = WideButton(card, "LastChanceWatchButton", {0.0f, 120.0f}, {330.0f, 84.0f}, EXTRA_GREEN);
     auto& watchObject = watch.GetSceneObject();
     auto& play = Pinned(watchObject, "LastChanceWatchIcon", LEFT, {48.0f, 0.0f}, {46.0f, 46.0f});
-    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE);
+    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), PLAY_DARK);
     auto& watchText = Stretched(watchObject, "LastChanceWatchButtonText");
     watchText.GetComponent<engine::RectTransform>()->SetStretched({70.0f, 0.0f}, {-16.0f, 0.0f});
     Label(watchText, translate("last_chance_watch"), 32.0f);
