@@ -270,15 +270,18 @@ void BuildLevelFinishedPopup(engine::SceneObject& root, const Translate& transla
     view.skinSliderFrames = pictures.frames;
     view.skinSliderFillers = pictures.fillers;
     view.skinSliderFillerColours = pictures.colours;
-    view.successfulHeader = &Header(root, "SuccessfulHeader", translate("level_completed"), HEADER_WIN);
-    view.keepTryingHeader = &Header(root, "KeepTryingHeader", translate("keep_trying"), HEADER_TRY);
-
     auto& card = Card(root, {0.0f, -390.0f}, {470.0f, 420.0f});
     engine::Text* rate = nullptr;
     view.collapseSlider = &CollapseBar(card, -40.0f, translate, rate);
     view.SetCollapseRateText(*rate);
     SkinBar(card, -250.0f, translate, view);
     view.SetCoinsText(Coins(card, -370.0f));
+    view.successfulHeader = &Header(root, "SuccessfulHeader", translate("level_completed"), HEADER_WIN);
+    view.keepTryingHeader = &Header(root, "KeepTryingHeader", translate("keep_trying"), HEADER_TRY);
+    // Over the card, where the success form shows the skin bar, the keep-trying form says what to
+    // do next; a child of its headline, so that it comes and goes with it.
+    auto& hint = Pinned(*view.keepTryingHeader, "KeepTryingHint", CENTRE, {0.0f, -310.0f}, {400.0f, 90.0f});
+    Label(hint, translate("keep_trying_hint"), 30.0f, CAPTION).wordWrap = true;
 
     view.multiplierCoinController = &MultiplierBlock(root, translate);
     view.nextLevelButton = &NextLevelButton(root, "NextLevelButton", translate("next_level"),
