@@ -3,7 +3,9 @@
 // prints one JSON line on standard output:
 //   {"level": L, "entry": E, "result": "won", "collapse": C, "coins_earned": X, "coins_total": T,
 //    "balls_dropped": B, "pieces_freed": P, "sim_seconds": S, "videos_watched": V, "multiplier": M,
-//    "wall_ms": W, "step_ms_p99": Q}
+//    "coins_spent": K, "upgrades": {"mass": m, "speed": s, "income": i}, "wall_ms": W, "step_ms_p99": Q}
+// "coins_spent" is what the upgrades bought before the level's first drop cost; "upgrades" are the
+// levels the market's cards show after the level (mass from 1, speed and income from 0).
 // "coins_earned" is what the level credited (a failed level's coins, and what leaving the
 // end-of-level popup paid: the level's coins times "multiplier").
 // The session is also an engine system, so that it times whole frames (from input to the end of
@@ -33,6 +35,9 @@ public:
     AutoPlaySession(const AutoPlaySession&) = delete;
     AutoPlaySession& operator=(const AutoPlaySession&) = delete;
 
+    // Whether the player buys upgrades between levels (on unless --buy none).
+    void SetBuyUpgrades(bool buy) { _buyUpgrades = buy; }
+
     void PollInput() override;
     void Render() override;
 
@@ -56,6 +61,7 @@ private:
     engine::SubscriptionId _subscription = 0;
     int _levelEnds = 0;
     bool _failed = false;
+    bool _buyUpgrades = true;
     std::optional<game::AutoPlayReport> _pending;
     Clock::time_point _frameStart;
     Clock::time_point _levelStart;

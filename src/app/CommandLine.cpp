@@ -27,6 +27,9 @@ constexpr OptionInfo OPTIONS[] = {
      "a plain player plays: taps the block nearest the screen centre whenever a ball is ready, and "
      "prints one JSON line per level end"},
     {"--levels", "N", "with --autoplay: stop after N level ends (default 1)"},
+    {"--buy", "POLICY",
+     "with --autoplay: cheapest buys, before each level, the cheapest upgrade the coins afford until "
+     "none is (the default); none buys nothing"},
     {"--remote-config", "FILE",
      "read the remote values from FILE instead of remote-config.json in the data directory"},
     {"--ads", "POLICY",
@@ -158,6 +161,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.levels = n;
+        } else if (name == "--buy") {
+            if (value != "cheapest" && value != "none") {
+                result.error = "option --buy needs cheapest or none, not \"" + value + "\"";
+                return result;
+            }
+            o.buyUpgrades = value == "cheapest";
         } else if (name == "--remote-config") {
             if (value.empty()) {
                 result.error = "option --remote-config needs a file";
@@ -195,6 +204,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.scene = value;
         }
+    }
+    if (o.buyUpgrades && !o.autoplay) {
+        result.error = "option --buy needs --autoplay";
+        return result;
     }
     if (o.levels && !o.autoplay) {
         result.error = "option --levels needs --autoplay";

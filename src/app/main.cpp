@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
         if (options.autoplay) {
             autoplay =
                 &engine.AddSystem(std::make_unique<app::AutoPlaySession>(engine, options.levels.value_or(1)));
+            autoplay->SetBuyUpgrades(options.buyUpgrades.value_or(true));
         }
         engine.LoadScene(first);
         app::UiAutomation automation(options.automation);

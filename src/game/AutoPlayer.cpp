@@ -20,6 +20,7 @@
 #include "game/entities/BreakableObjectController.h"
 #include "game/entities/DesignTool.h"
 #include "game/entities/FallObjectController.h"
+#include "game/save/FallObjectInitialState.h"
 #include "game/signals/NextLevelButtonPressedSignal.h"
 #include "game/views/GameView.h"
 #include "utils/LayerNames.h"
@@ -41,6 +42,7 @@ void AutoPlayer::Start() {
     const auto* ads = GetEngine().GetSystem<engine::AdService>();
     takeOffers = ads != nullptr && ads->GetPolicy() == engine::AdPolicy::Finish;
     _boosters = std::make_unique<AutoPlayBoosters>(GetSceneObject().GetScene());
+    _upgrades = std::make_unique<AutoPlayUpgrades>(buyUpgrades);
     // Leaving the end-of-level popup may reload the scene before this frame's LateUpdate (a video
     // result comes at the frame's end), so the report goes out with the signal itself, after the
     // level flow has credited the coins.
@@ -84,6 +86,7 @@ void AutoPlayer::Update() {
         }
     }
     if (_popupPlayer.Update(*this, *_scene, now) || DeclineOpenPanel(now) ||
+        (_upgrades != nullptr && !_mediator->IsGameStarted() && _upgrades->Update(*this, *_scene)) ||
         (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) || !IsBallReady(now)) {
         return;
     }
@@ -132,6 +135,8 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
     report.piecesFreed = CountFreedPieces();
     report.videosWatched = _videosWatched;
     report.multiplier = _popupPlayer.GetMultiplier();
+    report.coinsSpent = _upgrades != nullptr ? _upgrades->GetCoinsSpent() : 0;
+    report.upgrades = UpgradeLevels::Of(_scene->GetFallObjectInitialState());
     report.simSeconds = now - _startTime;
     onLevelEnd(report);
 }

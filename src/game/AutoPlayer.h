@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "game/AutoPlayUpgrades.h"
 #include "game/EndOfLevelPopupPlayer.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ struct AutoPlayReport {
     int piecesFreed = 0;
     int videosWatched = 0;       // rewarded videos watched to the end in the level
     std::int32_t multiplier = 1; // of the coins the end-of-level popup credited
+    std::int32_t coinsSpent = 0; // on upgrades before the level's first drop
+    UpgradeLevels upgrades;      // after the level
     double simSeconds = 0.0;     // frame time from the scene's first frame to the level's end
 };
 
@@ -65,6 +68,9 @@ public:
     // Take the offers a player would take for a video; set from the ad service when the player
     // starts.
     bool takeOffers = false;
+    // Buy upgrades with the coins before the level's first drop (the cheapest affordable one, until
+    // none is); set before the player starts.
+    bool buyUpgrades = true;
 
     // One more video watched to the end for an offer taken.
     void CountVideoWatched() { ++_videosWatched; }
@@ -106,6 +112,7 @@ private:
     bool _stuck = false;
     int _videosWatched = 0;
     std::unique_ptr<AutoPlayBoosters> _boosters;
+    std::unique_ptr<AutoPlayUpgrades> _upgrades;
     EndOfLevelPopupPlayer _popupPlayer;
     // Lets the popup's signal find nothing to report to once the player is gone.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

@@ -69,8 +69,8 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
     ASSERT_EQ(ends.size(), 3u) << run.output;
     const std::vector<std::string> keys = {"level",        "entry",          "result",        "collapse",
                                            "coins_earned", "coins_total",    "balls_dropped", "pieces_freed",
-                                           "sim_seconds",  "videos_watched", "multiplier",    "wall_ms",
-                                           "step_ms_p99"};
+                                           "sim_seconds",  "videos_watched", "multiplier",    "coins_spent",
+                                           "upgrades",     "wall_ms",        "step_ms_p99"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());
@@ -86,10 +86,17 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         EXPECT_EQ(end["multiplier"], 1);
         EXPECT_GT(end["pieces_freed"].get<int>(), 0);
         EXPECT_GT(end["sim_seconds"].get<double>(), 4.0); // the finish waits 4 s after the last ball
-        coins += end["coins_earned"].get<int>();
+        // Upgrades are bought before the level's first drop, from the balance the last one left.
+        coins += end["coins_earned"].get<int>() - end["coins_spent"].get<int>();
         EXPECT_EQ(end["coins_total"], coins);
     }
     EXPECT_EQ(ends[0]["level"], 1);
+    // The first play has no market; the second spends the first level's coins.
+    EXPECT_EQ(ends[0]["coins_spent"], 0);
+    EXPECT_GT(ends[1]["coins_spent"].get<int>(), 0);
+    const nlohmann::json& upgrades = ends[1]["upgrades"];
+    EXPECT_GT(upgrades["mass"].get<int>() - 1 + upgrades["speed"].get<int>() + upgrades["income"].get<int>(),
+              0);
     EXPECT_EQ(ends[0]["entry"], 1);
     EXPECT_EQ(ends[0]["result"], "won");
     EXPECT_EQ(ends[1]["level"], 2);
@@ -149,10 +156,28 @@ TEST_F(AutoPlayProgram, WithEveryVideoWatchedTheEndOfLevelPopupsCoinsAreMultipli
             EXPECT_EQ(end["result"], "won");
             EXPECT_EQ(end["coins_earned"], 5 * end["collapse"].get<int>() * multiplier);
         }
-        coins += end["coins_earned"].get<int>();
+        coins += end["coins_earned"].get<int>() - end["coins_spent"].get<int>();
         EXPECT_EQ(end["coins_total"], coins);
     }
     EXPECT_EQ(ends, 3);
+}
+
+TEST_F(AutoPlayProgram, WithBuyNoneTheCoinsAreKeptAndNoUpgradeIsBought) {
+    const RunResult run = RunProgram(
+        "", "--headless --autoplay --levels 2 --buy none --data-dir '" + DataDir() + "'", "2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    int coins = 300;
+    int ends = 0;
+    for (std::string line; std::getline(lines, line); ++ends) {
+        const nlohmann::json end = nlohmann::json::parse(line);
+        SCOPED_TRACE(line);
+        EXPECT_EQ(end["coins_spent"], 0);
+        EXPECT_EQ(end["upgrades"], nlohmann::json::parse(R"({"mass": 1, "speed": 0, "income": 0})"));
+        coins += end["coins_earned"].get<int>();
+        EXPECT_EQ(end["coins_total"], coins);
+    }
+    EXPECT_EQ(ends, 2);
 }
 
 } // namespace

@@ -66,6 +66,12 @@ TEST(CommandLine, ReadsTheAdsPolicy) {
     }
 }
 
+TEST(CommandLine, ReadsTheBuyingPolicyOfTheAutoplay) {
+    EXPECT_FALSE(app::ParseCommandLine({"--autoplay"}).options.buyUpgrades) << "left to the run";
+    EXPECT_EQ(app::ParseCommandLine({"--autoplay", "--buy", "none"}).options.buyUpgrades, false);
+    EXPECT_EQ(app::ParseCommandLine({"--autoplay", "--buy", "cheapest"}).options.buyUpgrades, true);
+}
+
 TEST(CommandLine, BadInputNamesTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -87,6 +93,8 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--ads", "sometimes"}, "--ads"},
         {{"--ads", "Finish"}, "--ads"},
         {{"--ads"}, "--ads"},
+        {{"--autoplay", "--buy", "all"}, "--buy"},
+        {{"--buy", "none"}, "--buy"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseCommandLine(c.args);
@@ -158,8 +166,8 @@ TEST(Program, TheAdsPolicyReachesTheAdServiceAndHeadlessDefaultsToNone) {
 TEST(Program, HelpListsEveryOption) {
     auto r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option :
-         {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--ads", "--verbose", "--help"}) {
+    for (const char* option : {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--ads",
+                               "--buy", "--verbose", "--help"}) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     }
 }
