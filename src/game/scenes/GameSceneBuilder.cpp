@@ -31,6 +31,7 @@
 #include "game/entities/TouchInput.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/scenes/BoosterViewBuilder.h"
 #include "game/scenes/AdObjectsBuilder.h"
 #include "game/scenes/GamePlayObjects.h"
 #include "game/scenes/GameViewBuilder.h"
@@ -248,6 +249,7 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallObjectSkinController = objects.fallObjectSkinController;
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
+    BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
 }
 
 std::function<void(engine::Scene&, engine::Container&)> MakeGameSceneBuilder(GameSceneSettings settings) {
