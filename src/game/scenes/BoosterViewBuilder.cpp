@@ -146,9 +146,9 @@ void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBall
     timer.fillOrigin = engine::FillOrigin::Top;
     timer.SetFillAmount(1.0f);
     lastChance.timer = &timer;
-    auto& ball = Pinned(clock, "LastChanceBall", CENTRE, {0.0f, 6.0f}, {96.0f, 96.0f});
+    auto& ball = Pinned(clock, "LastChanceBall", CENTRE, {0.0f, 0.0f}, {104.0f, 104.0f});
     Decor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
-    Label(Pinned(clock, "LastChanceMark", CENTRE, {0.0f, -52.0f}, {120.0f, 34.0f}), "+1", 30.0f, GOLD);
+    Label(Pinned(clock, "LastChanceMark", CENTRE, {0.0f, 4.0f}, {96.0f, 50.0f}), "+1", 40.0f, CARD);
 
     auto& watch = WideButton(card, "LastChanceWatchButton", {0.0f, 120.0f}, {330.0f, 84.0f}, EXTRA_GREEN);
     auto& watchObject = watch.GetSceneObject();
