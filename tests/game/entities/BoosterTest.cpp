@@ -3,9 +3,14 @@
 // level, and the last chance is offered only after the configured run of failed levels.
 
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/AdService.h"
+#include "engine/services/EventLog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/GameSceneFixture.h"
@@ -81,6 +86,19 @@ protected:
 
     bool _started = false;
     LastChanceToEarnExtraBallPanel& LastChance() { return Scene().GetLastChanceToEarnExtraBallPanel(); }
+    // The rewarded-video events sent so far, in order, as "name@level".
+    std::vector<std::string> RewardedEvents() {
+        std::vector<std::string> events;
+        std::ifstream in(engine::EventLog::PathIn(dir.Path()));
+        for (std::string line; std::getline(in, line);) {
+            const auto event = nlohmann::json::parse(line);
+            const std::string name = event.value("name", "");
+            if (event.value("event", "") == "custom" && name.rfind("rewarded_", 0) == 0) {
+                events.push_back(name + "@" + std::to_string(event.value("level", -1)));
+            }
+        }
+        return events;
+    }
 };
 
 TEST_F(BoosterTest, AWatchedExtraBallVideoAddsOneBallForThisLevelOnly) {
@@ -91,6 +109,8 @@ TEST_F(BoosterTest, AWatchedExtraBallVideoAddsOneBallForThisLevelOnly) {
     EXPECT_EQ(Scene().GetFallObjectInitialState().ballCount, 3);
     EXPECT_FALSE(Shown("ExtraBallButton")) << "once per level";
     EXPECT_TRUE(Shown("FeverButton")) << "the other booster is still on offer";
+    EXPECT_EQ(RewardedEvents(), (std::vector<std::string>{"rewarded_extra_ball_ingame_start@1",
+                                                          "rewarded_extra_ball_ingame_completed@1"}));
 }
 
 TEST_F(BoosterTest, FeverMakesTheNextBallsBreakAsTheHeaviestBall) {
@@ -99,6 +119,8 @@ TEST_F(BoosterTest, FeverMakesTheNextBallsBreakAsTheHeaviestBall) {
         << "a new player's balls are light";
     Press("FeverButton");
     EXPECT_FALSE(Shown("FeverButton"));
+    EXPECT_EQ(RewardedEvents(),
+              (std::vector<std::string>{"rewarded_fever_ball_start@1", "rewarded_fever_ball_completed@1"}));
     game::FallObject* ball = Drop();
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->size, game::FallAndBreakableObjectSetter::FEVER_MASS);
@@ -196,6 +218,8 @@ TEST_F(BoosterTest, TheWatchedLastChanceAddsABallRetiresTheInGameOneAndIsNotOffe
     EXPECT_FALSE(Shown("LastChanceBackground"));
     EXPECT_FALSE(Shown("ExtraBallButton")) << "never pressed, but retired";
     EXPECT_FALSE(LastChance().CanOpenPanel());
+    EXPECT_EQ(RewardedEvents(), (std::vector<std::string>{"rewarded_extra_ball_endgame_start@1",
+                                                          "rewarded_extra_ball_endgame_completed@1"}));
     EXPECT_FALSE(Failed(3)) << "the level goes on";
 
     // The added ball falls short too: this time the level fails without a second offer.
