@@ -6,8 +6,8 @@
 // skins and owned balls. Each handler is reached by one game signal (GameSceneInstaller); each
 // mediator lives for one level.
 //
-// Steps that reach components not in the game yet (tutorial, boosters) are left
-// out where they would come; the cycle goes on without them. A level ends in the end-of-level
+// Steps that reach components not in the game yet (the tutorial) are left out where they would
+// come; the cycle goes on without them. A level ends in the end-of-level
 // popup (after a failure only when the remote switch is on), and leaving it goes on.
 
 #include <cstdint>
