@@ -25,13 +25,14 @@ constexpr glm::vec4 CARD_NAME{0.36f, 0.38f, 0.46f, 1.0f};
 constexpr glm::vec4 CARD_LEVEL{0.13f, 0.15f, 0.22f, 1.0f};
 constexpr glm::vec4 STRIP_COIN{0.30f, 0.74f, 0.36f, 1.0f};
 constexpr glm::vec4 STRIP_AD{0.98f, 0.58f, 0.16f, 1.0f};
+constexpr glm::vec4 VIDEO_RED{0.91f, 0.25f, 0.30f, 1.0f};
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.82f, 0.22f, 1.0f};
 constexpr glm::vec4 DIM{0.10f, 0.11f, 0.16f, 0.55f};
 constexpr glm::vec4 BADGE{0.24f, 0.62f, 0.95f, 1.0f};
-constexpr glm::vec4 HINT{1.0f, 1.0f, 1.0f, 0.92f};
+constexpr glm::vec4 HINT{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr glm::vec4 HINT_PILL{0.05f, 0.07f, 0.12f, 0.45f};
 
 constexpr glm::vec2 TOP{0.5f, 1.0f};
-constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
 
@@ -109,7 +110,7 @@ engine::Text& CoinStrip(engine::SceneObject& strip, const std::string& prefix) {
 void AdStrip(engine::SceneObject& strip, const std::string& prefix, const Translate& translate) {
     Decor(strip, engine::Sprite::MakeRounded(0.5f), STRIP_AD).preserveAspect = false;
     auto& play = Pinned(strip, prefix + "AdIcon", {0.0f, 0.5f}, {30.0f, 0.0f}, {30.0f, 30.0f});
-    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE);
+    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), VIDEO_RED);
     Label(Stretched(strip, prefix + "AdText", {48.0f, 0.0f}, {-10.0f, 0.0f}), translate("market_free"), 26.0f,
           WHITE);
 }
@@ -173,11 +174,12 @@ MarketButtonController& BuildMarket(engine::Container& container, engine::SceneO
     container.Bind<MarketButtonController>().FromInstance(controller).AsCached();
 
     auto& outside = Stretched(market, "TapArea");
-    auto& hint =
-        Pinned(outside, "TapToPlay", BOTTOM, {0.0f, CARD_Y + CARD_SIZE.y * 0.5f + 56.0f}, {360.0f, 64.0f});
-    Decor(Pinned(hint, "TapToPlayHand", CENTRE, {-128.0f, 0.0f}, {46.0f, 46.0f}),
+    // Under the collapse bar, on a dark pill so that it reads over the sky and the blocks alike.
+    auto& hint = Pinned(outside, "TapToPlay", TOP, {0.0f, -250.0f}, {300.0f, 64.0f});
+    Decor(hint, engine::Sprite::MakeRounded(0.5f), HINT_PILL).preserveAspect = false;
+    Decor(Pinned(hint, "TapToPlayHand", {0.0f, 0.5f}, {40.0f, 0.0f}, {40.0f, 40.0f}),
           engine::Sprite::Make(engine::SpriteShape::Hand), HINT);
-    Label(Stretched(hint, "TapToPlayText", {40.0f, 0.0f}, {0.0f, 0.0f}), translate("tap_to_play"), 30.0f,
+    Label(Stretched(hint, "TapToPlayText", {62.0f, 0.0f}, {-18.0f, 0.0f}), translate("tap_to_play"), 28.0f,
           HINT);
     controller.outSideButton = &outside;
     controller.tapToPlayTextObject = &hint;
