@@ -115,13 +115,22 @@ protected:
 };
 
 TEST_F(LevelFinishedPopupViewTest, TheClaimCreditsTheCoinsOfTheAreaUnderThePointer) {
-    // 40 coins over the areas 2, 3, 5, 3, 2: each area pays its own multiple after a finished video.
+    // 40 coins over the areas 2, 3, 5, 3, 2: each area pays its own multiple after a finished
+    // video, in the success and the keep-trying form in turn.
     const auto areas = game::DefaultPointerAreas();
     ASSERT_EQ(areas.size(), 5u);
     StartLevel(AdPolicy::Finish);
+    bool success = true;
     for (const game::PointerArea& area : areas) {
         SCOPED_TRACE(area.min);
-        auto& popup = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 80); });
+        auto& popup = Open([success](LevelFinishedPopupView& p) {
+            if (success) {
+                p.InitWithData(40, 80, 0.1f, 0.2f, 0);
+            } else {
+                p.InitWithData(40, 80);
+            }
+        });
+        success = !success;
         Frames(1);
         MultiplierCoinController& block = *popup.multiplierCoinController;
         ASSERT_TRUE(Shown(&block));
@@ -140,6 +149,11 @@ TEST_F(LevelFinishedPopupViewTest, TheClaimCreditsTheCoinsOfTheAreaUnderThePoint
         ASSERT_NE(SceneHandle(), scene); // a level not won is played again at once
         Seconds(AD_READY);
     }
+    const auto analytics = LogEvents("analytics");
+    EXPECT_EQ(Count(analytics, "rewarded_extra_coin_success_start"), 3);
+    EXPECT_EQ(Count(analytics, "rewarded_extra_coin_success_completed"), 3);
+    EXPECT_EQ(Count(analytics, "rewarded_extra_coin_keeptrying_start"), 2);
+    EXPECT_EQ(Count(analytics, "rewarded_extra_coin_keeptrying_completed"), 2);
 }
 
 TEST_F(LevelFinishedPopupViewTest, ASkippedOrFailedVideoPaysNothingAndTheClaimCanBePressedAgain) {
