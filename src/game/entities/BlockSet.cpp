@@ -165,6 +165,13 @@ glm::vec4 BlockSet::InnerColour() {
     return {0.18f, 0.18f, 0.2f, 1.0f};
 }
 
+void BlockSet::ApplyShine(engine::Material& material, const BlockSetData& data, std::size_t type) {
+    if (type < data.gloss.size()) {
+        material.SetFloat(engine::Material::GLOSSINESS, data.gloss[type]);
+        material.SetFloat(engine::Material::METALLIC, data.metallic[type]);
+    }
+}
+
 engine::ObjectTemplate BlockSet::MakeTemplate(const BlockSetData& data, const Setting& setting) {
     auto shared = std::make_shared<Shared>();
     shared->data = data;
@@ -183,9 +190,7 @@ engine::ObjectTemplate BlockSet::MakeTemplate(const BlockSetData& data, const Se
                 colour.b += 1.0f / 255.0f; // the inner colour marks hidden pieces only
             }
             materials.push_back(MakeMaterial(block.name + " " + std::to_string(i), colour));
-            if (i < data.gloss.size()) {
-                materials.back()->SetColor(BlockSet::SHINE, {data.gloss[i], data.metallic[i], 0.0f, 1.0f});
-            }
+            BlockSet::ApplyShine(*materials.back(), data, i);
         }
         shared->blockMaterials.push_back(std::move(materials));
     }

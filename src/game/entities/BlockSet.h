@@ -9,7 +9,7 @@
 // A set's preview ("decoy") is inert: per block one mesh of its outer faces, a renderer and a
 // DecoyMaterialChanger holding the block's material per material type; no collider, no body, so
 // taps and balls never meet it. Materials carry the set's gloss and metallic values per material
-// type as the colour property "_Shine" = (gloss, metallic, 0, 1).
+// type as the renderer's "_Glossiness" and "_Metallic" values.
 
 #include <string>
 
@@ -27,14 +27,14 @@ namespace game {
 struct BlockSet {
     BlockSet() = delete;
 
-    static constexpr const char* SHINE = "_Shine";
-
     // Where a block set's template is registered: "BlockSets/<name>".
     [[nodiscard]] static std::string TemplatePath(const std::string& name);
     // Where its preview is registered: "BlockSets/<name>Decoy".
     [[nodiscard]] static std::string DecoyTemplatePath(const std::string& name);
     // The colour of the pieces no face of which shows.
     [[nodiscard]] static glm::vec4 InnerColour();
+    // Gives `material` the look of material type `type`: gloss and metallic from the set's data.
+    static void ApplyShine(engine::Material& material, const BlockSetData& data, std::size_t type);
 
     // `setting` must outlive every instance.
     [[nodiscard]] static engine::ObjectTemplate MakeTemplate(const BlockSetData& data,

@@ -104,9 +104,7 @@ engine::ObjectTemplate BlockSet::MakeDecoyTemplate(const BlockSetData& data) {
         for (std::size_t i = 0; i < block.materials.size(); ++i) {
             materials.push_back(std::make_shared<engine::Material>(
                 block.name + " decoy " + std::to_string(i), engine::MaterialShader::Lit, block.materials[i]));
-            if (i < data.gloss.size()) {
-                materials.back()->SetColor(SHINE, {data.gloss[i], data.metallic[i], 0.0f, 1.0f});
-            }
+            ApplyShine(*materials.back(), data, i);
         }
         shared->materials.push_back(std::move(materials));
     }

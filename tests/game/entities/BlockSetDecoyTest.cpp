@@ -103,10 +103,11 @@ TEST(BlockSetDecoyTest, ShippedSetsRegisterTheirPreviewWithShine) {
     ASSERT_FALSE(changers.empty());
     const auto& materials = changers.front()->decoyBreakableObjectMaterials;
     // Stone is matte, gold glossy and metallic.
-    ASSERT_TRUE(materials[0]->HasColor(BlockSet::SHINE));
-    EXPECT_LT(materials[0]->GetColor(BlockSet::SHINE).x, materials[4]->GetColor(BlockSet::SHINE).x);
-    EXPECT_EQ(materials[0]->GetColor(BlockSet::SHINE).y, 0.0f);
-    EXPECT_EQ(materials[4]->GetColor(BlockSet::SHINE).y, 1.0f);
+    const char* gloss = engine::Material::GLOSSINESS;
+    const char* metallic = engine::Material::METALLIC;
+    EXPECT_LT(materials[0]->GetFloat(gloss), materials[4]->GetFloat(gloss));
+    EXPECT_EQ(materials[0]->GetFloat(metallic), 0.0f);
+    EXPECT_EQ(materials[4]->GetFloat(metallic), 1.0f);
 }
 
 TEST(BlockSetDecoyTest, BadShineInTheIndexNamesTheField) {
