@@ -1,8 +1,7 @@
 #pragma once
 // The root of the game scene and its registry: every gameplay and interface component of the
 // scene, received by injection, through which the level flow reaches them. Nothing changes them
-// after injection. (The upgrade market and the tutorial join this list with the issues that
-// build them.)
+// after injection. (The tutorial joins this list with the issue that builds it.)
 
 #include "core/BaseGameScene.h"
 
