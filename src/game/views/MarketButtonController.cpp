@@ -298,6 +298,8 @@ void MarketButtonController::Press(Upgrade upgrade) {
     if (button != nullptr && button->IsActive()) {
         button->ShowRewardedAd([this, upgrade](bool finished) {
             if (finished) {
+                // The progress record alone, written at once like a paid upgrade.
+                auto transaction = _saver.BeginTransaction();
                 Grant(upgrade);
             }
         });

@@ -215,6 +215,9 @@ TEST_P(MarketVideoTest, ATooDearUpgradeIsGrantedOncePerLevelForAFinishedVideoOnl
         if (c.granted) {
             EXPECT_EQ(State().fakeMass, 2.0f);
             EXPECT_EQ(TextOf("MassLevelText"), "2");
+            // Written when it happens: a process killed now keeps it.
+            Store().Abandon();
+            EXPECT_EQ(Stored(game::FallObjectInitialStateSaver::KEY)["fakeMass"], 2.0);
             // Used for this level: the card is dimmed, and pressing it again gives nothing.
             EXPECT_FALSE(Market().IsOfferingVideo(Upgrade::Mass));
             EXPECT_TRUE(Object("MassDimmed").IsActiveSelf());
