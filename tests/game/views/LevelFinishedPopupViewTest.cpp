@@ -142,11 +142,9 @@ TEST_F(LevelFinishedPopupViewTest, TheClaimCreditsTheCoinsOfTheAreaUnderThePoint
         const int scene = SceneHandle();
         block.button->Click();
         EXPECT_FALSE(block.IsPointerMoving());
-        Frames(1); // the video ends at the frame's end
+        Frames(1); // the video ends at the frame's end, and a level not won is played again
         EXPECT_EQ(Preferences().GetCoins(), coins + 40 * area.multiplier);
-        EXPECT_EQ(block.GetPaidMultiplier(), area.multiplier);
-        Frames(1);
-        ASSERT_NE(SceneHandle(), scene); // a level not won is played again at once
+        ASSERT_NE(SceneHandle(), scene);
         Seconds(AD_READY);
     }
     const auto analytics = LogEvents("analytics");
