@@ -26,7 +26,6 @@ public:
     void CountVideos(AutoPlayer& player);
 
 private:
-
     LevelFinishedPopupView* _popup = nullptr;
     bool _skinOfferShown = false;
     bool _skinCounted = false;
