@@ -7,7 +7,8 @@
 #
 # LEVELS counts won levels. The run stops early when a level has failed 3 times in a row: the
 # player is stuck there, a balance fault, and the script exits with status 1 once the chart is
-# drawn. The game is built into build/ (or BUILD_DIR) unless RUBBLEDROP names a binary.
+# drawn. The game is built into build/ (or BUILD_DIR) unless RUBBLEDROP names a binary; BALANCE_DIR
+# writes the report elsewhere than balance/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,7 +41,7 @@ if [ -z "${RUBBLEDROP:-}" ]; then
     RUBBLEDROP="$BUILD_DIR/rubbledrop"
 fi
 
-OUT=balance
+OUT=${BALANCE_DIR:-balance}
 mkdir -p "$OUT"
 DATA_DIR=$(mktemp -d -t rubbledrop-balance-XXXXXX)
 trap 'rm -rf "$DATA_DIR"' EXIT
@@ -116,7 +117,10 @@ summary = ("%d levels won in %d attempts (most attempts at one level: %d%s); coi
 if stuck is not None:
     summary += "; STUCK at level %d (failed 3 times in a row)" % stuck
 print(summary)
+buying = "buying nothing" if "none" in extra else "buying the cheapest upgrades"
+videos = "watching every video" if "finish" in extra else "no videos"
 with open(out + "/report.title", "w") as f:
+    f.write("autoplay player, %s, %s\n" % (buying, videos))
     f.write("%d levels won, %d attempts, at most %d at one level%s%s" % (
         won, len(lines), worst, "; policy " + " ".join(extra) if extra else "",
         "; STUCK at level %d" % stuck if stuck is not None else ""))
@@ -126,7 +130,8 @@ status=$?
 set -e
 [ -s "$OUT/report.dat" ] || exit 1
 
-TITLE=$(cat "$OUT/report.title")
+TITLE=$(sed -n 1p "$OUT/report.title")
+SUBTITLE=$(sed -n 2p "$OUT/report.title")
 XMAX=$(awk '!/^#/ && $2 > m { m = $2 } END { print m + 0.5 }' "$OUT/report.dat")
 for terminal in "svg size 1200,900 dynamic font 'DejaVu Sans,12' background rgb 'white'" \
                 "pngcairo size 1200,900 font 'DejaVu Sans,11'"; do
@@ -135,7 +140,7 @@ for terminal in "svg size 1200,900 dynamic font 'DejaVu Sans,12' background rgb 
 set terminal $terminal
 set output "$file"
 set datafile commentschars "#"
-set multiplot layout 3,1 title "Rubble Drop balance: autoplay player, buying the cheapest upgrade, no videos\n{/*0.8 $TITLE}"
+set multiplot layout 3,1 title "Rubble Drop balance: $TITLE\n{/*0.8 $SUBTITLE}"
 set grid ytics lc rgb "#dddddd"
 set key outside right top vertical Left reverse
 set lmargin 11
