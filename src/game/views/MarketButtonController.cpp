@@ -113,8 +113,8 @@ void MarketButtonController::OnFingerDown(const engine::Finger& finger) {
 }
 
 void MarketButtonController::OnRewardedLoaded() {
-    if (_refreshed) {
-        SetMarketButtons(_coin);
+    if (_refreshed && _buttonsEnabled) {
+        SetMarketButtons(_preferences->GetCoins());
     }
 }
 
@@ -243,6 +243,7 @@ bool MarketButtonController::IsOfferingVideo(Upgrade upgrade) const {
 }
 
 void MarketButtonController::ChangeButtonState(bool value) {
+    _buttonsEnabled = value;
     for (Upgrade upgrade : {Upgrade::Mass, Upgrade::Speed, Upgrade::Income}) {
         const ButtonParts parts = Parts(upgrade);
         SetActive(parts.button, value);

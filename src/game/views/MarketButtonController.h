@@ -131,7 +131,8 @@ private:
     FallObjectInitialState* _fallObjectInitialState = nullptr;
     FallObjectInitialStateSaver _saver;
     AdManager* _adManager = nullptr;
-    bool _refreshed = false; // SetMarketButtons has run: a video that loads later can be offered
+    bool _refreshed = false;     // SetMarketButtons has run: a video that loads later can be offered
+    bool _buttonsEnabled = true; // by ChangeButtonState: play hides them for the rest of the level
     engine::SubscriptionId _fingerDown = 0;
     bool _subscribed = false;
 };

@@ -258,6 +258,16 @@ TEST_F(MarketButtonControllerTest, WithoutAVideoATooDearCardIsDimmedAndItsPressD
     EXPECT_EQ(Preferences().GetCoins(), 60);
 }
 
+TEST_F(MarketButtonControllerTest, AVideoThatLoadsDuringPlayLeavesTheButtonsHidden) {
+    Start(60, "50,50,50", engine::AdPolicy::Finish);
+    Tap(game::AutoPlayer::ChooseTapPoint(Scene())); // before the first video has loaded
+    ASSERT_TRUE(Mediator().IsGameStarted());
+    WaitForVideo();
+    EXPECT_FALSE(Object("UpgradeMassButton").IsActiveSelf());
+    EXPECT_FALSE(Object("SpeedButton").IsActiveSelf());
+    EXPECT_FALSE(Object("IncomeButton").IsActiveSelf());
+}
+
 TEST_F(MarketButtonControllerTest, MassAndSpeedReachTheBallOfTheNextDrop) {
     Start(300);
     auto& balls = Scene().GetFallObjectController();
