@@ -9,12 +9,14 @@
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/IVibrationManager.h"
 #include "game/entities/Setting.h"
 #include "game/managers/AdManager.h"
+#include "game/managers/EventManager.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
@@ -37,6 +39,28 @@ void SetActive(engine::SceneObject* object, bool active) {
     if (object != nullptr) {
         object->SetActive(active);
     }
+}
+
+// The analytics of each upgrade: its transaction type and its video's two events.
+struct UpgradeEvents {
+    const char* transaction;
+    void (*videoStarted)(engine::AnalyticsService&, int);
+    void (*videoCompleted)(engine::AnalyticsService&, int);
+};
+
+UpgradeEvents EventsOf(MarketButtonController::Upgrade upgrade) {
+    switch (upgrade) {
+    case MarketButtonController::Upgrade::Mass:
+        return {"weight_button_tapped", &EventManager::SendWeightStartEvent,
+                &EventManager::SendWeightCompletedEvent};
+    case MarketButtonController::Upgrade::Speed:
+        return {"speed_button_tapped", &EventManager::SendSpeedStartEvent,
+                &EventManager::SendSpeedCompletedEvent};
+    case MarketButtonController::Upgrade::Income:
+        return {"income_button_tapped", &EventManager::SendIncomeStartEvent,
+                &EventManager::SendIncomeCompletedEvent};
+    }
+    return {"", nullptr, nullptr};
 }
 
 void SetText(engine::Text* label, std::string text) {
@@ -62,6 +86,7 @@ void MarketButtonController::Inject(engine::Injector& in) {
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
     _fallObjectInitialState = &in.Resolve<FallObjectInitialState>();
     _vibration = in.TryResolve<IVibrationManager>();
+    _analytics = in.TryResolve<engine::AnalyticsService>();
     _saver.Inject(in);
     if (const auto* setting = in.TryResolve<Setting>("setting")) {
         costPerUpgradeMass = setting->costPerUpgradeMass;
@@ -284,9 +309,15 @@ void MarketButtonController::Press(Upgrade upgrade) {
     if (*parts.canBuy) {
         const std::int32_t price = Price(upgrade);
         // The flag is as of the last refresh; the stored balance decides.
-        if (_preferences->GetCoins() < price) {
-            SetMarketButtons(_preferences->GetCoins());
+        const std::int32_t balance = _preferences->GetCoins();
+        if (balance < price) {
+            SetMarketButtons(balance);
             return;
+        }
+        if (_analytics != nullptr) {
+            EventManager::SendTransactionEvent(
+                *_analytics, EventsOf(upgrade).transaction, _preferences->GetLevelIndex(), balance,
+                std::int64_t{balance} - price, EventManager::TransactionSourceGame);
         }
         // Both records in one commit, when the transaction's scope ends (a failed write is
         // reported by the store, and the values stay for its next save).
@@ -297,8 +328,14 @@ void MarketButtonController::Press(Upgrade upgrade) {
     }
     MarketButton* button = parts.marketButton;
     if (button != nullptr && button->IsActive()) {
+        if (_analytics != nullptr) {
+            EventsOf(upgrade).videoStarted(*_analytics, _preferences->GetLevelIndex());
+        }
         button->ShowRewardedAd([this, upgrade](bool finished) {
             if (finished) {
+                if (_analytics != nullptr) {
+                    EventsOf(upgrade).videoCompleted(*_analytics, _preferences->GetLevelIndex());
+                }
                 // The progress record alone, written at once like a paid upgrade.
                 auto transaction = _saver.BeginTransaction();
                 Grant(upgrade);

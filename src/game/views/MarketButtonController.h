@@ -11,7 +11,9 @@
 //
 // A paid upgrade is one transaction on the settings store: the payment (UseCoinSignal) and the
 // upgrade's signal are handled inside it, so the coins and the progress record reach the file
-// together or not at all.
+// together or not at all. A paid upgrade reports a coin transaction ("weight_button_tapped",
+// "speed_button_tapped", "income_button_tapped", source "game"); a video offer its rewarded start
+// and completed events, with the stored level number.
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "game/save/FallObjectInitialStateSaver.h"
 
 namespace engine {
+class AnalyticsService;
 class SceneObject;
 class SignalBus;
 class Text;
@@ -128,6 +131,7 @@ private:
     IHyperCasualPreferencesManager* _preferences = nullptr;
     RemoteConfigManager* _remoteConfig = nullptr;
     IVibrationManager* _vibration = nullptr;
+    engine::AnalyticsService* _analytics = nullptr;
     FallObjectInitialState* _fallObjectInitialState = nullptr;
     FallObjectInitialStateSaver _saver;
     AdManager* _adManager = nullptr;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/AdService.h"
+#include "engine/services/EventLog.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -78,6 +79,20 @@ protected:
         Seconds(4.0 + 2.0 / 60.0);
     }
     nlohmann::json Stored(const char* key) { return nlohmann::json::parse(Store().GetString(key)); }
+    // The analytics lines of the market so far: transactions and rewarded-video events.
+    std::vector<nlohmann::json> MarketEvents() {
+        std::vector<nlohmann::json> events;
+        std::ifstream in(engine::EventLog::PathIn(dir.Path()));
+        for (std::string line; std::getline(in, line);) {
+            auto event = nlohmann::json::parse(line);
+            const std::string name = event.value("name", "");
+            if (event.value("event", "") == "transaction" ||
+                (event.value("event", "") == "custom" && name.rfind("rewarded_", 0) == 0)) {
+                events.push_back(std::move(event));
+            }
+        }
+        return events;
+    }
 };
 
 TEST_F(MarketButtonControllerTest, ATapBesideTheButtonsStartsPlayAndDropsABall) {
@@ -186,6 +201,14 @@ TEST_F(MarketButtonControllerTest, APurchaseCommitsTheCoinsAndTheUpgradeTogether
     Press("UpgradeMassButton");
     EXPECT_EQ(seen, (std::vector<std::string>{"pay 100 in", "mass in"}));
     EXPECT_EQ(Store().GetCommitCount(), commits + 1);
+    // The transaction goes to the analytics with the balance before and after, on level 2.
+    const auto events = MarketEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["type"], "weight_button_tapped");
+    EXPECT_EQ(events[0]["level"], 2);
+    EXPECT_EQ(events[0]["amount"], 250);
+    EXPECT_EQ(events[0]["finalAmount"], 150);
+    EXPECT_EQ(events[0]["source"], "game");
     // A process killed now keeps both: the file has the payment and the upgrade.
     Store().Abandon();
     EXPECT_EQ(Stored(game::FallObjectInitialStateSaver::KEY)["fakeMass"], 2.0);
@@ -212,6 +235,15 @@ TEST_P(MarketVideoTest, ATooDearUpgradeIsGrantedOncePerLevelForAFinishedVideoOnl
         Press("UpgradeMassButton");
         Frames(2);
         EXPECT_EQ(Preferences().GetCoins(), 60); // a video never costs coins
+        std::vector<std::string> names;
+        for (const auto& event : MarketEvents()) {
+            names.push_back(event.value("name", event.value("type", "")) + "@" +
+                            std::to_string(event.value("level", -1)));
+        }
+        const std::vector<std::string> expected =
+            c.granted ? std::vector<std::string>{"rewarded_weight_start@2", "rewarded_weight_completed@2"}
+                      : std::vector<std::string>{"rewarded_weight_start@2"};
+        EXPECT_EQ(names, expected);
         if (c.granted) {
             EXPECT_EQ(State().fakeMass, 2.0f);
             EXPECT_EQ(TextOf("MassLevelText"), "2");
