@@ -97,11 +97,15 @@ for line in lines:
     row["won"] = line["result"] == "won"
     row.update(line["upgrades"])
 with open(out + "/report.dat", "w") as dat:
-    dat.write("# play level entry attempts won coins_total coins_earned coins_spent mass speed income\n")
+    dat.write("# play level entry attempts won coins_total coins_earned coins_spent mass speed income heavier\n")
+    before = 1  # a new player's mass plus speed
     for play, row in enumerate(rows, start=1):
-        dat.write("%d %d %d %d %d %d %d %d %d %d %d\n" % (
+        # The mass and speed upgrades bought over the level's attempts: what made its balls heavier.
+        heavier = row["mass"] + row["speed"] - before
+        before = row["mass"] + row["speed"]
+        dat.write("%d %d %d %d %d %d %d %d %d %d %d %d\n" % (
             play, row["level"], row["entry"], row["attempts"], 1 if row["won"] else 0, row["total"],
-            row["earned"], row["spent"], row["mass"], row["speed"], row["income"]))
+            row["earned"], row["spent"], row["mass"], row["speed"], row["income"], heavier))
 
 earned = sum(line["coins_earned"] for line in lines)
 spent = sum(line["coins_spent"] for line in lines)
@@ -158,10 +162,20 @@ plot "$OUT/report.dat" using (\$2-0.2):7 with boxes lc rgb "#4caf50" title "earn
 # Upgrade levels after the level (mass from 1, speed and income from 0).
 set ylabel "upgrade level after"
 set yrange [0:*]
-plot "$OUT/report.dat" using 2:9 with linespoints pt 7 ps 0.6 lw 2 lc rgb "#8e24aa" title "mass", \
+set y2label "mass + speed bought in the level"
+set y2range [0:*]
+set key inside left top opaque box lc rgb "#bbbbbb"
+set y2tics 2
+set ytics nomirror
+plot "$OUT/report.dat" using 2:12 axes x1y2 with boxes lc rgb "#cfd8dc" title "bought (right axis)", \
+     "" using 2:9 with linespoints pt 7 ps 0.6 lw 2 lc rgb "#8e24aa" title "mass", \
      "" using 2:10 with linespoints pt 5 ps 0.6 lw 2 lc rgb "#fb8c00" title "speed", \
      "" using 2:11 with linespoints pt 9 ps 0.7 lw 2 lc rgb "#00897b" title "income"
 # Attempts: green within the limit of 3, red when the level was never won.
+unset y2label
+unset y2tics
+set ytics mirror
+set key outside right top vertical Left reverse noopaque nobox
 set ylabel "attempts"
 set xlabel "level (the table repeats from entry 2 after level 32, so level 33 is skipped)"
 set yrange [0:4.5]
