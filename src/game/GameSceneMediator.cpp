@@ -19,6 +19,7 @@
 #include "game/entities/FallObjectSkinController.h"
 #include "game/entities/FinishController.h"
 #include "game/entities/FogPositionController.h"
+#include "game/entities/LastChanceToEarnExtraBallPanel.h"
 #include "game/entities/MassCountImageSetter.h"
 #include "game/entities/NextFallObjectDecoyPlacer.h"
 #include "game/entities/SoundController.h"
@@ -188,8 +189,15 @@ void GameSceneMediator::CompleteTutorial() {
 }
 
 void GameSceneMediator::OpenLastChanceToEarnExtraBallPanel() {
-    // The last-chance offer (every k-th failed level in a row, a rewarded video ready) is chosen
-    // here with the boosters; until then the level ends at once.
+    // Offered in the attempt after every k-th failed level in a row; the panel then grants the
+    // ball or ends the level itself.
+    const std::int32_t failedInARow = _preferencesManager->GetLevelFailCounter();
+    const std::int32_t everyFailCount = _remoteConfig->GetExtraBallLevelCount();
+    LastChanceToEarnExtraBallPanel& panel = _scene->GetLastChanceToEarnExtraBallPanel();
+    if (LastChanceToEarnExtraBallPanel::IsOfferDue(failedInARow, everyFailCount) && panel.CanOpenPanel()) {
+        panel.ShowExtraBallUI();
+        return;
+    }
     _scene->GetFinishController().Finish();
 }
 
