@@ -21,6 +21,7 @@
 #include "game/entities/DesignTool.h"
 #include "game/entities/FallObjectController.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/scenes/AdObjectsBuilder.h"
 #include "game/signals/NextLevelButtonPressedSignal.h"
 #include "game/views/GameView.h"
 #include "utils/LayerNames.h"
@@ -85,7 +86,7 @@ void AutoPlayer::Update() {
             onStuck();
         }
     }
-    if (_popupPlayer.Update(*this, *_scene, now) || DeclineOpenPanel(now) ||
+    if (DismissAdMessage(now) || _popupPlayer.Update(*this, *_scene, now) || DeclineOpenPanel(now) ||
         (_upgrades != nullptr && !_mediator->IsGameStarted() && _upgrades->Update(*this, *_scene)) ||
         (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) || !IsBallReady(now)) {
         return;
@@ -157,6 +158,15 @@ bool AutoPlayer::TapObject(engine::SceneObject* object, double now) {
     }
     input->QueueTap(rect->GetScreenRect().Center());
     _lastTapTime = now;
+    return true;
+}
+
+bool AutoPlayer::DismissAdMessage(double now) {
+    engine::SceneObject* ok = GetSceneObject().GetScene().Find(AD_INFO_OK_BUTTON_NAME);
+    if (ok == nullptr || !ok->IsActiveInHierarchy()) {
+        return false;
+    }
+    TapObject(ok, now);
     return true;
 }
 

@@ -96,6 +96,8 @@ private:
     [[nodiscard]] int CountFreedPieces() const;
     // Taps the no button of an open rate-us panel; true when it did.
     bool DeclineOpenPanel(double now);
+    // A video that paid nothing leaves the ad message up, and it takes every press until read.
+    bool DismissAdMessage(double now);
     // Hands the level's report to the listener once; `popupCoins` are what leaving the
     // end-of-level popup credited (0 when the level ended without one).
     void ReportLevelEnd(std::int32_t popupCoins);

@@ -8,6 +8,7 @@
 #include "engine/services/AdService.h"
 #include "game/AutoPlayer.h"
 #include "game/GameSceneFixture.h"
+#include "game/views/AdInfoView.h"
 
 namespace projecttest {
 namespace {
@@ -52,6 +53,27 @@ TEST_F(AutoPlayBoostersTest, DecliningItWaitsOutTheLastChanceAndSaysNoThanks) {
     // The 4-second finish wait, then the 5-second offer.
     EXPECT_GT(report->simSeconds, 4.0 + game::AutoPlayer::BALL_INTERVAL + 5.0);
     EXPECT_EQ(Preferences().GetLevelFailCounter(), 2);
+}
+
+// The message of a video that paid nothing takes every press until it is read; a player who never
+// reads it never drops another ball.
+TEST_F(AutoPlayBoostersTest, ItReadsTheAdMessageAndPlaysOn) {
+    StartGameProject();
+    LoadGame();
+    engine::SceneObject* panel = engine.GetActiveScene()->Find("AdInfoView");
+    ASSERT_NE(panel, nullptr);
+    auto* message = panel->GetComponent<game::AdInfoView>();
+    ASSERT_NE(message, nullptr);
+    message->Show("no video");
+    std::optional<game::AutoPlayReport> report;
+    auto& player = engine.GetActiveScene()->CreateObject("AutoPlayer").AddComponent<game::AutoPlayer>();
+    player.onLevelEnd = [&report](const game::AutoPlayReport& r) { report = r; };
+    for (int frame = 0; frame < 60 * 60 && !report; ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(report.has_value()) << "the level did not end";
+    EXPECT_EQ(report->ballsDropped, 2);
+    EXPECT_FALSE(panel->IsActiveInHierarchy());
 }
 
 } // namespace
