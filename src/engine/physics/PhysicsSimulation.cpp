@@ -635,8 +635,8 @@ PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     stats.manifolds = s.dispatcher->getNumManifolds();
     stats.dynamicTreeProxies = s.broadphase->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves;
     // New still proxies count where they are about to go.
-    stats.fixedTreeProxies = s.broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves +
-                             static_cast<int>(s.pendingFixed.size());
+    stats.fixedTreeProxies =
+        s.broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves + static_cast<int>(s.pendingFixed.size());
     return stats;
 }
 

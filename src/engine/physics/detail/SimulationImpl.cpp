@@ -331,9 +331,8 @@ btDbvtNode* BuildTopDown(SimulationImpl::PendingLeaf* begin, SimulationImpl::Pen
     }
     const int axis = (high - low).maxAxis();
     SimulationImpl::PendingLeaf* middle = begin + (end - begin) / 2;
-    std::nth_element(begin, middle, end, [axis](const auto& a, const auto& b) {
-        return a.center[axis] < b.center[axis];
-    });
+    std::nth_element(begin, middle, end,
+                     [axis](const auto& a, const auto& b) { return a.center[axis] < b.center[axis]; });
     btDbvtNode* node = NewNode();
     node->parent = nullptr;
     node->childs[0] = BuildTopDown(begin, middle);
