@@ -242,15 +242,26 @@ struct Counted : engine::Component {
     void Inject(engine::Injector&) override { ++*injections; }
 };
 
+// The same for a component the container makes itself (FromNewComponentOn adds it with no
+// arguments).
+struct Made : engine::Component {
+    static inline int injections = 0;
+    void Inject(engine::Injector&) override { ++injections; }
+};
+
 } // namespace
 
 TEST(SceneLoad, EveryComponentIsInjectedOnce) {
     int fromTemplate = 0;
     int plain = 0;
     int viaProject = 0;
+    Made::injections = 0;
     engine::Engine engine;
     engine.RegisterScene("S", [&](engine::Scene& scene, engine::Container& container) {
         scene.CreateObject("plain").AddComponent<Counted>(plain);
+        // Made and injected by the container while the scene is built.
+        container.Bind<Made>().FromNewComponentOn(scene.CreateObject("holder"));
+        (void)container.Resolve<Made>();
         const engine::ObjectTemplate block{"block", [&](engine::SceneObject& root) {
                                                root.AddComponent<Counted>(fromTemplate);
                                                scene.GetEngine()
@@ -267,6 +278,7 @@ TEST(SceneLoad, EveryComponentIsInjectedOnce) {
     EXPECT_EQ(plain, 1);
     EXPECT_EQ(fromTemplate, 4) << "two blocks of two components, each injected once";
     EXPECT_EQ(viaProject, 1);
+    EXPECT_EQ(Made::injections, 1) << "a component the container made is not injected again";
     engine.LoadScene("S");
     engine.RunFrame(0);
     EXPECT_EQ(plain, 2) << "a reload injects the new scene once";
