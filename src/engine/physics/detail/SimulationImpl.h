@@ -270,7 +270,7 @@ public:
     // Still proxies waiting for the fixed tree (their leaf is null until FlushFixedProxies).
     std::vector<btDbvtProxy*> pendingFixed;
     struct PendingLeaf {
-        btVector3 center;
+        std::uint64_t key = 0; // Morton code of the centre, then the order of arrival
         btDbvtNode* node = nullptr;
     };
     std::vector<PendingLeaf> scratchLeaves;
