@@ -317,33 +317,34 @@ btDbvtNode* NewNode() {
     return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
 }
 
-// The 10-bit value's bits spread to every third bit, for a Morton code.
-std::uint64_t SpreadBits(std::uint32_t value) {
-    std::uint64_t v = value & 0x3FFu;
-    v = (v | (v << 16)) & 0x030000FFu;
-    v = (v | (v << 8)) & 0x0300F00Fu;
-    v = (v | (v << 4)) & 0x030C30C3u;
-    v = (v | (v << 2)) & 0x09249249u;
-    return v;
-}
-
-// A coordinate scaled to 0..1023, as a cell number; anything else (not a number too) clamped.
-std::uint32_t Cell(btScalar scaled) {
-    return scaled > btScalar(0) ? static_cast<std::uint32_t>(std::min(scaled, btScalar(1023))) : 0u;
-}
-
-// A balanced tree over leaves sorted along a Morton curve: each node takes half of its run, so
-// nearby leaves share subtrees and the depth is the least possible.
-btDbvtNode* BuildFromSorted(const SimulationImpl::PendingLeaf* begin,
-                            const SimulationImpl::PendingLeaf* end) {
+// A balanced tree over the leaves: each node splits its leaves in two halves along the axis on
+// which their centres spread most. (Cheaper builds along a Morton curve made the trees slower to
+// query: a sphere sweeping through a block of 16,384 pieces cost some 10 % more per step.)
+btDbvtNode* BuildTopDown(SimulationImpl::PendingLeaf* begin, SimulationImpl::PendingLeaf* end) {
     if (end - begin == 1) {
         return begin->node;
     }
-    const SimulationImpl::PendingLeaf* middle = begin + (end - begin) / 2;
+    float low[3] = {begin->centre[0], begin->centre[1], begin->centre[2]};
+    float high[3] = {low[0], low[1], low[2]};
+    for (const SimulationImpl::PendingLeaf* leaf = begin + 1; leaf != end; ++leaf) {
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], leaf->centre[a]);
+            high[a] = std::max(high[a], leaf->centre[a]);
+        }
+    }
+    int axis = 0;
+    for (int a = 1; a < 3; ++a) {
+        if (high[a] - low[a] > high[axis] - low[axis]) {
+            axis = a;
+        }
+    }
+    SimulationImpl::PendingLeaf* middle = begin + (end - begin) / 2;
+    std::nth_element(begin, middle, end,
+                     [axis](const auto& a, const auto& b) { return a.centre[axis] < b.centre[axis]; });
     btDbvtNode* node = NewNode();
     node->parent = nullptr;
-    node->childs[0] = BuildFromSorted(begin, middle);
-    node->childs[1] = BuildFromSorted(middle, end);
+    node->childs[0] = BuildTopDown(begin, middle);
+    node->childs[1] = BuildTopDown(middle, end);
     node->childs[0]->parent = node;
     node->childs[1]->parent = node;
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
@@ -362,37 +363,24 @@ void SimulationImpl::InsertPendingFixed() {
             proxy->leaf = tree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
         }
     } else {
-        // Sorted by the Morton code of their centres in one cube around them all (a cube, so
-        // that a long row is split along its length first); ties keep their order.
-        btVector3 low = (pendingFixed[0]->m_aabbMin + pendingFixed[0]->m_aabbMax) * btScalar(0.5);
-        btVector3 high = low;
-        for (const btDbvtProxy* proxy : pendingFixed) {
-            const btVector3 centre = (proxy->m_aabbMin + proxy->m_aabbMax) * btScalar(0.5);
-            low.setMin(centre);
-            high.setMax(centre);
-        }
-        const btVector3 extent = high - low;
-        const btScalar size = std::max({extent.x(), extent.y(), extent.z(), btScalar(1e-6)});
-        const btScalar scale = btScalar(1023) / size;
         scratchLeaves.clear();
         scratchLeaves.reserve(pendingFixed.size());
-        for (std::size_t i = 0; i < pendingFixed.size(); ++i) {
-            btDbvtProxy* proxy = pendingFixed[i];
+        for (btDbvtProxy* proxy : pendingFixed) {
             btDbvtNode* leaf = NewNode();
             leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
             leaf->parent = nullptr;
             leaf->data = proxy;
             leaf->childs[1] = nullptr;
             proxy->leaf = leaf;
-            const btVector3 cell = ((proxy->m_aabbMin + proxy->m_aabbMax) * btScalar(0.5) - low) * scale;
-            const std::uint64_t morton = (SpreadBits(Cell(cell.x())) << 2) |
-                                         (SpreadBits(Cell(cell.y())) << 1) | SpreadBits(Cell(cell.z()));
-            scratchLeaves.push_back({(morton << 32) | i, leaf});
+            // A centre that is not a number would break the ordering the split relies on.
+            const btVector3 centre = (proxy->m_aabbMin + proxy->m_aabbMax) * btScalar(0.5);
+            SimulationImpl::PendingLeaf pending{{0.0f, 0.0f, 0.0f}, leaf};
+            for (int axis = 0; axis < 3; ++axis) {
+                pending.centre[axis] = std::isfinite(centre[axis]) ? static_cast<float>(centre[axis]) : 0.0f;
+            }
+            scratchLeaves.push_back(pending);
         }
-        std::sort(scratchLeaves.begin(), scratchLeaves.end(),
-                  [](const auto& a, const auto& b) { return a.key < b.key; });
-        btDbvtNode* built =
-            BuildFromSorted(scratchLeaves.data(), scratchLeaves.data() + scratchLeaves.size());
+        btDbvtNode* built = BuildTopDown(scratchLeaves.data(), scratchLeaves.data() + scratchLeaves.size());
         if (tree.m_root == nullptr) {
             tree.m_root = built;
         } else {

@@ -270,8 +270,8 @@ public:
     // Still proxies waiting for the fixed tree (their leaf is null until FlushFixedProxies).
     std::vector<btDbvtProxy*> pendingFixed;
     struct PendingLeaf {
-        std::uint64_t key = 0; // Morton code of the centre, then the order of arrival
-        btDbvtNode* node = nullptr;
+        float centre[3];
+        btDbvtNode* node;
     };
     std::vector<PendingLeaf> scratchLeaves;
     std::vector<btDbvtProxy*> scratchProxies;
