@@ -56,8 +56,6 @@ void Container::CollectInstallers(SceneObject& object, std::vector<ComponentInst
     }
 }
 
-namespace {} // namespace
-
 Container::Container(Engine* engine, Container* parent) : _engine(engine), _parent(parent) {}
 
 Container::~Container() {
