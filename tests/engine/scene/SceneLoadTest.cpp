@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
@@ -283,4 +284,51 @@ TEST(SceneLoad, EveryComponentIsInjectedOnce) {
     engine.RunFrame(0);
     EXPECT_EQ(plain, 2) << "a reload injects the new scene once";
     EXPECT_EQ(fromTemplate, 8);
+}
+
+namespace {
+
+struct Greeting {
+    std::string text;
+};
+
+// Installers on scene objects, one of them below another installer type.
+struct GreetingInstaller : engine::ComponentInstaller {
+    void InstallBindings() override { GetContainer().Bind<Greeting>().FromInstance(greeting); }
+    Greeting greeting{"hello"};
+};
+struct LoudGreetingInstaller : GreetingInstaller {
+    void InstallBindings() override { GetContainer().Bind<int>().WithId("volume").FromInstance(volume); }
+    int volume = 11;
+};
+
+struct Listener : engine::Component {
+    void Inject(engine::Injector& in) override {
+        greeting = &in.Resolve<Greeting>();
+        volume = &in.Resolve<int>("volume");
+    }
+    Greeting* greeting = nullptr;
+    int* volume = nullptr;
+};
+
+} // namespace
+
+TEST(SceneLoad, InstallersOnSceneObjectsBindBeforeAnythingIsInjected) {
+    engine::Engine engine;
+    Listener* listener = nullptr;
+    engine.RegisterScene("S", [&](engine::Scene& scene, engine::Container&) {
+        // The listener comes first in the tree: installing must still come before injecting.
+        listener = &scene.CreateObject("listener").AddComponent<Listener>();
+        auto& setup = scene.CreateObject("setup");
+        setup.AddComponent<Listener>(); // not an installer, on the same object as one
+        scene.GetEngine().CreateObject("deeper", &setup.GetTransform()).AddComponent<GreetingInstaller>();
+        setup.AddComponent<LoudGreetingInstaller>();
+    });
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    ASSERT_NE(listener, nullptr);
+    ASSERT_NE(listener->greeting, nullptr) << "bound by the installer below 'setup'";
+    EXPECT_EQ(listener->greeting->text, "hello");
+    ASSERT_NE(listener->volume, nullptr) << "bound by the installer derived from another";
+    EXPECT_EQ(*listener->volume, 11);
 }
