@@ -96,8 +96,7 @@ void Engine::InjectNew(Container& container, SceneObject& root) {
     components.clear();
     CollectUninjected(root, components);
     for (Component* c : components) {
-        if (!c->_injected) {
-            c->_injected = true;
+        if (!c->_injected) { // resolving an earlier one may have made and injected it
             container.InjectComponent(*c);
         }
     }

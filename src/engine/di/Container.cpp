@@ -45,6 +45,17 @@ void CollectComponents(SceneObject& object, std::vector<Component*>& out) {
 
 } // namespace
 
+void Container::CollectInstallers(SceneObject& object, std::vector<ComponentInstaller*>& out) {
+    for (const auto& c : object.GetAllComponents()) {
+        if ((c->_hooks & HOOK_INSTALL_BINDINGS) != 0) {
+            out.push_back(static_cast<ComponentInstaller*>(c.get()));
+        }
+    }
+    for (const auto& child : object.GetChildren()) {
+        CollectInstallers(*child, out);
+    }
+}
+
 Container::Container(Engine* engine, Container* parent) : _engine(engine), _parent(parent) {}
 
 Container::~Container() {
@@ -70,13 +81,12 @@ void Container::Install(Installer& installer) {
 }
 
 void Container::InstallFrom(SceneObject& root) {
-    std::vector<Component*> components;
-    CollectComponents(root, components);
-    for (Component* c : components) {
-        if (auto* installer = dynamic_cast<ComponentInstaller*>(c)) {
-            installer->_container = this;
-            installer->InstallBindings();
-        }
+    // Gathered first: an installer may add objects and components.
+    std::vector<ComponentInstaller*> installers;
+    CollectInstallers(root, installers);
+    for (ComponentInstaller* installer : installers) {
+        installer->_container = this;
+        installer->InstallBindings();
     }
 }
 
@@ -190,6 +200,9 @@ bool Container::HasBinding(std::type_index type, std::string_view id) const {
 }
 
 void Container::InjectComponent(Component& component) {
+    // Marked before it runs: the scene load's own pass skips what a container injected already
+    // (a component made by a FromNewComponentOn binding while the scene is built).
+    component._injected = true;
     Injector in(*this, typeid(component));
     component.Inject(in);
 }

@@ -107,6 +107,7 @@ public:
             object.Inject(in);
         }
     }
+    // Runs the component's Inject and marks it injected (see Engine::InjectNew).
     void InjectComponent(Component& component);
     // Every component under `root` (included), depth first, inactive objects too.
     void InjectTree(SceneObject& root);
@@ -182,6 +183,8 @@ private:
     }
 
     detail::Statement& NewStatement();
+    // The installers under `object` (included), depth first, told apart by their hook mask.
+    static void CollectInstallers(SceneObject& object, std::vector<ComponentInstaller*>& out);
     void* Instance(detail::Statement& s);
     void RunTeardowns();
     void* ResolveRaw(std::type_index type, std::string_view id, std::type_index target, bool optional);

@@ -614,6 +614,7 @@ void PhysicsSimulation::BeginBulkRemoval() {
     public:
         bool processOverlap(btBroadphasePair&) override { return true; }
     };
+    _impl->FlushFixedProxies(); // pairs of new proxies go too
     RemoveAll removeAll;
     _impl->broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&removeAll,
                                                                              _impl->dispatcher.get());
@@ -633,7 +634,9 @@ PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     stats.contactPairs = s.broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
     stats.manifolds = s.dispatcher->getNumManifolds();
     stats.dynamicTreeProxies = s.broadphase->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves;
-    stats.fixedTreeProxies = s.broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    // New still proxies count where they are about to go.
+    stats.fixedTreeProxies =
+        s.broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves + static_cast<int>(s.pendingFixed.size());
     return stats;
 }
 

@@ -319,6 +319,7 @@ void SimulationImpl::UpdateTriggers() {
 
 void PhysicsSimulation::Step(float deltaTime) {
     physics_detail::SimulationImpl& s = *_impl;
+    s.FlushFixedProxies();
     if (s.recollideAll) {
         s.recollideAll = false;
         for (BodyRecord& body : s.bodies) {
@@ -450,6 +451,7 @@ bool ClipRay(const glm::vec3& origin, const glm::vec3& direction, const glm::vec
 std::optional<RaycastHit> PhysicsSimulation::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                      float maxDistance, std::uint32_t layerMask,
                                                      bool hitTriggers) const {
+    _impl->FlushFixedProxies();
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance >= 0.0f)) {
         return std::nullopt;

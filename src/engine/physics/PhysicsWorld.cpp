@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -160,10 +161,11 @@ void PhysicsWorld::Retrigger(Collider& collider) {
 }
 
 Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) {
-    // Walks the components in place: this runs for every collider that joins or moves.
+    // Walks the components in place: this runs for every collider that joins or moves. The cast
+    // remembers its answer per type, so a piece's other components cost no failed dynamic_cast.
     for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->GetParent()) {
         for (const auto& component : t->GetSceneObject().GetAllComponents()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            auto* body = detail::CastComponent<Rigidbody>(component.get());
             if (body != nullptr && !body->IsDestroyed() && body->_world != nullptr) {
                 return body;
             }

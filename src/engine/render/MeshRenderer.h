@@ -6,10 +6,6 @@
 #include <cstddef>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
-
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
@@ -17,7 +13,6 @@ namespace engine {
 
 class MeshFilter;
 class Renderer;
-class Transform;
 
 class MeshRenderer : public Component {
 public:
@@ -48,28 +43,13 @@ private:
     friend class Renderer;
     friend class MeshFilter;
 
-    // What the world matrix was built from: the same parent matrix and local placement give the
-    // same matrix. Compared bytewise, so it holds no padding.
-    struct WorldKey {
-        const Transform* parent = nullptr;
-        glm::mat4 parentWorld{1.0f};
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-    };
-    static_assert(sizeof(WorldKey) ==
-                      sizeof(void*) + sizeof(glm::mat4) + 2 * sizeof(glm::vec3) + sizeof(glm::quat),
-                  "the world key is compared bytewise and must hold no padding");
-
     void ForgetFilter() const;
 
     std::vector<MaterialRef> _materials;
     std::size_t _slot = 0; // index in the renderer's list while enabled
     mutable MeshFilter* _filter = nullptr;
-    WorldKey _worldKey;
-    glm::mat4 _world{1.0f};
-    bool _worldKnown = false;
     float _shade = 0.5f; // fixed where it is first drawn (InstanceData::shade)
+    bool _shaded = false;
 };
 
 } // namespace engine

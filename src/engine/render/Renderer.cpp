@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -121,28 +120,13 @@ DrawBatch& Renderer::BatchFor(const Mesh& mesh, std::uint32_t subMesh, const Mat
 }
 
 const glm::mat4& Renderer::WorldMatrixOf(MeshRenderer& renderer) {
-    const Transform& transform = renderer.GetTransform();
-    MeshRenderer::WorldKey key;
-    key.parent = transform.GetParent();
-    if (key.parent != nullptr) {
-        if (key.parent != _frameParent) {
-            _frameParent = key.parent;
-            _frameParentWorld = key.parent->GetLocalToWorldMatrix();
-        }
-        key.parentWorld = _frameParentWorld;
+    // The transform keeps its world matrix until it or an ancestor changes.
+    const glm::mat4& world = renderer.GetTransform().GetLocalToWorldMatrix();
+    if (!renderer._shaded) {
+        renderer._shade = ShadeFor(glm::vec3(world[3]));
+        renderer._shaded = true;
     }
-    key.position = transform.GetLocalPosition();
-    key.rotation = transform.GetLocalRotation();
-    key.scale = transform.GetLocalScale();
-    if (!renderer._worldKnown || std::memcmp(&key, &renderer._worldKey, sizeof(key)) != 0) {
-        renderer._worldKey = key;
-        renderer._world = key.parentWorld * transform.GetLocalMatrix();
-        if (!renderer._worldKnown) {
-            renderer._shade = ShadeFor(glm::vec3(renderer._world[3]));
-        }
-        renderer._worldKnown = true;
-    }
-    return renderer._world;
+    return world;
 }
 
 void Renderer::FindLightAndSky() {
@@ -171,7 +155,6 @@ const RenderFrame& Renderer::BuildFrame() {
     _batchIndex.clear();
     _batchesUsed = 0;
 
-    _frameParent = nullptr;
     for (MeshRenderer* renderer : _renderers) {
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter != nullptr ? filter->GetMesh().get() : nullptr;

@@ -83,8 +83,8 @@ private:
         std::size_t operator()(const BatchKey& k) const;
     };
 
-    // The renderer's world matrix, rebuilt only when its placement or its parent's matrix changed.
-    // The one place that asks for it: once Transform keeps its own world matrix, this asks that.
+    // The renderer's world matrix, as its transform keeps it; fixes the renderer's shade where it
+    // is first drawn.
     const glm::mat4& WorldMatrixOf(MeshRenderer& renderer);
     [[nodiscard]] CameraView FindCamera();
     void FindLightAndSky();
@@ -99,9 +99,6 @@ private:
     std::shared_ptr<const Mesh> _particleMesh;
     std::shared_ptr<Material> _particleMaterial;
     std::size_t _batchesUsed = 0;
-    // The pieces of a block share a parent: its matrix is worked out once per frame.
-    const Transform* _frameParent = nullptr;
-    glm::mat4 _frameParentWorld{1.0f};
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> _batchIndex;
     std::vector<DrawBatch> _batchPool; // kept across frames so instance arrays keep their memory
     RenderFrame _frame;

@@ -71,6 +71,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class Container;
     friend struct ComponentHooks;
 
     SceneObject* _object = nullptr;

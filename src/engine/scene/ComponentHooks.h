@@ -2,7 +2,8 @@
 // Which of the per-frame hooks (and Start and Inject) a component type overrides, found at compile
 // time by SceneObject::AddComponent<T>, which always makes a T. The engine keeps a list per hook
 // of the components whose type overrides it, so that thousands of pieces with no per-frame work
-// cost nothing per frame; Start and Inject are skipped where only the empty base would run.
+// cost nothing per frame; Start and Inject are skipped where only the empty base would run. The
+// mask also tells a scene installer from the rest without a dynamic_cast on every component.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Component;
+class ComponentInstaller;
 class Injector;
 
 // The hooks the engine calls every frame or fixed step, each from a list of its own.
@@ -20,6 +22,7 @@ inline constexpr std::size_t FRAME_HOOK_COUNT = 3;
 // Bits of a component's hook mask.
 inline constexpr std::uint8_t HOOK_START = 1u << 3;
 inline constexpr std::uint8_t HOOK_INJECT = 1u << 4;
+inline constexpr std::uint8_t HOOK_INSTALL_BINDINGS = 1u << 5; // the type is a ComponentInstaller
 [[nodiscard]] constexpr std::uint8_t HookBit(FrameHook hook) {
     return static_cast<std::uint8_t>(1u << static_cast<unsigned>(hook));
 }
@@ -57,6 +60,10 @@ struct ComponentHooks {
             mask |= std::is_same_v<decltype(&T::Inject), void (Component::*)(Injector&)> ? 0 : HOOK_INJECT;
         } else {
             mask |= HOOK_INJECT;
+        }
+        // A T derived from ComponentInstaller has it complete; elsewhere it may stay declared only.
+        if constexpr (std::is_base_of_v<ComponentInstaller, T>) {
+            mask |= HOOK_INSTALL_BINDINGS;
         }
         return mask;
     }

@@ -93,9 +93,11 @@ void Transform::RefreshWorld() const {
     if (_parent == nullptr) {
         _localToWorld = GetLocalMatrix();
         _worldRotation = _localRotation;
+        _lossyScale = _localScale;
     } else {
         _localToWorld = _parent->GetLocalToWorldMatrix() * GetLocalMatrix();
         _worldRotation = _parent->GetRotation() * _localRotation;
+        _lossyScale = _parent->GetLossyScale() * _localScale;
     }
     _worldStale = false;
 }
@@ -143,11 +145,13 @@ glm::vec3 Transform::GetEulerAngles() const {
 }
 
 glm::vec3 Transform::GetLossyScale() const {
-    glm::vec3 s = _localScale;
-    for (const Transform* p = _parent; p != nullptr; p = p->_parent) {
-        s *= p->_localScale;
+    if (_parent == nullptr) {
+        return _localScale;
     }
-    return s;
+    if (_worldStale) {
+        RefreshWorld();
+    }
+    return _lossyScale;
 }
 
 void Transform::SetWorldPoseRaw(const glm::vec3& position, const glm::quat& rotation) {

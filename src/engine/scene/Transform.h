@@ -1,9 +1,9 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent, the
 // ordered children, and the world placement derived from them. Angles are in degrees; Euler
-// angles apply Z, then X, then Y, and forward is +Z, up +Y, right +X. The world placement is kept
-// until this transform or an ancestor changes, so queries and physics write-backs of pieces under
-// a still block do not walk the parent chain.
+// angles apply Z, then X, then Y, and forward is +Z, up +Y, right +X. The world placement (matrix,
+// rotation, lossy scale) is kept until this transform or an ancestor changes, so queries and
+// physics write-backs of pieces under a still block do not walk the parent chain.
 
 #include <cstddef>
 #include <memory>
@@ -109,6 +109,7 @@ private:
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f}; // the product of the local scales up to the root
     mutable bool _worldStale = true;
     mutable bool _inverseStale = true;
 };

@@ -451,6 +451,69 @@ TEST_F(SimulationTest, StillObjectsGoStraightIntoTheFixedTreeAndStayThereWhenMov
     EXPECT_LT(Y(ball), 2.9f);
 }
 
+TEST_F(SimulationTest, AStillBlockMadeAtOnceIsFoundPieceByPieceAndLeavesNothingBehind) {
+    // A level's block joins the fixed tree in one build; the tree must hold every piece where it
+    // is, take more pieces beside it, and give each one back when it goes.
+    Floor();
+    constexpr int SIDE = 12;
+    std::vector<BodyHandle> pieces;
+    for (int y = 0; y < SIDE; ++y) {
+        for (int z = 0; z < SIDE; ++z) {
+            for (int x = 0; x < SIDE; ++x) {
+                pieces.push_back(Piece({x * PIECE, 0.25f + y * PIECE, z * PIECE}, true));
+            }
+        }
+    }
+    const auto at = [&](int x, int y, int z) { return pieces[(y * SIDE + z) * SIDE + x]; };
+    const auto topOf = [&](int x, int z) {
+        const auto hit = sim.Raycast({x * PIECE, 50.0f, z * PIECE}, {0.0f, -1.0f, 0.0f});
+        return hit ? sim.GetColliderBody(hit->collider) : BodyHandle{};
+    };
+    for (int z = 0; z < SIDE; ++z) {
+        for (int x = 0; x < SIDE; ++x) {
+            ASSERT_EQ(topOf(x, z), at(x, SIDE - 1, z)) << x << "," << z;
+        }
+    }
+    // The top layer goes in a scattered order; the layer below is found after it.
+    for (int i = 0; i < SIDE * SIDE; ++i) {
+        const int cell = (i * 37) % (SIDE * SIDE);
+        sim.DestroyBodyAndColliders(at(cell % SIDE, SIDE - 1, cell / SIDE));
+    }
+    for (int z = 0; z < SIDE; ++z) {
+        for (int x = 0; x < SIDE; ++x) {
+            ASSERT_EQ(topOf(x, z), at(x, SIDE - 2, z)) << x << "," << z;
+        }
+    }
+    // More pieces join a tree that holds some already, on one spot (no axis to split them on).
+    std::vector<BodyHandle> stacked;
+    for (int i = 0; i < 40; ++i) {
+        stacked.push_back(Piece({-3.0f, 0.25f, -3.0f}, true));
+    }
+    const auto hit = sim.Raycast({-3.0f, 50.0f, -3.0f}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_NE(std::find(stacked.begin(), stacked.end(), sim.GetColliderBody(hit->collider)), stacked.end());
+    // A moving body still meets the block.
+    const BodyHandle ball = Piece({PIECE * 3, 12.0f, PIECE * 3}, false, 7, {0.0f, -5.0f, 0.0f});
+    Steps(120);
+    EXPECT_NEAR(Y(ball), 0.25f + (SIDE - 1) * PIECE, 0.1f) << "it lands on the block's top left";
+
+    const std::size_t below = pieces.size() - SIDE * SIDE; // the layers under the top one
+    for (std::size_t i = 0; i < below; ++i) {
+        sim.DestroyBodyAndColliders(pieces[(i * 7919) % below]);
+    }
+    for (const BodyHandle piece : stacked) {
+        sim.DestroyBodyAndColliders(piece);
+    }
+    sim.DestroyBodyAndColliders(ball);
+    const PhysicsSimulation::Stats stats = sim.GetStats();
+    EXPECT_EQ(stats.bodies, 0);
+    EXPECT_EQ(stats.fixedTreeProxies, 1) << "the floor only";
+    EXPECT_EQ(stats.dynamicTreeProxies, 0);
+    const auto floorHit = sim.Raycast({0.0f, 50.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(floorHit);
+    EXPECT_TRUE(sim.GetColliderBody(floorHit->collider).IsNull());
+}
+
 TEST_F(SimulationTest, ABodyMadeInAFreedRecordStartsAfresh) {
     Floor();
     BodyDesc spinning;

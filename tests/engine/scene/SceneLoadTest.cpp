@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
@@ -242,15 +243,26 @@ struct Counted : engine::Component {
     void Inject(engine::Injector&) override { ++*injections; }
 };
 
+// The same for a component the container makes itself (FromNewComponentOn adds it with no
+// arguments).
+struct Made : engine::Component {
+    static inline int injections = 0;
+    void Inject(engine::Injector&) override { ++injections; }
+};
+
 } // namespace
 
 TEST(SceneLoad, EveryComponentIsInjectedOnce) {
     int fromTemplate = 0;
     int plain = 0;
     int viaProject = 0;
+    Made::injections = 0;
     engine::Engine engine;
     engine.RegisterScene("S", [&](engine::Scene& scene, engine::Container& container) {
         scene.CreateObject("plain").AddComponent<Counted>(plain);
+        // Made and injected by the container while the scene is built.
+        container.Bind<Made>().FromNewComponentOn(scene.CreateObject("holder"));
+        (void)container.Resolve<Made>();
         const engine::ObjectTemplate block{"block", [&](engine::SceneObject& root) {
                                                root.AddComponent<Counted>(fromTemplate);
                                                scene.GetEngine()
@@ -267,8 +279,56 @@ TEST(SceneLoad, EveryComponentIsInjectedOnce) {
     EXPECT_EQ(plain, 1);
     EXPECT_EQ(fromTemplate, 4) << "two blocks of two components, each injected once";
     EXPECT_EQ(viaProject, 1);
+    EXPECT_EQ(Made::injections, 1) << "a component the container made is not injected again";
     engine.LoadScene("S");
     engine.RunFrame(0);
     EXPECT_EQ(plain, 2) << "a reload injects the new scene once";
     EXPECT_EQ(fromTemplate, 8);
+}
+
+namespace {
+
+struct Greeting {
+    std::string text;
+};
+
+// Installers on scene objects, one of them below another installer type.
+struct GreetingInstaller : engine::ComponentInstaller {
+    void InstallBindings() override { GetContainer().Bind<Greeting>().FromInstance(greeting); }
+    Greeting greeting{"hello"};
+};
+struct LoudGreetingInstaller : GreetingInstaller {
+    void InstallBindings() override { GetContainer().Bind<int>().WithId("volume").FromInstance(volume); }
+    int volume = 11;
+};
+
+struct Listener : engine::Component {
+    void Inject(engine::Injector& in) override {
+        greeting = &in.Resolve<Greeting>();
+        volume = &in.Resolve<int>("volume");
+    }
+    Greeting* greeting = nullptr;
+    int* volume = nullptr;
+};
+
+} // namespace
+
+TEST(SceneLoad, InstallersOnSceneObjectsBindBeforeAnythingIsInjected) {
+    engine::Engine engine;
+    Listener* listener = nullptr;
+    engine.RegisterScene("S", [&](engine::Scene& scene, engine::Container&) {
+        // The listener comes first in the tree: installing must still come before injecting.
+        listener = &scene.CreateObject("listener").AddComponent<Listener>();
+        auto& setup = scene.CreateObject("setup");
+        setup.AddComponent<Listener>(); // not an installer, on the same object as one
+        scene.GetEngine().CreateObject("deeper", &setup.GetTransform()).AddComponent<GreetingInstaller>();
+        setup.AddComponent<LoudGreetingInstaller>();
+    });
+    engine.LoadScene("S");
+    engine.RunFrame(0);
+    ASSERT_NE(listener, nullptr);
+    ASSERT_NE(listener->greeting, nullptr) << "bound by the installer below 'setup'";
+    EXPECT_EQ(listener->greeting->text, "hello");
+    ASSERT_NE(listener->volume, nullptr) << "bound by the installer derived from another";
+    EXPECT_EQ(*listener->volume, 11);
 }

@@ -103,6 +103,7 @@ TEST_F(TransformFixture, WorldPlacementFollowsEveryChangeAboveIt) {
         const char* name;
         std::function<void()> change;
         glm::vec3 position;
+        glm::vec3 lossyScale{1.0f};
     };
     const Step steps[] = {
         {"nothing", [] {}, {0, 0, 1}},
@@ -120,12 +121,14 @@ TEST_F(TransformFixture, WorldPlacementFollowsEveryChangeAboveIt) {
          [&] {
              root.GetTransform().SetLocalScale({2, 2, 2});
          },
-         {7, 0, 0}},
+         {7, 0, 0},
+         {2, 2, 2}},
         {"physics places middle",
          [&] {
              middle.GetTransform().SetPoseFromPhysics({1, 1, 1}, glm::quat(1, 0, 0, 0));
          },
-         {1, 1, 3}},
+         {1, 1, 3},
+         {2, 2, 2}},
         {"middle moves under other",
          [&] { middle.GetTransform().SetParent(&other.GetTransform(), false); },
          {-2, 10.5f, 1.5f}},
@@ -134,19 +137,28 @@ TEST_F(TransformFixture, WorldPlacementFollowsEveryChangeAboveIt) {
              other.GetTransform().SetPosition({0, 20, 0});
          },
          {-2, 20.5f, 1.5f}},
-        {"leaf moves to the root", [&] { t.SetParent(nullptr, true); }, {-2, 20.5f, 1.5f}},
+        {"other stretches",
+         [&] {
+             other.GetTransform().SetLocalScale({1, 3, 1});
+         },
+         {-2, 21.5f, 1.5f},
+         {1, 3, 1}},
+        {"leaf moves to the root", [&] { t.SetParent(nullptr, true); }, {-2, 21.5f, 1.5f}, {1, 3, 1}},
         {"the old parent moves",
          [&] {
              other.GetTransform().SetPosition({0, 0, 0});
          },
-         {-2, 20.5f, 1.5f}},
+         {-2, 21.5f, 1.5f},
+         {1, 3, 1}},
     };
     for (const Step& step : steps) {
         (void)t.GetPosition(); // the placement is remembered before the change
         (void)t.GetLocalToWorldMatrix();
+        (void)t.GetLossyScale();
         step.change();
         SCOPED_TRACE(step.name);
         ExpectNear(t.GetPosition(), step.position);
+        ExpectNear(t.GetLossyScale(), step.lossyScale);
         ExpectNear(glm::vec3(t.GetLocalToWorldMatrix()[3]), step.position);
         ExpectNear(t.InverseTransformPoint(step.position), {0, 0, 0});
     }

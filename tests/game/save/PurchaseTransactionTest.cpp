@@ -28,18 +28,24 @@ constexpr int START_COINS = 1'000'000;
 
 // The child's whole life: buy the speed upgrade again and again until it is killed. Nothing is
 // destroyed, so no exit save runs.
-[[noreturn]] void PurchaseUntilKilled(const std::filesystem::path& settings) {
+// `ready` gets one byte once the first purchase is committed, so that the parent's kill always
+// lands while purchases are going on, however slowly a loaded machine starts the child.
+[[noreturn]] void PurchaseUntilKilled(const std::filesystem::path& settings, int ready) {
     auto* store = new engine::SettingsStore(settings);
     auto* preferences = new PreferencesManager(*store);
     auto* saver = new FallObjectInitialStateSaver(*store);
     auto* state = new FallObjectInitialState;
     saver->LoadFallObjectInitialState(*state);
-    for (;;) {
+    for (bool first = true;; first = false) {
         auto transaction = saver->BeginTransaction();
         preferences->IncreaseCoins(-PRICE);
         state->speed += 1.0f;
         saver->SaveFallObjectInitialState(*state);
         transaction.Commit();
+        if (first) {
+            const char byte = 1;
+            (void)!write(ready, &byte, 1);
+        }
     }
 }
 
@@ -71,16 +77,25 @@ TEST(PurchaseTransactionTest, AKillAtAnyMomentKeepsCoinsAndUpgradeInStep) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> lifetimeMicroseconds(500, 12'000);
+    std::uniform_int_distribution<int> lifetimeMicroseconds(0, 8'000);
 
     int roundsWithPurchases = 0;
     int lastUpgrades = 0;
-    for (int round = 0; round < 40; ++round) {
+    constexpr int ROUNDS = 40;
+    for (int round = 0; round < ROUNDS; ++round) {
+        int ready[2] = {-1, -1};
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            PurchaseUntilKilled(dir.Settings());
+            close(ready[0]);
+            PurchaseUntilKilled(dir.Settings(), ready[1]);
         }
+        close(ready[1]);
+        char byte = 0;
+        const ssize_t got = read(ready[0], &byte, 1);
+        close(ready[0]);
+        ASSERT_EQ(got, 1) << "the buying child ended before its first purchase";
         usleep(static_cast<useconds_t>(lifetimeMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -94,8 +109,8 @@ TEST(PurchaseTransactionTest, AKillAtAnyMomentKeepsCoinsAndUpgradeInStep) {
         roundsWithPurchases += stored.upgrades > lastUpgrades ? 1 : 0;
         lastUpgrades = stored.upgrades;
     }
-    // The kills must have hit a child that was buying, not one still opening the file.
-    EXPECT_GT(roundsWithPurchases, 10);
+    // Every kill hit a child that had committed at least one purchase.
+    EXPECT_EQ(roundsWithPurchases, ROUNDS);
 }
 
 } // namespace

@@ -146,6 +146,7 @@ SimulationImpl::SimulationImpl(PhysicsSettings settingsIn, LayerCollisionMatrix 
 }
 
 SimulationImpl::~SimulationImpl() {
+    FlushFixedProxies(); // the broadphase removes proxies from their trees
     class RemoveAll : public btOverlapCallback {
     public:
         bool processOverlap(btBroadphasePair&) override { return true; }
@@ -287,13 +288,13 @@ void SimulationImpl::AddProxy(btCollisionObject& object) {
     if (IsStillMotion(MotionOf(object))) {
         // The broadphase would insert a still object into its dynamic tree and move it to the fixed
         // one two steps later: two tree insertions and a removal per piece of a block. It goes
-        // straight into the fixed tree instead, and pairs only with the moving bodies.
+        // to the fixed tree instead (with the other new still proxies, see FlushFixedProxies), and
+        // pairs only with the moving bodies.
         auto* proxy =
             new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(minimum, maximum, &object, 1, -1);
         proxy->m_uniqueId = ++broadphase->m_gid;
         proxy->stage = btDbvtBroadphase::STAGECOUNT;
-        proxy->leaf = broadphase->m_sets[btDbvtBroadphase::FIXED_SET].insert(
-            btDbvtVolume::FromMM(minimum, maximum), proxy);
+        proxy->leaf = nullptr;
         btDbvtProxy*& fixedList = broadphase->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
         proxy->links[0] = nullptr;
         proxy->links[1] = fixedList;
@@ -301,14 +302,110 @@ void SimulationImpl::AddProxy(btCollisionObject& object) {
             fixedList->links[0] = proxy;
         }
         fixedList = proxy;
-        // As after the broadphase's own move: the fixed tree is tidied a little at each step.
-        broadphase->m_fixedleft = broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
         object.setBroadphaseHandle(proxy);
-        Recollide(object);
+        pendingFixed.push_back(proxy);
         return;
     }
     object.setBroadphaseHandle(broadphase->createProxy(
         minimum, maximum, object.getCollisionShape()->getShapeType(), &object, 1, -1, dispatcher.get()));
+}
+
+namespace {
+
+btDbvtNode* NewNode() {
+    // As btDbvt allocates its own nodes: it frees them one by one when leaves leave.
+    return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+}
+
+// A balanced tree over the leaves: each node splits its leaves in two halves along the axis on
+// which their centres spread most. (Cheaper builds along a Morton curve made the trees slower to
+// query: a sphere sweeping through a block of 16,384 pieces cost some 10 % more per step.)
+btDbvtNode* BuildTopDown(SimulationImpl::PendingLeaf* begin, SimulationImpl::PendingLeaf* end) {
+    if (end - begin == 1) {
+        return begin->node;
+    }
+    float low[3] = {begin->centre[0], begin->centre[1], begin->centre[2]};
+    float high[3] = {low[0], low[1], low[2]};
+    for (const SimulationImpl::PendingLeaf* leaf = begin + 1; leaf != end; ++leaf) {
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], leaf->centre[a]);
+            high[a] = std::max(high[a], leaf->centre[a]);
+        }
+    }
+    int axis = 0;
+    for (int a = 1; a < 3; ++a) {
+        if (high[a] - low[a] > high[axis] - low[axis]) {
+            axis = a;
+        }
+    }
+    SimulationImpl::PendingLeaf* middle = begin + (end - begin) / 2;
+    std::nth_element(begin, middle, end,
+                     [axis](const auto& a, const auto& b) { return a.centre[axis] < b.centre[axis]; });
+    btDbvtNode* node = NewNode();
+    node->parent = nullptr;
+    node->childs[0] = BuildTopDown(begin, middle);
+    node->childs[1] = BuildTopDown(middle, end);
+    node->childs[0]->parent = node;
+    node->childs[1]->parent = node;
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
+} // namespace
+
+void SimulationImpl::InsertPendingFixed() {
+    // Past this many new leaves one balanced build beats inserting them one by one: an insertion
+    // walks the tree from its root, and a block's pieces, inserted in grid order, make it deep.
+    constexpr std::size_t BUILD_TOGETHER = 32;
+    btDbvt& tree = broadphase->m_sets[btDbvtBroadphase::FIXED_SET];
+    if (pendingFixed.size() < BUILD_TOGETHER) {
+        for (btDbvtProxy* proxy : pendingFixed) {
+            proxy->leaf = tree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+        }
+    } else {
+        scratchLeaves.clear();
+        scratchLeaves.reserve(pendingFixed.size());
+        for (btDbvtProxy* proxy : pendingFixed) {
+            btDbvtNode* leaf = NewNode();
+            leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+            leaf->parent = nullptr;
+            leaf->data = proxy;
+            leaf->childs[1] = nullptr;
+            proxy->leaf = leaf;
+            // A centre that is not a number would break the ordering the split relies on.
+            const btVector3 centre = (proxy->m_aabbMin + proxy->m_aabbMax) * btScalar(0.5);
+            SimulationImpl::PendingLeaf pending{{0.0f, 0.0f, 0.0f}, leaf};
+            for (int axis = 0; axis < 3; ++axis) {
+                pending.centre[axis] = std::isfinite(centre[axis]) ? static_cast<float>(centre[axis]) : 0.0f;
+            }
+            scratchLeaves.push_back(pending);
+        }
+        btDbvtNode* built = BuildTopDown(scratchLeaves.data(), scratchLeaves.data() + scratchLeaves.size());
+        if (tree.m_root == nullptr) {
+            tree.m_root = built;
+        } else {
+            // Beside what the tree held: the step's incremental tidying mixes the two over time.
+            btDbvtNode* join = NewNode();
+            join->parent = nullptr;
+            join->childs[0] = tree.m_root;
+            join->childs[1] = built;
+            Merge(tree.m_root->volume, built->volume, join->volume);
+            tree.m_root->parent = join;
+            built->parent = join;
+            tree.m_root = join;
+        }
+        tree.m_leaves += static_cast<int>(pendingFixed.size());
+        scratchLeaves.clear();
+    }
+    // As after the broadphase's own move: the fixed tree is tidied a little at each step.
+    broadphase->m_fixedleft = tree.m_leaves;
+    // Taken first: offering pairs reads the tree, which must not find this list again.
+    scratchProxies.swap(pendingFixed);
+    pendingFixed.clear();
+    for (btDbvtProxy* proxy : scratchProxies) {
+        Recollide(*static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    scratchProxies.clear();
 }
 
 bool SimulationImpl::NeedsProxy(const BodyRecord& body) const {
@@ -324,6 +421,7 @@ bool SimulationImpl::EnsureProxy(BodyRecord& body) {
 }
 
 void SimulationImpl::RemoveProxy(btCollisionObject& object) {
+    FlushFixedProxies();
     if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
         broadphase->destroyProxy(proxy, dispatcher.get());
         object.setBroadphaseHandle(nullptr);
@@ -331,6 +429,7 @@ void SimulationImpl::RemoveProxy(btCollisionObject& object) {
 }
 
 void SimulationImpl::UpdateProxyBounds(btCollisionObject& object) {
+    FlushFixedProxies();
     auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
     if (proxy == nullptr) {
         return;
@@ -368,6 +467,7 @@ bool SimulationImpl::PairsWithFewMoving(const btCollisionObject& object) const {
 }
 
 void SimulationImpl::OfferMovingPairs(btCollisionObject& object) {
+    FlushFixedProxies();
     auto* self = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
     if (self == nullptr || !IsSolid(object) || moving.empty()) {
         return;
@@ -383,6 +483,7 @@ void SimulationImpl::OfferMovingPairs(btCollisionObject& object) {
 }
 
 void SimulationImpl::Recollide(btCollisionObject& object) {
+    FlushFixedProxies();
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (proxy == nullptr || !IsSolid(object)) {
         return;
@@ -749,6 +850,7 @@ void SimulationImpl::SettleReleased() {
     if (settling.empty()) {
         return;
     }
+    FlushFixedProxies(); // support is found in the trees
     // Lowest first, so that a body's support has been decided before the body itself.
     const glm::vec3 up = Up();
     std::vector<std::pair<float, BodyHandle>> order;
@@ -780,6 +882,7 @@ void SimulationImpl::WakeRestingAbove(std::uint32_t bodyIndex) {
     if (restingCount == 0) {
         return;
     }
+    FlushFixedProxies();
     // Whatever rests on a body that starts to move would float: wake it too, and what rests on it.
     const glm::vec3 up = Up();
     class Collect : public btBroadphaseAabbCallback {

@@ -7,7 +7,9 @@
 //   proxy, so that contacts, ray casts and trigger queries find it; a still body without a solid
 //   shape meets nothing and gets its proxy with its first solid collider (or when it starts to move);
 // - still objects' proxies live in the broadphase's fixed tree from the start, and stay there when
-//   the game moves or reshapes them;
+//   the game moves or reshapes them. New ones wait until something reads the tree (a step, a ray,
+//   a query, a change to a proxy) and then join together: a level's block of thousands of pieces
+//   is built into one balanced subtree instead of being inserted piece by piece;
 // - only moving and kinematic bodies are listed in the dynamics world's arrays and so cost time in
 //   a step. Held bodies (all movement frozen), resting bodies and static colliders are plain static
 //   objects of the broadphase, which the step never walks;
@@ -175,6 +177,14 @@ public:
     void PackBody(BodyRecord& body) const;
     btCollisionShape* SharedShape(ColliderShape shape, const glm::vec3& halfExtents, float radius);
     void AddProxy(btCollisionObject& object);
+    // Puts the still proxies made since the last call into the fixed tree and offers them their
+    // pairs. Everything that reads the broadphase's trees or a proxy's leaf calls it first.
+    void FlushFixedProxies() {
+        if (!pendingFixed.empty()) {
+            InsertPendingFixed();
+        }
+    }
+    void InsertPendingFixed();
     [[nodiscard]] bool NeedsProxy(const BodyRecord& body) const;
     // Gives the body its proxy when it needs one and has none; true when it did (and so offered the
     // new proxy its pairs).
@@ -256,6 +266,15 @@ public:
     int heldCount = 0;
     bool recollideAll = false;
     std::uint64_t triggerPass = 0;
+
+    // Still proxies waiting for the fixed tree (their leaf is null until FlushFixedProxies).
+    std::vector<btDbvtProxy*> pendingFixed;
+    struct PendingLeaf {
+        float centre[3];
+        btDbvtNode* node;
+    };
+    std::vector<PendingLeaf> scratchLeaves;
+    std::vector<btDbvtProxy*> scratchProxies;
 
     std::vector<TriggerEvent> events;
     std::vector<BodyHandle> movedBodies;
