@@ -137,6 +137,8 @@ set -e
 TITLE=$(sed -n 1p "$OUT/report.title")
 SUBTITLE=$(sed -n 2p "$OUT/report.title")
 XMAX=$(awk '!/^#/ && $2 > m { m = $2 } END { print m + 0.5 }' "$OUT/report.dat")
+# Room above the bars of upgrades bought for the legend of their panel.
+Y2MAX=$(awk '!/^#/ && $12 > m { m = $12 } END { print int(m * 1.7) + 2 }' "$OUT/report.dat")
 for terminal in "svg size 1200,900 dynamic font 'DejaVu Sans,12' background rgb 'white'" \
                 "pngcairo size 1200,900 font 'DejaVu Sans,11'"; do
     case "$terminal" in svg*) file="$OUT/report.svg" ;; *) file="$OUT/report.png" ;; esac
@@ -163,7 +165,7 @@ plot "$OUT/report.dat" using (\$2-0.2):7 with boxes lc rgb "#4caf50" title "earn
 set ylabel "upgrade level after"
 set yrange [0:*]
 set y2label "mass + speed bought in the level"
-set y2range [0:*]
+set y2range [0:$Y2MAX]
 set key inside left top opaque box lc rgb "#bbbbbb"
 set y2tics 2
 set ytics nomirror
