@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "DisplaySupport.h"
+#include "Pixels.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformSystems.h"
@@ -30,12 +31,7 @@
 
 namespace {
 
-glm::vec3 PixelAt(const std::vector<unsigned char>& rgba, int width, int x, int yFromTop) {
-    const std::size_t i =
-        (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-        4;
-    return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
-}
+using windowtest::PixelAt;
 
 TEST(AdPanelWindow, ARewardedVideoCoversTheScreenAndTheBannerSitsAtTheBottom) {
     WINDOW_TEST_IN_CHILD();

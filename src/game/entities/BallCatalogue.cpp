@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
+#include "game/entities/FieldReader.h"
 
 namespace game {
 
@@ -36,37 +37,7 @@ constexpr std::pair<const char*, engine::SpriteShape> ICONS[] = {
     {"Star", engine::SpriteShape::Star}, {"Gear", engine::SpriteShape::Gear},
 };
 
-struct Reader {
-    std::string fileName;
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-        throw std::runtime_error(fileName + ": field " + field + " " + problem);
-    }
-
-    const json& Need(const json& object, const char* key, const std::string& where) const {
-        if (!object.is_object()) {
-            Fail(where.empty() ? std::string("(root)") : where, "must be an object");
-        }
-        if (!object.contains(key)) {
-            Fail(where + "\"" + key + "\"", "is missing");
-        }
-        return object.at(key);
-    }
-
-    float Number(const json& value, const std::string& field) const {
-        if (!value.is_number()) {
-            Fail(field, "must be a number");
-        }
-        return value.get<float>();
-    }
-
-    int Whole(const json& value, const std::string& field) const {
-        if (!value.is_number_integer()) {
-            Fail(field, "must be a whole number");
-        }
-        return value.get<int>();
-    }
-
+struct Reader : FieldReader {
     std::string Text(const json& value, const std::string& field) const {
         if (!value.is_string() || value.get<std::string>().empty()) {
             Fail(field, "must be a non-empty text");

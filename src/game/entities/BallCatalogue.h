@@ -13,6 +13,7 @@
 // SpinningTop, ChainBall; types Common, Unique, Legendary; icon shapes those of engine::SpriteShape
 // that draw a figure (Ball, Circle, Ring, Coin, Star, Gear).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@
 #include "game/entities/Setting.h"
 
 namespace engine {
+class Mesh;
 class Resources;
-}
+} // namespace engine
 
 namespace game {
 
@@ -47,6 +49,9 @@ struct BallDefinition {
     int debrisCount = 24;
     glm::vec4 feverColour{1.0f, 0.45f, 0.1f, 1.0f};
 };
+
+// The engine's procedural mesh for a ball's mesh name.
+[[nodiscard]] std::shared_ptr<const engine::Mesh> MakeBallMesh(BallMesh mesh);
 
 struct BallCatalogue {
     static constexpr const char* FILE_NAME = "balls/balls.json";

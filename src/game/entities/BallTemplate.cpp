@@ -39,26 +39,6 @@ struct Shared {
     engine::SpriteRef sprite;
 };
 
-engine::MeshRef MakeMesh(BallMesh mesh) {
-    switch (mesh) {
-    case BallMesh::Sphere:
-        return engine::meshes::MakeSphere();
-    case BallMesh::SpikedBall:
-        return engine::meshes::MakeSpikedBall();
-    case BallMesh::Die:
-        return engine::meshes::MakeDie();
-    case BallMesh::Weight:
-        return engine::meshes::MakeWeight();
-    case BallMesh::Bomb:
-        return engine::meshes::MakeBomb();
-    case BallMesh::SpinningTop:
-        return engine::meshes::MakeSpinningTop();
-    case BallMesh::ChainBall:
-        return engine::meshes::MakeChainBall();
-    }
-    return engine::meshes::MakeSphere();
-}
-
 void Build(engine::SceneObject& root, const Shared& shared) {
     const BallDefinition& ball = shared.ball;
     engine::Scene& scene = root.GetScene();
@@ -128,11 +108,31 @@ void Build(engine::SceneObject& root, const Shared& shared) {
 
 } // namespace
 
+engine::MeshRef MakeBallMesh(BallMesh mesh) {
+    switch (mesh) {
+    case BallMesh::Sphere:
+        return engine::meshes::MakeSphere();
+    case BallMesh::SpikedBall:
+        return engine::meshes::MakeSpikedBall();
+    case BallMesh::Die:
+        return engine::meshes::MakeDie();
+    case BallMesh::Weight:
+        return engine::meshes::MakeWeight();
+    case BallMesh::Bomb:
+        return engine::meshes::MakeBomb();
+    case BallMesh::SpinningTop:
+        return engine::meshes::MakeSpinningTop();
+    case BallMesh::ChainBall:
+        return engine::meshes::MakeChainBall();
+    }
+    return engine::meshes::MakeSphere();
+}
+
 engine::ObjectTemplate BallCatalogue::MakeTemplate(const BallDefinition& ball, const Setting& setting) {
     auto shared = std::make_shared<Shared>();
     shared->ball = ball;
     shared->setting = &setting;
-    shared->mesh = MakeMesh(ball.mesh);
+    shared->mesh = MakeBallMesh(ball.mesh);
     shared->material =
         std::make_shared<engine::Material>(ball.name, engine::MaterialShader::Lit, ball.colour);
     shared->debris = std::make_shared<engine::Material>(ball.name + " debris", engine::MaterialShader::Lit,

@@ -20,6 +20,7 @@
 #include "game/entities/FallObjectSkin.h"
 #include "game/entities/FallObjectSkinController.h"
 #include "game/entities/FallObjectSkinPiece.h"
+#include "game/entities/FieldReader.h"
 
 namespace game {
 
@@ -29,34 +30,7 @@ using nlohmann::json;
 
 constexpr std::pair<const char*, SkinCut> CUTS[] = {{"Wedges", SkinCut::Wedges}, {"Bands", SkinCut::Bands}};
 
-struct Reader {
-    std::string fileName;
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-        throw std::runtime_error(fileName + ": field " + field + " " + problem);
-    }
-    const json& Need(const json& object, const char* key, const std::string& where) const {
-        if (!object.is_object()) {
-            Fail(where.empty() ? std::string("(root)") : where, "must be an object");
-        }
-        if (!object.contains(key)) {
-            Fail(where + "\"" + key + "\"", "is missing");
-        }
-        return object.at(key);
-    }
-    float Number(const json& value, const std::string& field) const {
-        if (!value.is_number()) {
-            Fail(field, "must be a number");
-        }
-        return value.get<float>();
-    }
-    std::int32_t Whole(const json& value, const std::string& field) const {
-        if (!value.is_number_integer()) {
-            Fail(field, "must be a whole number");
-        }
-        return value.get<std::int32_t>();
-    }
-
+struct Reader : FieldReader {
     SkinDefinition Skin(const json& object, const std::string& where) const {
         SkinDefinition skin;
         skin.ball = Whole(Need(object, "ball", where), where + "\"ball\"");
@@ -87,26 +61,6 @@ struct Reader {
         return skin;
     }
 };
-
-engine::MeshRef BallModel(BallMesh mesh) {
-    switch (mesh) {
-    case BallMesh::Sphere:
-        return engine::meshes::MakeSphere();
-    case BallMesh::SpikedBall:
-        return engine::meshes::MakeSpikedBall();
-    case BallMesh::Die:
-        return engine::meshes::MakeDie();
-    case BallMesh::Weight:
-        return engine::meshes::MakeWeight();
-    case BallMesh::Bomb:
-        return engine::meshes::MakeBomb();
-    case BallMesh::SpinningTop:
-        return engine::meshes::MakeSpinningTop();
-    case BallMesh::ChainBall:
-        return engine::meshes::MakeChainBall();
-    }
-    return engine::meshes::MakeSphere();
-}
 
 // Which piece a triangle centred at `centre` belongs to.
 int PieceOf(glm::vec3 centre, SkinCut cut, int count, const engine::Bounds& bounds) {
@@ -218,7 +172,7 @@ void SkinCatalogue::AddSkins(engine::SceneObject& parent, FallObjectSkinControll
         }
         const int count = static_cast<int>(skin.pieceHighs.size());
         if (resources.FindTemplate(PieceTemplatePath(ball->name, skin.pieceHighs.size() - 1)) == nullptr) {
-            const engine::MeshRef model = BallModel(ball->mesh);
+            const engine::MeshRef model = MakeBallMesh(ball->mesh);
             auto material = std::make_shared<engine::Material>(ball->name + " skin",
                                                                engine::MaterialShader::Lit, ball->colour);
             for (int i = 0; i < count; ++i) {

@@ -15,9 +15,12 @@
 #include "engine/ui/Text.h"
 #include "game/managers/AdManager.h"
 #include "game/managers/TimerManager.h"
+#include "game/scenes/UiBuilding.h"
 #include "game/views/AdInfoView.h"
 
 namespace game {
+
+using namespace ui_building;
 
 namespace {
 
@@ -25,45 +28,25 @@ constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr glm::vec4 CARD{0.16f, 0.19f, 0.28f, 1.0f};
 constexpr glm::vec4 CARD_TEXT{0.86f, 0.89f, 0.96f, 1.0f};
 constexpr glm::vec4 OK_GREEN{0.30f, 0.78f, 0.38f, 1.0f};
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
-
-engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
-    return parent.GetScene().CreateObject(name, &parent.GetTransform());
-}
-
-engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour) {
-    auto& label = object.AddComponent<engine::Text>(std::move(text));
-    label.fontSize = size;
-    label.SetColor(colour);
-    return label;
-}
 
 AdInfoView& BuildAdInfoView(engine::Scene& scene, const engine::Localization* localization) {
     auto& canvasObject = scene.CreateObject("AdInfoCanvas");
     canvasObject.AddComponent<engine::Canvas>().sortingOrder = AD_INFO_SORTING_ORDER;
 
-    auto& panel = Child(canvasObject, "AdInfoView");
-    panel.AddComponent<engine::RectTransform>().SetStretched();
+    auto& panel = Stretched(canvasObject, "AdInfoView");
     panel.AddComponent<engine::Image>().SetColor(DIM); // takes every press while open
-    auto& card = Child(panel, "AdInfoCard");
-    card.AddComponent<engine::RectTransform>().SetPinned(CENTRE, {0.0f, 20.0f}, {440.0f, 280.0f});
+    auto& card = Pinned(panel, "AdInfoCard", CENTRE, {0.0f, 20.0f}, {440.0f, 280.0f});
     auto& cardImage = card.AddComponent<engine::Image>();
     cardImage.sprite = engine::Sprite::MakeRounded(0.12f);
     cardImage.SetColor(CARD);
-    auto& message = Child(card, "AdInfoText");
-    message.AddComponent<engine::RectTransform>().SetPinned({0.5f, 1.0f}, {0.0f, -90.0f}, {390.0f, 130.0f});
+    auto& message = Pinned(card, "AdInfoText", {0.5f, 1.0f}, {0.0f, -90.0f}, {390.0f, 130.0f});
     auto& infoText = Label(message, "", 26.0f, CARD_TEXT);
-    auto& ok = Child(card, AD_INFO_OK_BUTTON_NAME);
-    ok.AddComponent<engine::RectTransform>().SetPinned(BOTTOM, {0.0f, 56.0f}, {200.0f, 68.0f});
-    auto& okImage = ok.AddComponent<engine::Image>();
-    okImage.sprite = engine::Sprite::MakeRounded(0.3f);
-    okImage.SetColor(OK_GREEN);
-    auto& okButton = ok.AddComponent<engine::Button>();
-    auto& okText = Child(ok, "AdInfoOkButtonText");
-    okText.AddComponent<engine::RectTransform>().SetStretched();
-    Label(okText, localization != nullptr ? localization->Translate("ad_info_ok") : "OK", 28.0f, WHITE);
+    auto& ok = Pinned(card, AD_INFO_OK_BUTTON_NAME, BOTTOM, {0.0f, 56.0f}, {200.0f, 68.0f});
+    auto& okButton = RoundedButton(ok, OK_GREEN, 0.3f);
+    Label(Stretched(ok, "AdInfoOkButtonText"),
+          localization != nullptr ? localization->Translate("ad_info_ok") : "OK", 28.0f, WHITE);
 
     auto& view = panel.AddComponent<AdInfoView>();
     view.infoText = &infoText;

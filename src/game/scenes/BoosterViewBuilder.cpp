@@ -14,12 +14,14 @@
 #include "game/entities/ExtraBallInGameController.h"
 #include "game/entities/FeverController.h"
 #include "game/entities/LastChanceToEarnExtraBallPanel.h"
+#include "game/scenes/UiBuilding.h"
 
 namespace game {
 
+using namespace ui_building;
+
 namespace {
 
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 CARD{0.16f, 0.19f, 0.28f, 1.0f};
 constexpr glm::vec4 CARD_TEXT{0.86f, 0.89f, 0.96f, 1.0f};
@@ -47,46 +49,10 @@ constexpr glm::vec2 BOOSTER_SIZE{112.0f, 112.0f};
 constexpr float BOOSTER_Y = -40.0f;
 constexpr float BOOSTER_EDGE = 72.0f;
 
-using Translate = std::function<std::string(const char*)>;
-
-engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
-    return parent.GetScene().CreateObject(name, &parent.GetTransform());
-}
-
-engine::SceneObject& Pinned(engine::SceneObject& parent, const char* name, glm::vec2 anchor,
-                            glm::vec2 position, glm::vec2 size) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetPinned(anchor, position, size);
-    return object;
-}
-
-engine::SceneObject& Stretched(engine::SceneObject& parent, const char* name) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetStretched();
-    return object;
-}
-
-engine::Image& Decor(engine::SceneObject& object, engine::SpriteRef sprite, glm::vec4 colour) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.SetColor(colour);
-    image.raycastTarget = false;
-    image.preserveAspect = true;
-    return image;
-}
-
-engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour = WHITE) {
-    auto& label = object.AddComponent<engine::Text>(std::move(text));
-    label.fontSize = size;
-    label.SetColor(colour);
-    label.wordWrap = false;
-    return label;
-}
-
 // The small red screen with a play sign that marks a button paid with a video.
 void VideoBadge(engine::SceneObject& button, glm::vec2 position, float size) {
     auto& badge = Pinned(button, "VideoBadge", TOP_RIGHT, position, {size, size});
-    Decor(badge, engine::Sprite::Make(engine::SpriteShape::PlayVideo), BADGE);
+    FittedDecor(badge, engine::Sprite::Make(engine::SpriteShape::PlayVideo), BADGE);
 }
 
 // A round booster button: a coloured disc, the ball, a caption under it and the video badge.
@@ -99,24 +65,20 @@ engine::Button& BoosterButton(engine::SceneObject& panel, const char* name, glm:
     disc.SetColor(colour);
     disc.preserveAspect = true;
     auto& ring = Pinned(object, "Ring", CENTRE, {0.0f, 0.0f}, BOOSTER_SIZE);
-    Decor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), RING_LIGHT);
+    FittedDecor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), RING_LIGHT);
     auto& ball = Pinned(object, "Ball", CENTRE, {0.0f, 14.0f}, {46.0f, 46.0f});
-    Decor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), ballColour);
-    Label(Pinned(object, "Mark", CENTRE, {0.0f, -26.0f}, {100.0f, 28.0f}), mark, 24.0f);
+    FittedDecor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), ballColour);
+    LineLabel(Pinned(object, "Mark", CENTRE, {0.0f, -26.0f}, {100.0f, 28.0f}), mark, 24.0f);
     auto& captionPill = Pinned(object, "CaptionPill", BOTTOM, {0.0f, -18.0f}, {124.0f, 32.0f});
-    Decor(captionPill, engine::Sprite::MakeRounded(0.5f), PILL).preserveAspect = false;
-    Label(Stretched(captionPill, "Caption"), caption, 20.0f);
+    Decor(captionPill, engine::Sprite::MakeRounded(0.5f), PILL);
+    LineLabel(Stretched(captionPill, "Caption"), caption, 20.0f);
     VideoBadge(object, {-10.0f, -10.0f}, 38.0f);
     return object.AddComponent<engine::Button>();
 }
 
 engine::Button& WideButton(engine::SceneObject& card, const char* name, glm::vec2 position, glm::vec2 size,
                            glm::vec4 colour) {
-    auto& object = Pinned(card, name, BOTTOM, position, size);
-    auto& image = object.AddComponent<engine::Image>();
-    image.sprite = engine::Sprite::MakeRounded(0.3f);
-    image.SetColor(colour);
-    return object.AddComponent<engine::Button>();
+    return RoundedButton(Pinned(card, name, BOTTOM, position, size), colour, 0.3f);
 }
 
 void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBallPanel& lastChance,
@@ -132,36 +94,36 @@ void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBall
     auto& cardImage = card.AddComponent<engine::Image>(); // takes presses beside the buttons
     cardImage.sprite = engine::Sprite::MakeRounded(0.1f);
     cardImage.SetColor(CARD);
-    Label(Pinned(card, "LastChanceTitle", TOP, {0.0f, -50.0f}, {410.0f, 56.0f}),
-          translate("last_chance_title"), 42.0f, GOLD);
-    Label(Pinned(card, "LastChanceMessage", TOP, {0.0f, -104.0f}, {410.0f, 40.0f}),
-          translate("last_chance_text"), 24.0f, CARD_TEXT);
+    LineLabel(Pinned(card, "LastChanceTitle", TOP, {0.0f, -50.0f}, {410.0f, 56.0f}),
+              translate("last_chance_title"), 42.0f, GOLD);
+    LineLabel(Pinned(card, "LastChanceMessage", TOP, {0.0f, -104.0f}, {410.0f, 40.0f}),
+              translate("last_chance_text"), 24.0f, CARD_TEXT);
 
     auto& clock = Pinned(card, "LastChanceClock", TOP, {0.0f, -230.0f}, {170.0f, 170.0f});
-    Decor(clock, engine::Sprite::Make(engine::SpriteShape::Ring), RING_BACK);
+    FittedDecor(clock, engine::Sprite::Make(engine::SpriteShape::Ring), RING_BACK);
     auto& timerObject = Pinned(clock, "LastChanceTimer", CENTRE, {0.0f, 0.0f}, {170.0f, 170.0f});
-    auto& timer = Decor(timerObject, engine::Sprite::Make(engine::SpriteShape::Ring), GOLD);
+    auto& timer = FittedDecor(timerObject, engine::Sprite::Make(engine::SpriteShape::Ring), GOLD);
     timer.type = engine::ImageType::Filled;
     timer.fillMethod = engine::FillMethod::Radial360;
     timer.fillOrigin = engine::FillOrigin::Top;
     timer.SetFillAmount(1.0f);
     lastChance.timer = &timer;
     auto& ball = Pinned(clock, "LastChanceBall", CENTRE, {0.0f, 0.0f}, {104.0f, 104.0f});
-    Decor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
-    Label(Pinned(clock, "LastChanceMark", CENTRE, {0.0f, 4.0f}, {96.0f, 50.0f}), "+1", 40.0f, CARD);
+    FittedDecor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    LineLabel(Pinned(clock, "LastChanceMark", CENTRE, {0.0f, 4.0f}, {96.0f, 50.0f}), "+1", 40.0f, CARD);
 
     auto& watch = WideButton(card, "LastChanceWatchButton", {0.0f, 120.0f}, {330.0f, 84.0f}, EXTRA_GREEN);
     auto& watchObject = watch.GetSceneObject();
     auto& play = Pinned(watchObject, "LastChanceWatchIcon", LEFT, {48.0f, 0.0f}, {46.0f, 46.0f});
-    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), PLAY_DARK);
+    FittedDecor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), PLAY_DARK);
     auto& watchText = Stretched(watchObject, "LastChanceWatchButtonText");
     watchText.GetComponent<engine::RectTransform>()->SetStretched({70.0f, 0.0f}, {-16.0f, 0.0f});
-    Label(watchText, translate("last_chance_watch"), 32.0f);
+    LineLabel(watchText, translate("last_chance_watch"), 32.0f);
     lastChance.button = &watch;
 
     auto& noThanks = WideButton(card, "LastChanceNoThanksButton", {0.0f, 44.0f}, {240.0f, 60.0f}, NO_GREY);
-    Label(Stretched(noThanks.GetSceneObject(), "LastChanceNoThanksButtonText"),
-          translate("last_chance_no_thanks"), 26.0f);
+    LineLabel(Stretched(noThanks.GetSceneObject(), "LastChanceNoThanksButtonText"),
+              translate("last_chance_no_thanks"), 26.0f);
     noThanks.GetSceneObject().SetActive(false);
     lastChance.noThanksButton = &noThanks;
 
@@ -173,10 +135,7 @@ void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBall
 
 BoosterObjects BuildBoosters(engine::Container& container, engine::SceneObject& sceneCanvas,
                              engine::SceneObject& boosterPanel) {
-    const engine::Localization* localization = container.TryResolve<engine::Localization>();
-    const Translate translate = [localization](const char* term) {
-        return localization != nullptr ? localization->Translate(term) : std::string(term);
-    };
+    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
     BoosterObjects out;
     engine::Scene& scene = sceneCanvas.GetScene();
     auto& boosters = scene.CreateObject("Boosters");

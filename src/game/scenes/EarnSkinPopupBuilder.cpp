@@ -7,13 +7,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/UiBuilding.h"
 #include "game/views/EarnSkinPopup.h"
 
 namespace game {
 
+using namespace ui_building;
+
 namespace {
 
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr glm::vec4 CARD{0.16f, 0.19f, 0.28f, 1.0f};
 constexpr glm::vec4 TITLE_GOLD{1.0f, 0.84f, 0.30f, 1.0f};
@@ -25,40 +27,6 @@ constexpr glm::vec4 NO_THANKS{1.0f, 1.0f, 1.0f, 0.7f};
 constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
-
-engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
-    return parent.GetScene().CreateObject(name, &parent.GetTransform());
-}
-
-engine::SceneObject& Pinned(engine::SceneObject& parent, const char* name, glm::vec2 anchor,
-                            glm::vec2 position, glm::vec2 size) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetPinned(anchor, position, size);
-    return object;
-}
-
-engine::SceneObject& Stretched(engine::SceneObject& parent, const char* name) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetStretched();
-    return object;
-}
-
-engine::Image& Decor(engine::SceneObject& object, engine::SpriteRef sprite, glm::vec4 colour) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.SetColor(colour);
-    image.raycastTarget = false;
-    image.preserveAspect = true;
-    return image;
-}
-
-engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour = WHITE) {
-    auto& label = object.AddComponent<engine::Text>(std::move(text));
-    label.fontSize = size;
-    label.SetColor(colour);
-    label.wordWrap = false;
-    return label;
-}
 
 } // namespace
 
@@ -72,37 +40,34 @@ EarnSkinPopup& BuildEarnSkinPopup(engine::SceneObject& parent,
     auto& popup = offer.AddComponent<EarnSkinPopup>();
     popup.bg = &backdrop;
     auto& card = Pinned(offer, "EarnSkinCard", CENTRE, {0.0f, 20.0f}, {450.0f, 560.0f});
-    Decor(card, engine::Sprite::MakeRounded(0.1f), CARD).preserveAspect = false;
-    Label(Pinned(card, "EarnSkinTitle", TOP, {0.0f, -54.0f}, {410.0f, 60.0f}), translate("earn_skin_title"),
-          42.0f, TITLE_GOLD);
+    Decor(card, engine::Sprite::MakeRounded(0.1f), CARD);
+    LineLabel(Pinned(card, "EarnSkinTitle", TOP, {0.0f, -54.0f}, {410.0f, 60.0f}),
+              translate("earn_skin_title"), 42.0f, TITLE_GOLD);
 
     // The countdown ring empties clockwise from 12 o'clock around the skin's picture.
     auto& ringBack = Pinned(card, "EarnSkinTimerBack", TOP, {0.0f, -250.0f}, {260.0f, 260.0f});
-    Decor(ringBack, engine::Sprite::Make(engine::SpriteShape::Ring), RING_BACK);
+    FittedDecor(ringBack, engine::Sprite::Make(engine::SpriteShape::Ring), RING_BACK);
     auto& ring = Pinned(card, "EarnSkinTimer", TOP, {0.0f, -250.0f}, {260.0f, 260.0f});
-    auto& timer = Decor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), RING);
+    auto& timer = FittedDecor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), RING);
     timer.type = engine::ImageType::Filled;
     timer.fillMethod = engine::FillMethod::Radial360;
     timer.fillOrigin = engine::FillOrigin::Top;
     popup.timer = &timer;
     auto& picture = Pinned(card, "EarnSkinImage", TOP, {0.0f, -250.0f}, {180.0f, 180.0f});
-    popup.skinImage = &Decor(picture, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    popup.skinImage = &FittedDecor(picture, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
 
     auto& claim = Pinned(card, "EarnSkinClaimButton", BOTTOM, {0.0f, 120.0f}, {300.0f, 84.0f});
-    auto& claimImage = claim.AddComponent<engine::Image>();
-    claimImage.sprite = engine::Sprite::MakeRounded(0.3f);
-    claimImage.SetColor(CLAIM_GREEN);
-    popup.button = &claim.AddComponent<engine::Button>();
-    Decor(Pinned(claim, "EarnSkinClaimVideo", {0.0f, 0.5f}, {46.0f, 0.0f}, {46.0f, 46.0f}),
-          engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE);
-    Label(Pinned(claim, "EarnSkinClaimButtonText", CENTRE, {24.0f, 0.0f}, {210.0f, 60.0f}),
-          translate("earn_skin_claim"), 34.0f);
+    popup.button = &RoundedButton(claim, CLAIM_GREEN, 0.3f);
+    FittedDecor(Pinned(claim, "EarnSkinClaimVideo", {0.0f, 0.5f}, {46.0f, 0.0f}, {46.0f, 46.0f}),
+                engine::Sprite::Make(engine::SpriteShape::PlayVideo), WHITE);
+    LineLabel(Pinned(claim, "EarnSkinClaimButtonText", CENTRE, {24.0f, 0.0f}, {210.0f, 60.0f}),
+              translate("earn_skin_claim"), 34.0f);
 
     auto& noThanks = Pinned(card, "EarnSkinNoThanksButton", BOTTOM, {0.0f, 40.0f}, {220.0f, 50.0f});
     noThanks.AddComponent<engine::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.0f}); // the press area
     popup.noThanksButton = &noThanks.AddComponent<engine::Button>();
-    Label(Stretched(noThanks, "EarnSkinNoThanksButtonText"), translate("earn_skin_no_thanks"), 26.0f,
-          NO_THANKS);
+    LineLabel(Stretched(noThanks, "EarnSkinNoThanksButtonText"), translate("earn_skin_no_thanks"), 26.0f,
+              NO_THANKS);
     noThanks.SetActive(false);
 
     offer.SetActive(false);

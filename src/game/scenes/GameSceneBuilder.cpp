@@ -26,17 +26,18 @@
 #include "game/LevelLoaderSystemInstaller.h"
 #include "game/entities/BallCatalogue.h"
 #include "game/entities/FallObjectSkinController.h"
-#include "game/entities/SkinCatalogue.h"
 #include "game/entities/Setting.h"
+#include "game/entities/SkinCatalogue.h"
 #include "game/entities/TouchInput.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
-#include "game/scenes/BoosterViewBuilder.h"
 #include "game/scenes/AdObjectsBuilder.h"
+#include "game/scenes/BoosterViewBuilder.h"
 #include "game/scenes/GamePlayObjects.h"
 #include "game/scenes/GameViewBuilder.h"
 #include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/scenes/MarketBuilder.h"
+#include "game/scenes/WorldBuilding.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
 #include "game/views/MarketButtonController.h"
@@ -45,13 +46,10 @@
 
 namespace game {
 
+using namespace world_building;
+
 namespace {
 
-const glm::vec4 SKY_BOTTOM{0.78f, 0.88f, 0.97f, 1.0f};
-const glm::vec4 SKY_TOP{0.22f, 0.42f, 0.85f, 1.0f};
-const glm::vec4 FLOOR_BASE{0.42f, 0.64f, 0.36f, 1.0f};
-const glm::vec4 FLOOR_TINT{0.46f, 0.70f, 0.40f, 0.35f};
-const glm::vec4 FOG{0.80f, 0.88f, 0.96f, 0.85f};
 constexpr float FLOOR_SIZE = 240.0f;
 
 // The camera rig: play seen from the front and above; the finish camera stands further back and
@@ -64,15 +62,6 @@ const glm::vec3 DECOY_POSITIONS[] = {
     {0.0f, 0.0f, 30.0f}, {0.0f, 0.0f, 52.0f}, {0.0f, 0.0f, 74.0f}, {0.0f, 0.0f, 96.0f}};
 const glm::vec3 FOG_CLOSE{0.0f, 0.0f, 20.0f};
 const glm::vec3 FOG_FAR{0.0f, 0.0f, 120.0f};
-
-engine::SceneObject& Renderable(engine::Scene& scene, const char* name, engine::MeshRef mesh,
-                                std::vector<engine::MaterialRef> materials,
-                                engine::Transform* parent = nullptr) {
-    auto& object = scene.CreateObject(name, parent);
-    object.AddComponent<engine::MeshFilter>(std::move(mesh));
-    object.AddComponent<engine::MeshRenderer>(std::move(materials));
-    return object;
-}
 
 engine::Transform& Marker(engine::Scene& scene, const char* name, glm::vec3 position,
                           engine::Transform* parent) {
@@ -94,20 +83,10 @@ engine::SceneObject& VirtualCameraObject(engine::Scene& scene, const char* name,
 // The world the gameplay works on: camera rig, light, sky, floor, fog and markers.
 GamePlayWorld BuildWorld(engine::Scene& scene) {
     GamePlayWorld world;
-    auto& sky = scene.CreateObject("Sky");
-    world.skies.push_back(
-        &sky.AddComponent<engine::GradientSky>(engine::Gradient::Vertical(SKY_BOTTOM, SKY_TOP)));
-    auto& light = scene.CreateObject("Directional Light");
-    light.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    light.AddComponent<engine::Light>();
+    world.skies.push_back(&AddSky(scene));
+    AddSunLight(scene);
 
-    auto& floor =
-        Renderable(scene, "Floor", engine::meshes::MakePlane(FLOOR_SIZE, true),
-                   {std::make_shared<engine::Material>("FloorBase", engine::MaterialShader::Lit, FLOOR_BASE),
-                    std::make_shared<engine::Material>("Floor", engine::MaterialShader::Lit, FLOOR_TINT)});
-    auto& floorCollider = floor.AddComponent<engine::BoxCollider>();
-    floorCollider.SetSize({FLOOR_SIZE, 1.0f, FLOOR_SIZE});
-    floorCollider.SetCenter({0.0f, -0.5f, 0.0f});
+    auto& floor = AddFloor(scene, FLOOR_SIZE);
     world.floorRenderers.push_back(floor.GetComponent<engine::MeshRenderer>());
 
     auto& markers = scene.CreateObject("Markers");
@@ -118,9 +97,7 @@ GamePlayWorld BuildWorld(engine::Scene& scene) {
         const std::string name = "Decoy" + std::to_string(++i);
         world.decoyMarkers.push_back(&Marker(scene, name.c_str(), position, &markers.GetTransform()));
     }
-    auto& fog =
-        Renderable(scene, "Fog", engine::meshes::MakeFogPlane(FLOOR_SIZE * 0.5f, 14.0f),
-                   {std::make_shared<engine::Material>("Fog", engine::MaterialShader::FogPlane, FOG)});
+    auto& fog = AddFog(scene, FLOOR_SIZE * 0.5f);
     fog.GetTransform().SetPosition(FOG_CLOSE);
     world.fog = &fog;
     world.fogRenderers.push_back(fog.GetComponent<engine::MeshRenderer>());

@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/UiBuilding.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
 #include "game/views/Joystick.h"
@@ -24,10 +25,11 @@
 
 namespace game {
 
+using namespace ui_building;
+
 namespace {
 
 // -- palette
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 PILL{0.05f, 0.07f, 0.12f, 0.45f};
 constexpr glm::vec4 CAPTION{1.0f, 1.0f, 1.0f, 0.8f};
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.80f, 0.20f, 1.0f};
@@ -46,56 +48,6 @@ constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
 constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
-
-using Translate = std::function<std::string(const char*)>;
-
-Translate TranslatorOf(const engine::Localization* localization) {
-    return [localization](const char* term) {
-        return localization != nullptr ? localization->Translate(term) : std::string(term);
-    };
-}
-
-engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
-    return parent.GetScene().CreateObject(name, &parent.GetTransform());
-}
-
-engine::SceneObject& Pinned(engine::SceneObject& parent, const char* name, glm::vec2 anchor,
-                            glm::vec2 position, glm::vec2 size) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetPinned(anchor, position, size);
-    return object;
-}
-
-engine::SceneObject& Stretched(engine::SceneObject& parent, const char* name,
-                               glm::vec2 offsetMin = {0.0f, 0.0f}, glm::vec2 offsetMax = {0.0f, 0.0f}) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetStretched(offsetMin, offsetMax);
-    return object;
-}
-
-// A picture that takes no presses.
-engine::Image& Decor(engine::SceneObject& object, engine::SpriteRef sprite, glm::vec4 colour) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.SetColor(colour);
-    image.raycastTarget = false;
-    return image;
-}
-
-engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour = WHITE) {
-    auto& label = object.AddComponent<engine::Text>(std::move(text));
-    label.fontSize = size;
-    label.SetColor(colour);
-    return label;
-}
-
-// A rounded button with a caption filling it; the caption's object is "<name>Text".
-engine::Button& RoundedButton(engine::SceneObject& object, glm::vec4 colour) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.sprite = engine::Sprite::MakeRounded(0.3f);
-    image.SetColor(colour);
-    return object.AddComponent<engine::Button>();
-}
 
 // A view's own object: stretched over the canvas, with a canvas of its own to show and hide.
 engine::SceneObject& ViewObject(engine::SceneObject& parent, const char* name) {
@@ -185,10 +137,10 @@ void BuildRateUs(engine::SceneObject& view, GameViewObjects& out, const Translat
     Label(Pinned(card, "RateUsMessage", TOP, {0.0f, -196.0f}, {390.0f, 90.0f}), translate("rate_us_text"),
           22.0f, CARD_TEXT);
     auto& yes = Pinned(card, "RateUsYesButton", BOTTOM, {-102.0f, 56.0f}, {180.0f, 68.0f});
-    auto& yesButton = RoundedButton(yes, YES_GREEN);
+    auto& yesButton = RoundedButton(yes, YES_GREEN, 0.3f);
     Label(Stretched(yes, "RateUsYesButtonText"), translate("rate_us_yes"), 28.0f);
     auto& no = Pinned(card, "RateUsNoButton", BOTTOM, {102.0f, 56.0f}, {180.0f, 68.0f});
-    auto& noButton = RoundedButton(no, NO_GREY);
+    auto& noButton = RoundedButton(no, NO_GREY, 0.3f);
     Label(Stretched(no, "RateUsNoButtonText"), translate("rate_us_no"), 28.0f);
     auto& rateUs = panel.AddComponent<RateUsView>();
     rateUs.SetYesButton(yesButton);
@@ -231,7 +183,7 @@ void BuildJoystick(engine::SceneObject& sceneCanvas, GameViewObjects& out) {
 engine::Text& SwitchButton(engine::SceneObject& panel, const char* name, const char* textName, float y,
                            const std::function<void()>& onClick) {
     auto& object = Pinned(panel, name, TOP, {0.0f, y}, {380.0f, 76.0f});
-    RoundedButton(object, SWITCH_BLUE).onClick.Subscribe(onClick);
+    RoundedButton(object, SWITCH_BLUE, 0.3f).onClick.Subscribe(onClick);
     auto& label = Label(Stretched(object, textName, {28.0f, 0.0f}, {-28.0f, 0.0f}), "", 30.0f);
     label.wordWrap = false;
     return label;

@@ -18,16 +18,18 @@
 #include "engine/ui/Text.h"
 #include "game/entities/BallCatalogue.h"
 #include "game/scenes/EarnSkinPopupBuilder.h"
+#include "game/scenes/UiBuilding.h"
 #include "game/views/LevelFailedPopupView.h"
 #include "game/views/LevelFinishedPopupView.h"
 #include "game/views/MultiplierCoinController.h"
 
 namespace game {
 
+using namespace ui_building;
+
 namespace {
 
 // -- palette
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 CARD{0.16f, 0.19f, 0.28f, 0.96f};
 constexpr glm::vec4 CAPTION{0.78f, 0.82f, 0.92f, 1.0f};
 constexpr glm::vec4 GOLD{1.0f, 0.80f, 0.20f, 1.0f};
@@ -53,8 +55,6 @@ constexpr float ROW_WIDTH = 440.0f; // the multiplier row; the areas share it
 constexpr float SKIN_ICON = 112.0f;
 constexpr float BLOCK_TOP = 600.0f; // from the screen's top: the multiplier block and the next-level button
 
-using Translate = std::function<std::string(const char*)>;
-
 // The unique balls' icons, in catalogue order: skin index i is the i-th unique ball.
 struct SkinPictures {
     std::vector<engine::SpriteRef> frames;
@@ -75,47 +75,6 @@ SkinPictures ReadSkinPictures(engine::Resources& resources) {
     return pictures;
 }
 
-engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
-    return parent.GetScene().CreateObject(name, &parent.GetTransform());
-}
-
-engine::SceneObject& Pinned(engine::SceneObject& parent, const char* name, glm::vec2 anchor,
-                            glm::vec2 position, glm::vec2 size) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetPinned(anchor, position, size);
-    return object;
-}
-
-engine::SceneObject& Stretched(engine::SceneObject& parent, const char* name,
-                               glm::vec2 offsetMin = {0.0f, 0.0f}, glm::vec2 offsetMax = {0.0f, 0.0f}) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetStretched(offsetMin, offsetMax);
-    return object;
-}
-
-engine::Image& Decor(engine::SceneObject& object, engine::SpriteRef sprite, glm::vec4 colour) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.SetColor(colour);
-    image.raycastTarget = false;
-    return image;
-}
-
-engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour = WHITE) {
-    auto& label = object.AddComponent<engine::Text>(std::move(text));
-    label.fontSize = size;
-    label.SetColor(colour);
-    label.wordWrap = false;
-    return label;
-}
-
-engine::Button& RoundedButton(engine::SceneObject& object, glm::vec4 colour) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.sprite = engine::Sprite::MakeRounded(0.35f);
-    image.SetColor(colour);
-    return object.AddComponent<engine::Button>();
-}
-
 engine::SceneObject& Card(engine::SceneObject& root, glm::vec2 position, glm::vec2 size) {
     auto& card = Pinned(root, "PopupCard", TOP, position, size);
     Decor(card, engine::Sprite::MakeRounded(0.08f), CARD);
@@ -125,8 +84,8 @@ engine::SceneObject& Card(engine::SceneObject& root, glm::vec2 position, glm::ve
 // A flat bar that fills from the left; the percentage under it.
 engine::Slider& CollapseBar(engine::SceneObject& card, float y, const Translate& translate,
                             engine::Text*& rate) {
-    Label(Pinned(card, "CollapseCaption", TOP, {0.0f, y}, {380.0f, 30.0f}), translate("collapse_caption"),
-          22.0f, CAPTION);
+    LineLabel(Pinned(card, "CollapseCaption", TOP, {0.0f, y}, {380.0f, 30.0f}), translate("collapse_caption"),
+              22.0f, CAPTION);
     auto& bar = Pinned(card, "CollapseSlider", TOP, {0.0f, y - 44.0f}, {380.0f, 30.0f});
     Decor(bar, engine::Sprite::MakeRounded(0.5f), BAR_BACK);
     auto& fillArea = Stretched(bar, "CollapseFillArea", {4.0f, 4.0f}, {-4.0f, -4.0f});
@@ -136,7 +95,7 @@ engine::Slider& CollapseBar(engine::SceneObject& card, float y, const Translate&
     slider.fillRect = fill.GetComponent<engine::RectTransform>();
     slider.SetInteractable(false);
     slider.SetValueWithoutNotify(0.0f);
-    rate = &Label(Pinned(card, "CollapseRateText", TOP, {0.0f, y - 92.0f}, {200.0f, 44.0f}), "%0", 38.0f);
+    rate = &LineLabel(Pinned(card, "CollapseRateText", TOP, {0.0f, y - 92.0f}, {200.0f, 44.0f}), "%0", 38.0f);
     return slider;
 }
 
@@ -146,14 +105,14 @@ engine::Text& Coins(engine::SceneObject& card, float y) {
     Decor(Pinned(row, "CoinIcon", LEFT, {40.0f, 0.0f}, {56.0f, 56.0f}),
           engine::Sprite::Make(engine::SpriteShape::Coin), GOLD)
         .preserveAspect = true;
-    auto& text = Label(Stretched(row, "CoinsText", {84.0f, 0.0f}, {0.0f, 0.0f}), "+0", 48.0f, GOLD);
+    auto& text = LineLabel(Stretched(row, "CoinsText", {84.0f, 0.0f}, {0.0f, 0.0f}), "+0", 48.0f, GOLD);
     text.alignment = engine::TextAlign::Left;
     return text;
 }
 
 engine::SceneObject& Header(engine::SceneObject& root, const char* name, std::string text, glm::vec4 colour) {
     auto& header = Pinned(root, name, TOP, {0.0f, -120.0f}, {520.0f, 90.0f});
-    Label(header, std::move(text), 54.0f, colour);
+    LineLabel(header, std::move(text), 54.0f, colour);
     return header;
 }
 
@@ -182,10 +141,10 @@ void SkinBar(engine::SceneObject& card, float y, const Translate& translate, Lev
     slider.SetValueWithoutNotify(0.0f);
     view.skinSlider = &slider;
 
-    auto& caption = Label(Pinned(bar, "SkinCaption", LEFT, {SKIN_ICON + 134.0f, 22.0f}, {200.0f, 30.0f}),
-                          translate("new_ball_caption"), 22.0f, CAPTION);
+    auto& caption = LineLabel(Pinned(bar, "SkinCaption", LEFT, {SKIN_ICON + 134.0f, 22.0f}, {200.0f, 30.0f}),
+                              translate("new_ball_caption"), 22.0f, CAPTION);
     caption.alignment = engine::TextAlign::Left;
-    auto& progress = Label(
+    auto& progress = LineLabel(
         Pinned(bar, "SkinProgressText", LEFT, {SKIN_ICON + 134.0f, -20.0f}, {200.0f, 50.0f}), "%0", 44.0f);
     progress.alignment = engine::TextAlign::Left;
     view.SetSkinProgressText(progress);
@@ -213,7 +172,7 @@ MultiplierCoinController& MultiplierBlock(engine::SceneObject& root, const Trans
         auto& cell =
             Pinned(row, name.c_str(), CENTRE, {(area.min + area.max) * 0.5f, 0.0f}, {width - 6.0f, 48.0f});
         Decor(cell, engine::Sprite::MakeRounded(0.4f), AreaColour(area.multiplier));
-        Label(Stretched(cell, "MultiplierAreaText"), "x" + std::to_string(area.multiplier), 28.0f);
+        LineLabel(Stretched(cell, "MultiplierAreaText"), "x" + std::to_string(area.multiplier), 28.0f);
     }
     // The pointer: an arrow above the row pointing down at it; only its local x moves.
     auto& pointer = Pinned(row, "MultiplierPointer", CENTRE, {controller.pointerAreas.front().min, 46.0f},
@@ -223,21 +182,21 @@ MultiplierCoinController& MultiplierBlock(engine::SceneObject& root, const Trans
     controller.pointer = pointer.GetComponent<engine::RectTransform>();
 
     auto& claim = Pinned(block, "ClaimButton", TOP, {0.0f, -160.0f}, {360.0f, 96.0f});
-    controller.button = &RoundedButton(claim, GO_GREEN);
+    controller.button = &RoundedButton(claim, GO_GREEN, 0.35f);
     // The video sign: a dark green screen with its white play triangle.
     Decor(Pinned(claim, "ClaimVideoIcon", LEFT, {50.0f, 0.0f}, {58.0f, 58.0f}),
           engine::Sprite::Make(engine::SpriteShape::PlayVideo), VIDEO_GREEN)
         .preserveAspect = true;
-    controller.multiplierText =
-        &Label(Pinned(claim, "MultiplierText", CENTRE, {30.0f, 14.0f}, {260.0f, 44.0f}), "CLAIM 2X", 36.0f);
-    controller.coinText = &Label(
+    controller.multiplierText = &LineLabel(
+        Pinned(claim, "MultiplierText", CENTRE, {30.0f, 14.0f}, {260.0f, 44.0f}), "CLAIM 2X", 36.0f);
+    controller.coinText = &LineLabel(
         Pinned(claim, "MultipliedCoinText", CENTRE, {30.0f, -24.0f}, {260.0f, 30.0f}), "+0", 26.0f, GOLD);
 
     auto& noThanks = Pinned(block, "NoThanksButton", TOP, {0.0f, -262.0f}, {240.0f, 56.0f});
     auto& press = noThanks.AddComponent<engine::Image>(); // the press area, clear
     press.SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     controller.noThanksButton = &noThanks.AddComponent<engine::Button>();
-    Label(Stretched(noThanks, "NoThanksButtonText"), translate("no_thanks"), 28.0f, NO_THANKS);
+    LineLabel(Stretched(noThanks, "NoThanksButtonText"), translate("no_thanks"), 28.0f, NO_THANKS);
     noThanks.SetActive(false);
 
     // The countdown to the no-thanks button; it counts unseen.
@@ -253,8 +212,8 @@ MultiplierCoinController& MultiplierBlock(engine::SceneObject& root, const Trans
 engine::SceneObject& NextLevelButton(engine::SceneObject& root, const char* name, std::string caption,
                                      const std::function<void()>& onClick) {
     auto& next = Pinned(root, name, TOP, {0.0f, -BLOCK_TOP - 160.0f}, {320.0f, 96.0f});
-    RoundedButton(next, GO_GREEN).onClick.Subscribe(onClick);
-    Label(Stretched(next, (std::string(name) + "Text").c_str()), std::move(caption), 40.0f);
+    RoundedButton(next, GO_GREEN, 0.35f).onClick.Subscribe(onClick);
+    LineLabel(Stretched(next, (std::string(name) + "Text").c_str()), std::move(caption), 40.0f);
     return next;
 }
 
@@ -281,7 +240,7 @@ void BuildLevelFinishedPopup(engine::SceneObject& root, const Translate& transla
     // Over the card, where the success form shows the skin bar, the keep-trying form says what to
     // do next; a child of its headline, so that it comes and goes with it.
     auto& hint = Pinned(*view.keepTryingHeader, "KeepTryingHint", CENTRE, {0.0f, -310.0f}, {400.0f, 90.0f});
-    Label(hint, translate("keep_trying_hint"), 30.0f, CAPTION).wordWrap = true;
+    Label(hint, translate("keep_trying_hint"), 30.0f, CAPTION);
 
     view.multiplierCoinController = &MultiplierBlock(root, translate);
     view.nextLevelButton = &NextLevelButton(root, "NextLevelButton", translate("next_level"),
@@ -304,13 +263,6 @@ void BuildLevelFailedPopup(engine::SceneObject& root, const Translate& translate
                     [&view] { view.OnPlayAgainButtonClicked(); });
 }
 
-Translate TranslatorOf(engine::Engine& engine) {
-    const auto* localization = engine.GetProjectContainer().TryResolve<engine::Localization>();
-    return [localization](const char* term) {
-        return localization != nullptr ? localization->Translate(term) : std::string(term);
-    };
-}
-
 } // namespace
 
 std::vector<PointerArea> DefaultPointerAreas() {
@@ -326,7 +278,7 @@ std::vector<PointerArea> DefaultPointerAreas() {
 }
 
 void RegisterLevelFinishedPopups(engine::Engine& engine) {
-    const Translate translate = TranslatorOf(engine);
+    const Translate translate = TranslatorOf(engine.GetProjectContainer().TryResolve<engine::Localization>());
     const SkinPictures pictures = ReadSkinPictures(engine.GetResources());
     engine.GetResources().RegisterTemplate(
         LEVEL_FINISHED_POPUP_PATH,

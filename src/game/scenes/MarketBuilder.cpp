@@ -11,15 +11,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/UiBuilding.h"
 #include "game/views/AdPrizeController.h"
 #include "game/views/MarketButton.h"
 #include "game/views/MarketButtonController.h"
 
 namespace game {
 
+using namespace ui_building;
+
 namespace {
 
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 CARD{0.98f, 0.97f, 0.94f, 1.0f};
 constexpr glm::vec4 CARD_NAME{0.36f, 0.38f, 0.46f, 1.0f};
 constexpr glm::vec4 CARD_LEVEL{0.13f, 0.15f, 0.22f, 1.0f};
@@ -41,44 +43,6 @@ constexpr float CARD_SPACING = 166.0f; // centre to centre
 constexpr float CARD_Y = 214.0f;       // above the balls and mass row at the bottom
 constexpr float STRIP_HEIGHT = 46.0f;
 
-using Translate = std::function<std::string(const char*)>;
-
-engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
-    return parent.GetScene().CreateObject(name, &parent.GetTransform());
-}
-
-engine::SceneObject& Pinned(engine::SceneObject& parent, const std::string& name, glm::vec2 anchor,
-                            glm::vec2 position, glm::vec2 size) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetPinned(anchor, position, size);
-    return object;
-}
-
-engine::SceneObject& Stretched(engine::SceneObject& parent, const std::string& name,
-                               glm::vec2 offsetMin = {0.0f, 0.0f}, glm::vec2 offsetMax = {0.0f, 0.0f}) {
-    auto& object = Child(parent, name);
-    object.AddComponent<engine::RectTransform>().SetStretched(offsetMin, offsetMax);
-    return object;
-}
-
-// A picture that takes no presses, so a press reaches the card under it.
-engine::Image& Decor(engine::SceneObject& object, engine::SpriteRef sprite, glm::vec4 colour) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.SetColor(colour);
-    image.raycastTarget = false;
-    image.preserveAspect = true;
-    return image;
-}
-
-engine::Text& Label(engine::SceneObject& object, std::string text, float size, glm::vec4 colour) {
-    auto& label = object.AddComponent<engine::Text>(std::move(text));
-    label.fontSize = size;
-    label.SetColor(colour);
-    label.wordWrap = false;
-    return label;
-}
-
 struct CardSpec {
     const char* buttonName; // the press's name for tools
     const char* prefix;     // of the card's parts
@@ -98,21 +62,21 @@ struct Card {
 
 // The price strip: the coin icon and the price, centred together.
 engine::Text& CoinStrip(engine::SceneObject& strip, const std::string& prefix) {
-    Decor(strip, engine::Sprite::MakeRounded(0.5f), STRIP_COIN).preserveAspect = false;
+    Decor(strip, engine::Sprite::MakeRounded(0.5f), STRIP_COIN);
     auto& coin = Pinned(strip, prefix + "CoinIcon", {0.0f, 0.5f}, {30.0f, 0.0f}, {30.0f, 30.0f});
-    Decor(coin, engine::Sprite::Make(engine::SpriteShape::Coin), COIN_GOLD);
+    FittedDecor(coin, engine::Sprite::Make(engine::SpriteShape::Coin), COIN_GOLD);
     auto& price =
-        Label(Stretched(strip, prefix + "PriceText", {48.0f, 0.0f}, {-10.0f, 0.0f}), "100", 28.0f, WHITE);
+        LineLabel(Stretched(strip, prefix + "PriceText", {48.0f, 0.0f}, {-10.0f, 0.0f}), "100", 28.0f, WHITE);
     price.alignment = engine::TextAlign::Center;
     return price;
 }
 
 void AdStrip(engine::SceneObject& strip, const std::string& prefix, const Translate& translate) {
-    Decor(strip, engine::Sprite::MakeRounded(0.5f), STRIP_AD).preserveAspect = false;
+    Decor(strip, engine::Sprite::MakeRounded(0.5f), STRIP_AD);
     auto& play = Pinned(strip, prefix + "AdIcon", {0.0f, 0.5f}, {30.0f, 0.0f}, {30.0f, 30.0f});
-    Decor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), VIDEO_RED);
-    Label(Stretched(strip, prefix + "AdText", {48.0f, 0.0f}, {-10.0f, 0.0f}), translate("market_free"), 26.0f,
-          WHITE);
+    FittedDecor(play, engine::Sprite::Make(engine::SpriteShape::PlayVideo), VIDEO_RED);
+    LineLabel(Stretched(strip, prefix + "AdText", {48.0f, 0.0f}, {-10.0f, 0.0f}), translate("market_free"),
+              26.0f, WHITE);
 }
 
 Card BuildCard(engine::SceneObject& market, const CardSpec& spec, const Translate& translate) {
@@ -124,13 +88,13 @@ Card BuildCard(engine::SceneObject& market, const CardSpec& spec, const Translat
     card.AddComponent<engine::Button>();
 
     auto& disc = Pinned(card, prefix + "IconDisc", TOP, {0.0f, -38.0f}, {56.0f, 56.0f});
-    Decor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), spec.iconColour);
-    Decor(Stretched(disc, prefix + "Icon", {11.0f, 11.0f}, {-11.0f, -11.0f}), engine::Sprite::Make(spec.icon),
-          WHITE);
-    Label(Pinned(card, prefix + "NameText", TOP, {0.0f, -84.0f}, {146.0f, 26.0f}), translate(spec.nameTerm),
-          20.0f, CARD_NAME);
-    auto& level = Label(Pinned(card, prefix + "LevelText", TOP, {0.0f, -114.0f}, {146.0f, 36.0f}), "1", 32.0f,
-                        CARD_LEVEL);
+    FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), spec.iconColour);
+    FittedDecor(Stretched(disc, prefix + "Icon", {11.0f, 11.0f}, {-11.0f, -11.0f}),
+                engine::Sprite::Make(spec.icon), WHITE);
+    LineLabel(Pinned(card, prefix + "NameText", TOP, {0.0f, -84.0f}, {146.0f, 26.0f}),
+              translate(spec.nameTerm), 20.0f, CARD_NAME);
+    auto& level = LineLabel(Pinned(card, prefix + "LevelText", TOP, {0.0f, -114.0f}, {146.0f, 36.0f}), "1",
+                            32.0f, CARD_LEVEL);
 
     const glm::vec2 stripSize{CARD_SIZE.x - 16.0f, STRIP_HEIGHT};
     auto& coinArea = Pinned(card, prefix + "CoinArea", BOTTOM, {0.0f, 8.0f + STRIP_HEIGHT * 0.5f}, stripSize);
@@ -141,15 +105,15 @@ Card BuildCard(engine::SceneObject& market, const CardSpec& spec, const Translat
 
     // Shown once the card's video has paid: the upgrade was had for free in this level.
     auto& badge = Pinned(card, prefix + "VideoUsed", TOP_RIGHT, {-16.0f, -16.0f}, {30.0f, 30.0f});
-    Decor(badge, engine::Sprite::Make(engine::SpriteShape::Circle), BADGE);
-    Decor(Stretched(badge, prefix + "VideoUsedCheck", {6.0f, 6.0f}, {-6.0f, -6.0f}),
-          engine::Sprite::Make(engine::SpriteShape::Check), WHITE);
+    FittedDecor(badge, engine::Sprite::Make(engine::SpriteShape::Circle), BADGE);
+    FittedDecor(Stretched(badge, prefix + "VideoUsedCheck", {6.0f, 6.0f}, {-6.0f, -6.0f}),
+                engine::Sprite::Make(engine::SpriteShape::Check), WHITE);
     badge.SetActive(false);
 
     // The dimmed look of a card the player cannot afford; it lets the press through, which then
     // does nothing.
     auto& overlay = Stretched(card, prefix + "Dimmed");
-    Decor(overlay, engine::Sprite::MakeRounded(0.16f), DIM).preserveAspect = false;
+    Decor(overlay, engine::Sprite::MakeRounded(0.16f), DIM);
     overlay.SetActive(false);
 
     auto& prize = card.AddComponent<AdPrizeController>();
@@ -164,10 +128,7 @@ Card BuildCard(engine::SceneObject& market, const CardSpec& spec, const Translat
 } // namespace
 
 MarketButtonController& BuildMarket(engine::Container& container, engine::SceneObject& gameViewObject) {
-    const auto* localization = container.TryResolve<engine::Localization>();
-    const Translate translate = [localization](const char* term) {
-        return localization != nullptr ? localization->Translate(term) : std::string(term);
-    };
+    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
 
     auto& market = Stretched(gameViewObject, "Market");
     auto& controller = market.AddComponent<MarketButtonController>();
@@ -176,11 +137,11 @@ MarketButtonController& BuildMarket(engine::Container& container, engine::SceneO
     auto& outside = Stretched(market, "TapArea");
     // Under the collapse bar, on a dark pill so that it reads over the sky and the blocks alike.
     auto& hint = Pinned(outside, "TapToPlay", TOP, {0.0f, -250.0f}, {300.0f, 64.0f});
-    Decor(hint, engine::Sprite::MakeRounded(0.5f), HINT_PILL).preserveAspect = false;
-    Decor(Pinned(hint, "TapToPlayHand", {0.0f, 0.5f}, {40.0f, 0.0f}, {40.0f, 40.0f}),
-          engine::Sprite::Make(engine::SpriteShape::Hand), HINT);
-    Label(Stretched(hint, "TapToPlayText", {62.0f, 0.0f}, {-18.0f, 0.0f}), translate("tap_to_play"), 28.0f,
-          HINT);
+    Decor(hint, engine::Sprite::MakeRounded(0.5f), HINT_PILL);
+    FittedDecor(Pinned(hint, "TapToPlayHand", {0.0f, 0.5f}, {40.0f, 0.0f}, {40.0f, 40.0f}),
+                engine::Sprite::Make(engine::SpriteShape::Hand), HINT);
+    LineLabel(Stretched(hint, "TapToPlayText", {62.0f, 0.0f}, {-18.0f, 0.0f}), translate("tap_to_play"),
+              28.0f, HINT);
     controller.outSideButton = &outside;
     controller.tapToPlayTextObject = &hint;
 

@@ -34,18 +34,16 @@
 #include "game/entities/BlockSet.h"
 #include "game/entities/BlockSetData.h"
 #include "game/entities/Setting.h"
+#include "game/scenes/WorldBuilding.h"
 #include "utils/LayerNames.h"
 #include "utils/TagNames.h"
 
 namespace game {
 
+using namespace world_building;
+
 namespace {
 
-const glm::vec4 SKY_BOTTOM{0.78f, 0.88f, 0.97f, 1.0f};
-const glm::vec4 SKY_TOP{0.22f, 0.42f, 0.85f, 1.0f};
-const glm::vec4 FLOOR_BASE{0.42f, 0.64f, 0.36f, 1.0f};
-const glm::vec4 FLOOR_TINT{0.46f, 0.70f, 0.40f, 0.35f};
-const glm::vec4 FOG{0.80f, 0.88f, 0.96f, 0.85f};
 const glm::vec4 PIECE_COLOUR{0.90f, 0.36f, 0.20f, 1.0f};
 const glm::vec4 THEME_COLOURS[] = {{0.49f, 0.53f, 0.59f, 1.0f}, {0.79f, 0.72f, 0.64f, 1.0f}};
 const glm::vec4 DEBRIS{0.95f, 0.55f, 0.3f, 1.0f};
@@ -149,15 +147,6 @@ private:
     float _elapsed = 0.0f;
 };
 
-engine::SceneObject& Renderable(engine::Scene& scene, const char* name, engine::MeshRef mesh,
-                                std::vector<engine::MaterialRef> materials,
-                                engine::Transform* parent = nullptr) {
-    auto& object = scene.CreateObject(name, parent);
-    object.AddComponent<engine::MeshFilter>(std::move(mesh));
-    object.AddComponent<engine::MeshRenderer>(std::move(materials));
-    return object;
-}
-
 // The sample block: `pieces` cells of a square block, filled from the bottom layer up.
 BlockSetData SampleBlock(const TestSceneSettings& settings) {
     const int pieces = std::max(settings.pieces, 1);
@@ -198,23 +187,12 @@ glm::vec3 SetSize(engine::SceneObject& root) {
 void BuildTestScene(engine::Scene& scene, engine::Container& container, const TestSceneSettings& settings,
                     const Setting& setting) {
     // -- world
-    scene.CreateObject("Sky").AddComponent<engine::GradientSky>(
-        engine::Gradient::Vertical(SKY_BOTTOM, SKY_TOP));
-    auto& light = scene.CreateObject("Directional Light");
-    light.GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    light.AddComponent<engine::Light>();
+    AddSky(scene);
+    AddSunLight(scene);
 
-    auto& floor =
-        Renderable(scene, "Floor", engine::meshes::MakePlane(FLOOR_SIZE, true),
-                   {std::make_shared<engine::Material>("FloorBase", engine::MaterialShader::Lit, FLOOR_BASE),
-                    std::make_shared<engine::Material>("Floor", engine::MaterialShader::Lit, FLOOR_TINT)});
-    auto& floorCollider = floor.AddComponent<engine::BoxCollider>();
-    floorCollider.SetSize({FLOOR_SIZE, 1.0f, FLOOR_SIZE});
-    floorCollider.SetCenter({0.0f, -0.5f, 0.0f});
+    AddFloor(scene, FLOOR_SIZE);
 
-    auto& fog =
-        Renderable(scene, "Fog", engine::meshes::MakeFogPlane(FLOOR_SIZE, 14.0f),
-                   {std::make_shared<engine::Material>("Fog", engine::MaterialShader::FogPlane, FOG)});
+    auto& fog = AddFog(scene, FLOOR_SIZE);
     fog.GetTransform().SetPosition({0.0f, 0.0f, FLOOR_SIZE * 0.4f});
 
     // -- the sample block, from the game's block-set template, or a level's block set
