@@ -43,7 +43,7 @@ constexpr float CARD_SPACING = 166.0f; // centre to centre
 constexpr float CARD_Y = 214.0f;       // above the balls and mass row at the bottom
 constexpr float STRIP_HEIGHT = 46.0f;
 
-struct CardSpec {
+struct CardLayout {
     const char* buttonName; // the press's name for tools
     const char* prefix;     // of the card's parts
     const char* nameTerm;
@@ -79,20 +79,20 @@ void AdStrip(engine::SceneObject& strip, const std::string& prefix, const Transl
               26.0f, WHITE);
 }
 
-Card BuildCard(engine::SceneObject& market, const CardSpec& spec, const Translate& translate) {
-    const std::string prefix = spec.prefix;
-    auto& card = Pinned(market, spec.buttonName, BOTTOM, {spec.x, CARD_Y}, CARD_SIZE);
+Card BuildCard(engine::SceneObject& market, const CardLayout& layout, const Translate& translate) {
+    const std::string prefix = layout.prefix;
+    auto& card = Pinned(market, layout.buttonName, BOTTOM, {layout.x, CARD_Y}, CARD_SIZE);
     auto& background = card.AddComponent<engine::Image>();
     background.sprite = engine::Sprite::MakeRounded(0.16f);
     background.SetColor(CARD);
     card.AddComponent<engine::Button>();
 
     auto& disc = Pinned(card, prefix + "IconDisc", TOP, {0.0f, -38.0f}, {56.0f, 56.0f});
-    FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), spec.iconColour);
+    FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), layout.iconColour);
     FittedDecor(Stretched(disc, prefix + "Icon", {11.0f, 11.0f}, {-11.0f, -11.0f}),
-                engine::Sprite::Make(spec.icon), WHITE);
+                engine::Sprite::Make(layout.icon), WHITE);
     LineLabel(Pinned(card, prefix + "NameText", TOP, {0.0f, -84.0f}, {146.0f, 26.0f}),
-              translate(spec.nameTerm), 20.0f, CARD_NAME);
+              translate(layout.nameTerm), 20.0f, CARD_NAME);
     auto& level = LineLabel(Pinned(card, prefix + "LevelText", TOP, {0.0f, -114.0f}, {146.0f, 36.0f}), "1",
                             32.0f, CARD_LEVEL);
 
