@@ -19,20 +19,9 @@ fi
 LEVELS=$1
 shift
 
-# gnuplot draws the chart; install it the way setup.sh installs the build's packages.
+# gnuplot draws the chart.
 if ! command -v gnuplot >/dev/null 2>&1; then
-    echo "balance-report: installing gnuplot-nox"
-    if [ "$(id -u)" -eq 0 ]; then
-        SUDO=()
-    elif command -v sudo >/dev/null 2>&1; then
-        SUDO=(sudo)
-    else
-        echo "balance-report: gnuplot is missing and neither root nor sudo is available" >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${SUDO[@]}" apt-get update -q
-    "${SUDO[@]}" apt-get install -y -q --no-install-recommends gnuplot-nox
+    bash scripts/setup.sh gnuplot-nox
 fi
 
 if [ -z "${RUBBLEDROP:-}" ]; then

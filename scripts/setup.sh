@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and runs with, when any is missing.
-# A no-op when everything is there; runs apt-get as root, or through sudo otherwise.
+# A no-op when everything is there; runs apt-get as root, or through sudo otherwise. Extra package
+# names on the command line are installed too (scripts/balance-report.sh adds gnuplot-nox).
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
     libgl-dev libstb-dev fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    "$@"
 )
 
 missing=()

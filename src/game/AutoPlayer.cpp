@@ -56,6 +56,10 @@ void AutoPlayer::Start() {
                 }
             }));
     }
+    engine::Scene& scene = GetSceneObject().GetScene();
+    _rateUsPanel = scene.Find(RATE_US_PANEL);
+    _rateUsNo = scene.Find(RATE_US_NO_BUTTON);
+    _adInfoOk = scene.Find(AD_INFO_OK_BUTTON_NAME);
     _startTime = GetEngine().GetTime().time;
     if (_scene != nullptr) {
         _lastBallCount = _scene->GetFallObjectController().GetBallCount();
@@ -162,24 +166,21 @@ bool AutoPlayer::TapObject(engine::SceneObject* object, double now) {
 }
 
 bool AutoPlayer::DismissAdMessage(double now) {
-    engine::SceneObject* ok = GetSceneObject().GetScene().Find(AD_INFO_OK_BUTTON_NAME);
-    if (ok == nullptr || !ok->IsActiveInHierarchy()) {
+    if (_adInfoOk == nullptr || !_adInfoOk->IsActiveInHierarchy()) {
         return false;
     }
-    TapObject(ok, now);
+    TapObject(_adInfoOk, now);
     return true;
 }
 
 bool AutoPlayer::DeclineOpenPanel(double now) {
-    engine::SceneObject* panel = GetSceneObject().GetScene().Find(RATE_US_PANEL);
-    if (panel == nullptr || !panel->IsActiveInHierarchy()) {
+    if (_rateUsPanel == nullptr || !_rateUsPanel->IsActiveInHierarchy()) {
         return false;
     }
     if (_lastTapTime >= 0.0 && now - _lastTapTime < RETRY_INTERVAL) {
         return true;
     }
-    engine::SceneObject* no = GetSceneObject().GetScene().Find(RATE_US_NO_BUTTON);
-    auto* rect = no != nullptr ? no->GetComponent<engine::RectTransform>() : nullptr;
+    auto* rect = _rateUsNo != nullptr ? _rateUsNo->GetComponent<engine::RectTransform>() : nullptr;
     auto* input = GetEngine().GetSystem<engine::Input>();
     if (rect == nullptr || input == nullptr) {
         return false;

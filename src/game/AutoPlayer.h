@@ -108,6 +108,10 @@ private:
     double _startTime = 0.0;
     double _lastDropTime = -1.0;
     double _lastTapTime = -1.0;
+    // Found once at Start: the scene builds them all, and a name search every frame walks the tree.
+    engine::SceneObject* _rateUsPanel = nullptr;
+    engine::SceneObject* _rateUsNo = nullptr;
+    engine::SceneObject* _adInfoOk = nullptr;
     float _lastBallCount = 0.0f;
     int _ballsDropped = 0;
     bool _reported = false;
