@@ -37,6 +37,7 @@
 #include "game/scenes/GameViewBuilder.h"
 #include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/scenes/MarketBuilder.h"
+#include "game/scenes/TutorialBuilder.h"
 #include "game/scenes/WorldBuilding.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
@@ -227,6 +228,8 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
     BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
+    // Last on the canvas, so that its overlays cover every view.
+    BuildTutorial(container, sceneCanvas, views, market, *world.camera);
 }
 
 std::function<void(engine::Scene&, engine::Container&)> MakeGameSceneBuilder(GameSceneSettings settings) {
