@@ -9,6 +9,9 @@ namespace game {
 
 void DragAndDropUIEntity::Awake() {
     if (_tapIconTransform == nullptr) {
+        _tapIconTransform = GetSceneObject().GetComponent<engine::RectTransform>();
+    }
+    if (_tapIconTransform == nullptr) {
         return;
     }
     const glm::vec2 icon = _tapIconTransform->GetAnchoredPosition();

@@ -22,7 +22,8 @@ public:
     static constexpr float PASS_TIME = 2.0f; // seconds per pass
     static constexpr int PATH_RESOLUTION = 10;
 
-    // Scene data: the icon that moves; its children are the waypoints.
+    // Scene data: the icon that moves, its children the waypoints; by default the element this
+    // component is on. Set before the component is created.
     void SetTapIconTransform(engine::RectTransform& icon) { _tapIconTransform = &icon; }
     [[nodiscard]] const std::vector<glm::vec3>& GetPathPoints() const { return _pathPoints; }
 

@@ -228,7 +228,7 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
     BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
-    // Last on the canvas, so that its overlays cover every view.
+    // Over the views, so that its overlays cover them.
     BuildTutorial(container, sceneCanvas, views, market, *world.camera);
 }
 

@@ -18,6 +18,7 @@
 #include "game/entities/Tutorial.h"
 #include "game/scenes/GameViewBuilder.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/HomeView.h"
 #include "game/views/MarketButtonController.h"
 #include "game/views/MassText.h"
 #include "game/views/TextMirror.h"
@@ -93,7 +94,7 @@ engine::SceneObject& MovingIcon(engine::SceneObject& parent, const std::string& 
     for (std::size_t i = 0; i < count; ++i) {
         Pinned(icon, name + "Waypoint" + std::to_string(i + 1), CENTRE, waypoints[i], {1.0f, 1.0f});
     }
-    icon.AddComponent<DragAndDropUIEntity>().SetTapIconTransform(*icon.GetComponent<engine::RectTransform>());
+    icon.AddComponent<DragAndDropUIEntity>();
     return icon;
 }
 
@@ -176,6 +177,9 @@ Tutorial& BuildTutorial(engine::Container& container, engine::SceneObject& scene
                         engine::Camera& camera) {
     const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
     auto& root = Stretched(sceneCanvas, "Tutorial");
+    if (views.homeView != nullptr) {
+        views.homeView->GetSceneObject().GetTransform().SetAsLastSibling();
+    }
     auto& tutorial = root.AddComponent<Tutorial>();
     container.Bind<Tutorial>().FromInstance(tutorial).AsCached();
     tutorial.cam = &camera;

@@ -1,6 +1,7 @@
 #pragma once
-// Builds the tutorial over the game scene's canvas (portrait, laid out for 540 x 960), as the
-// canvas's last child so that it covers every view:
+// Builds the tutorial over the game scene's canvas (portrait, laid out for 540 x 960), over every
+// view but the home view, which is moved above it so that the settings gear stays bright and usable
+// during a tutorial:
 //   "TapToDropTutorial"   a darkening overlay ("TapToDropOverlay", the CutOutMask) with a round hole
 //                         ("TapToDropHole") fitted around the block, a ring round the hole and the
 //                         moving tap icon ("TapIcon", with its three waypoints)
