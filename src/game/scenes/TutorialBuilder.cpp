@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/di/Container.h"
 #include "engine/i18n/Localization.h"
 #include "engine/scene/Scene.h"
@@ -47,13 +45,14 @@ constexpr float RING_WIDTH = 5.0f;
 constexpr glm::vec2 TAP_ICON_POSITION{14.0f, -44.0f};
 constexpr glm::vec2 TAP_ICON_SIZE{88.0f, 88.0f};
 constexpr glm::vec2 TAP_WAYPOINTS[] = {{34.0f, -26.0f}, {-34.0f, -26.0f}, {0.0f, 0.0f}};
-// The pointer of an upgrade step hangs above its card and bobs down at it.
-constexpr float POINTER_GAP = 58.0f;
+// The pointer of an upgrade step stands under its card (where the ball counter and the mass are,
+// hidden during these steps) and pokes up at it.
+constexpr float POINTER_GAP = -34.0f;
 constexpr glm::vec2 POINTER_SIZE{76.0f, 76.0f};
-constexpr glm::vec2 POINTER_WAYPOINTS[] = {{0.0f, 22.0f}, {0.0f, 0.0f}};
-constexpr float CARD_MARGIN = 10.0f;
+constexpr glm::vec2 POINTER_WAYPOINTS[] = {{0.0f, 20.0f}, {0.0f, 0.0f}};
+constexpr float CARD_MARGIN = 3.0f;
 constexpr float FRAME_WIDTH = 6.0f;
-constexpr float STEP_LINE_Y = 458.0f; // above the cards and their pointers
+constexpr float STEP_LINE_Y = 372.0f; // just above the cards
 
 // A rectangle laid out as `model` is, in a parent that covers the same area as the model's.
 engine::SceneObject& Over(engine::SceneObject& parent, std::string name, const engine::SceneObject& model,
@@ -100,8 +99,11 @@ engine::SceneObject& MovingIcon(engine::SceneObject& parent, const std::string& 
 
 engine::Text& StepLine(engine::SceneObject& root, const char* name, glm::vec2 anchor, glm::vec2 position,
                        std::string text) {
-    auto& object = Pinned(root, name, anchor, position, {500.0f, 64.0f});
-    auto& line = LineLabel(object, std::move(text), 38.0f, WHITE);
+    // On a dark pill of its own (drawn first, on the same object, so the step shows and hides
+    // them together), so that it reads over the overlay and the bright cards alike.
+    auto& object = Pinned(root, name, anchor, position, {470.0f, 66.0f});
+    Decor(object, engine::Sprite::MakeRounded(0.5f), PILL);
+    auto& line = LineLabel(object, std::move(text), 36.0f, WHITE);
     object.SetActive(false);
     return line;
 }
@@ -134,10 +136,8 @@ engine::SceneObject& UpgradeStep(engine::SceneObject& root, const char* name,
     auto& hole = Over(step, prefix + "Hole", card, CARD_MARGIN);
     MakeHole(hole, engine::Sprite::MakeRounded(0.18f));
     auto& pointerArea = Over(step, prefix + "PointerArea", card);
-    auto& pointer = MovingIcon(pointerArea, prefix + "Pointer", TOP, {0.0f, POINTER_GAP}, POINTER_SIZE,
-                               POINTER_WAYPOINTS, std::size(POINTER_WAYPOINTS));
-    // The finger points down at the card.
-    pointer.GetTransform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f)));
+    MovingIcon(pointerArea, prefix + "Pointer", BOTTOM, {0.0f, POINTER_GAP}, POINTER_SIZE, POINTER_WAYPOINTS,
+               std::size(POINTER_WAYPOINTS));
     step.SetActive(false);
     return step;
 }
