@@ -18,8 +18,8 @@
 #include "game/entities/Tutorial.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/views/GameView.h"
-#include "game/views/MassText.h"
 #include "game/views/MarketButtonController.h"
+#include "game/views/MassText.h"
 #include "utils/LayerNames.h"
 
 namespace projecttest {
