@@ -124,7 +124,7 @@ engine::SceneObject& TapToDropStep(engine::SceneObject& root, Tutorial& tutorial
     return step;
 }
 
-// The overlay with a hole over `card`, a frame round the hole and a pointer above it.
+// The overlay with a hole over `card`, a frame round the hole and a pointer under it.
 engine::SceneObject& UpgradeStep(engine::SceneObject& root, const char* name,
                                  const engine::SceneObject& card) {
     const std::string prefix = name;
