@@ -8,6 +8,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -62,6 +64,23 @@ protected:
             }
         }
         return std::nullopt;
+    }
+    // Puts a stand-in for the shop's button in the game scene, where the level flow's DisableShop
+    // and EnableShop show.
+    void AddShopButton() {
+        engine.RegisterScene("Game", [](engine::Scene& scene, engine::Container& container) {
+            game::BuildGameScene(scene, container);
+            auto& object = scene.CreateObject("ShopButtonStandIn");
+            container.Resolve<game::GameView>().shopButton = &object.AddComponent<engine::Button>();
+        });
+    }
+    bool ShopUsable() { return Scene().GetGameView().shopButton->IsInteractable(); }
+    // Presses the upgrade steps' buttons in turn, as the tutorial shows them.
+    void PressTheUpgradeSteps() {
+        for (engine::SceneObject* button :
+             {Tutorial().upgradeMassButton, Tutorial().speedButton, Tutorial().incomeButton}) {
+            TapCentreOf(button);
+        }
     }
     // The tutorial's upgrade buttons now shown, by object name.
     std::vector<std::string> ShownButtons() {
@@ -221,6 +240,29 @@ TEST_F(TutorialTest, TheUpgradeStepsTakeMassThenSpeedThenIncomeOneButtonAtATime)
     TapTheBlock();
     EXPECT_TRUE(Mediator().IsGameStarted());
     EXPECT_EQ(BallCount(), 1.0f);
+}
+
+TEST_F(TutorialTest, TheShopIsUnusableWhileATutorialRunsAndOnceThePlayStarts) {
+    AddShopButton();
+    LoadPlay(0);
+    EXPECT_FALSE(ShopUsable());
+    TapTheBlock();
+    Frames(30);
+    EXPECT_FALSE(ShopUsable());
+    TapTheBlock();
+    EXPECT_TRUE(ShopUsable()) << "the ended tutorial gives the shop back";
+
+    LoadPlay(1);
+    EXPECT_FALSE(ShopUsable());
+    PressTheUpgradeSteps();
+    ASSERT_FALSE(Mediator().IsUsingTutorial());
+    EXPECT_TRUE(ShopUsable());
+    TapTheBlock();
+    ASSERT_TRUE(Mediator().IsGameStarted());
+    EXPECT_FALSE(ShopUsable()) << "play has started";
+
+    LoadPlay(2);
+    EXPECT_TRUE(ShopUsable());
 }
 
 TEST_F(TutorialTest, AnUpgradeTooDearForTheCoinsStillMovesTheTutorialOn) {
