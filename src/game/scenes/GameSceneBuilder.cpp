@@ -29,6 +29,11 @@
 #include "game/entities/Setting.h"
 #include "game/entities/SkinCatalogue.h"
 #include "game/entities/TouchInput.h"
+#include "game/entities/ExtraBallInGameController.h"
+#include "game/entities/FeverController.h"
+#include "game/entities/shop/ShopController.h"
+#include "game/entities/shop/ShopLists.h"
+#include "game/managers/AdManager.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/scenes/AdObjectsBuilder.h"
@@ -37,6 +42,7 @@
 #include "game/scenes/GameViewBuilder.h"
 #include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/scenes/MarketBuilder.h"
+#include "game/scenes/ShopBuilder.h"
 #include "game/scenes/WorldBuilding.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
@@ -137,6 +143,24 @@ template <class T> T& AddBound(engine::Scene& scene, engine::Container& containe
     return component;
 }
 
+// The shop over the views, its showroom and camera, checked against the ball catalogue.
+void WireShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& sceneCanvas,
+              GameManager& gameManager, AdManager& adManager, const GamePlayWorld& world,
+              const BoosterObjects& boosters, GameView& gameView) {
+    const ShopLists lists = ShopLists::Load(scene.GetEngine().GetResources(),
+                                            gameManager.fallObjectSkinController->GetFallObjectDataList());
+    ShopWiring wiring{&gameManager, &adManager, world.startCamera->GetComponent<engine::VirtualCamera>(), {}};
+    for (ShopBooster booster : lists.boosters) {
+        wiring.boosters.push_back(booster == ShopBooster::ExtraBall ? static_cast<BoosterController*>(boosters.extraBall)
+                                                                   : boosters.fever);
+    }
+    const ShopObjects shop = BuildShop(scene, container, sceneCanvas, lists, wiring);
+    container.Bind<ShopController>().FromInstance(*shop.shopController).AsCached();
+    gameManager.showroomEntity = shop.showroom;
+    gameManager.cameraEntity = shop.cameraEntity;
+    gameView.shopController = shop.shopController;
+}
+
 LevelTable ReadLevelTable(engine::Engine& engine, const GameSceneSettings& settings) {
     if (settings.levelTable) {
         return *settings.levelTable;
@@ -214,7 +238,8 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
 
     auto& state = AddBound<FallObjectInitialState>(scene, container, "FallObjectInitialState");
     AddBound<RemoteConfigManager>(scene, container, "RemoteConfigManager");
-    market.SetAdManager(&AddAdObjects(scene, container));
+    AdManager& adManager = AddAdObjects(scene, container);
+    market.SetAdManager(&adManager);
     const GamePlayObjects objects = AddGamePlayObjects(scene, world, setting);
     BindGamePlayObjects(container, objects);
     // The market owns the taps beside its buttons: it is the one that starts play.
@@ -226,7 +251,8 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallObjectSkinController = objects.fallObjectSkinController;
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
-    BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
+    const BoosterObjects boosters = BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
+    WireShop(scene, container, sceneCanvas, gameManager, adManager, world, boosters, *views.gameView);
 }
 
 std::function<void(engine::Scene&, engine::Container&)> MakeGameSceneBuilder(GameSceneSettings settings) {

@@ -48,8 +48,8 @@ struct GamePopupPaths {
     static constexpr const char* LEVEL_FAILED = "LevelFailedPopupView";
 };
 
-// Throws std::runtime_error naming the file of a level table, ball catalogue or skin list it cannot
-// read.
+// Throws std::runtime_error naming the file of a level table, ball catalogue, skin list or shop
+// list it cannot read.
 void BuildGameScene(engine::Scene& scene, engine::Container& container,
                     const GameSceneSettings& settings = {});
 [[nodiscard]] std::function<void(engine::Scene&, engine::Container&)>

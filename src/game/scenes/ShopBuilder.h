@@ -1,0 +1,53 @@
+#pragma once
+// Builds the ball shop of the game scene (portrait, laid out for 540 x 960):
+//   "Shop"              the shop controller's object on the scene canvas, over the other views
+//   "ShopButton"        top left under the settings gear: opens the shop
+//   "ShopPanel"         hidden at first; over the whole screen, so that no tap reaches the game
+//                       while it is open: the title at the top, "ShopCloseButton" top left, and the
+//                       sheet at the bottom with the tab headers "CommonTabButton",
+//                       "UniqueTabButton" and "LegendaryTabButton", each tab's page of cards
+//                       ("ProductCard<id>", the video button "ProductCard<id>AdButton") and the
+//                       common tab's "UnlockButton" with its price "UnlockPriceText"
+//   "Showroom"          in the world, away from the level: a pedestal with the turntable the
+//                       chosen ball turns on, and "ShopCamera", the virtual camera that looks at it
+// The card templates are registered once under "Shop/CommonProductCard",
+// "Shop/UniqueProductCard" and "Shop/LegendaryProductCard".
+
+#include <vector>
+
+namespace engine {
+class Container;
+class Scene;
+class SceneObject;
+class VirtualCamera;
+} // namespace engine
+
+namespace game {
+
+class AdManager;
+class BoosterController;
+class CameraEntity;
+class GameManager;
+class ShopController;
+class ShowroomEntity;
+struct ShopLists;
+
+struct ShopObjects {
+    ShopController* shopController = nullptr;
+    ShowroomEntity* showroom = nullptr;
+    CameraEntity* cameraEntity = nullptr;
+};
+
+struct ShopWiring {
+    GameManager* gameManager = nullptr;
+    AdManager* adManager = nullptr;
+    engine::VirtualCamera* mainCamera = nullptr; // the camera the level is played under
+    std::vector<BoosterController*> boosters;    // hidden while the shop is open
+};
+
+// Puts the shop on `sceneCanvas` (above what is there) and its showroom and camera into `scene`,
+// filled with `lists`. Texts come from the project's term tables when bound.
+ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& sceneCanvas,
+                      const ShopLists& lists, const ShopWiring& wiring);
+
+} // namespace game
