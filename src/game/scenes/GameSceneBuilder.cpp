@@ -25,12 +25,12 @@
 #include "game/GameSceneInstaller.h"
 #include "game/LevelLoaderSystemInstaller.h"
 #include "game/entities/BallCatalogue.h"
+#include "game/entities/ExtraBallInGameController.h"
 #include "game/entities/FallObjectSkinController.h"
+#include "game/entities/FeverController.h"
 #include "game/entities/Setting.h"
 #include "game/entities/SkinCatalogue.h"
 #include "game/entities/TouchInput.h"
-#include "game/entities/ExtraBallInGameController.h"
-#include "game/entities/FeverController.h"
 #include "game/entities/shop/ShopController.h"
 #include "game/entities/shop/ShopLists.h"
 #include "game/managers/AdManager.h"
@@ -151,8 +151,9 @@ void WireShop(engine::Scene& scene, engine::Container& container, engine::SceneO
                                             gameManager.fallObjectSkinController->GetFallObjectDataList());
     ShopWiring wiring{&gameManager, &adManager, world.startCamera->GetComponent<engine::VirtualCamera>(), {}};
     for (ShopBooster booster : lists.boosters) {
-        wiring.boosters.push_back(booster == ShopBooster::ExtraBall ? static_cast<BoosterController*>(boosters.extraBall)
-                                                                   : boosters.fever);
+        wiring.boosters.push_back(booster == ShopBooster::ExtraBall
+                                      ? static_cast<BoosterController*>(boosters.extraBall)
+                                      : boosters.fever);
     }
     const ShopObjects shop = BuildShop(scene, container, sceneCanvas, lists, wiring);
     container.Bind<ShopController>().FromInstance(*shop.shopController).AsCached();

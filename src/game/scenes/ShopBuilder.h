@@ -6,7 +6,8 @@
 //                       while it is open: the title at the top, "ShopCloseButton" top left, and the
 //                       sheet at the bottom with the tab headers "CommonTabButton",
 //                       "UniqueTabButton" and "LegendaryTabButton", each tab's page of cards
-//                       ("ProductCard<id>", the video button "ProductCard<id>AdButton") and the
+//                       (the card's button "ProductCard<id>", its video button
+//                       "ProductCard<id>AdButton", the card "ProductCard<id>Slot") and the
 //                       common tab's "UnlockButton" with its price "UnlockPriceText"
 //   "Showroom"          in the world, away from the level: a pedestal with the turntable the
 //                       chosen ball turns on, and "ShopCamera", the virtual camera that looks at it

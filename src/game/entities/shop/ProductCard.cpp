@@ -79,11 +79,15 @@ void UniqueProductCard::SetData(const UniqueFallObjectShopData& entry) {
     }
     ShowPicture(entry.sprite, entry.iconColour);
     SetActive(lockImage, false);
+    // The card's template shows the video button, so that a ball not owned can be unlocked with
+    // one; once its video is counted there is nothing left to watch for.
     if (entry.NumberOfAdsWatched <= 0) {
         if (_log != nullptr) {
             _log->Write(std::to_string(entry.NumberOfAdsWatched));
         }
         SetActive(adButton, true);
+    } else {
+        SetActive(adButton, false);
     }
 }
 

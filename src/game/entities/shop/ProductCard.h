@@ -70,8 +70,9 @@ public:
 
     void Inject(engine::Injector& in) override;
     void SetTab(UniqueTab& tab) { _uniqueTab = &tab; }
-    // A ball not owned is a black silhouette behind its lock; an owned one shows in colour without
-    // the lock, and with its video button while no video is counted for it.
+    // A ball not owned is a black silhouette behind its lock (and the template's video button); an
+    // owned one shows in colour without the lock, with its video button only while no video is
+    // counted for it.
     void SetData(const UniqueFallObjectShopData& entry);
     void OnClickTheButton() override;
     void OnClickTheWatchAdButton();

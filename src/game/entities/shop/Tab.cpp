@@ -15,11 +15,15 @@ namespace game {
 
 namespace {
 
-// Cards are named after their ball ("ProductCard2", its video button "ProductCard2AdButton"), so
-// tools and the command line can press them.
+// A card's button is named after its ball ("ProductCard2", its video button
+// "ProductCard2AdButton", the card's own object "ProductCard2Slot"), so that tools and the command
+// line can press them.
 void NameCard(ProductCard& card, engine::SceneObject* videoButton) {
     const std::string name = "ProductCard" + std::to_string(card.GetProductId());
-    card.GetSceneObject().SetName(name);
+    card.GetSceneObject().SetName(name + "Slot");
+    if (auto* button = card.GetSceneObject().GetComponentInChildren<engine::Button>(true)) {
+        button->GetSceneObject().SetName(name);
+    }
     if (videoButton != nullptr) {
         videoButton->SetName(name + "AdButton");
     }
