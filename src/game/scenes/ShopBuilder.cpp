@@ -287,7 +287,7 @@ ShowroomEntity& BuildShowroom(engine::Scene& scene, engine::VirtualCamera*& shop
     auto& showroom = scene.CreateObject("Showroom");
     showroom.GetTransform().SetPosition(SHOWROOM_POSITION);
     auto stone = std::make_shared<engine::Material>("Showroom pedestal", engine::MaterialShader::Lit,
-                                                    glm::vec4{0.93f, 0.90f, 0.86f, 1.0f});
+                                                    glm::vec4{0.80f, 0.78f, 0.88f, 1.0f});
     auto trim = std::make_shared<engine::Material>("Showroom trim", engine::MaterialShader::Lit,
                                                    glm::vec4{0.98f, 0.76f, 0.22f, 1.0f});
     auto& base = Renderable(scene, "PedestalBase", engine::meshes::MakeCylinder(0.5f, 1.0f, 48), {trim},
