@@ -47,6 +47,7 @@
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
 #include "game/views/MarketButtonController.h"
+#include "game/views/RateUsView.h"
 #include "utils/SerializableDictionaryJson.h"
 #include "utils/TagNames.h"
 
@@ -144,9 +145,9 @@ template <class T> T& AddBound(engine::Scene& scene, engine::Container& containe
 }
 
 // The shop over the views, its showroom and camera, checked against the ball catalogue.
-void WireShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& sceneCanvas,
-              GameManager& gameManager, AdManager& adManager, const GamePlayWorld& world,
-              const BoosterObjects& boosters, GameView& gameView) {
+void WireShop(engine::Scene& scene, engine::Container& container, GameManager& gameManager,
+              AdManager& adManager, const GamePlayWorld& world, const BoosterObjects& boosters,
+              GameView& gameView) {
     const ShopLists lists = ShopLists::Load(scene.GetEngine().GetResources(),
                                             gameManager.fallObjectSkinController->GetFallObjectDataList());
     ShopWiring wiring{&gameManager, &adManager, world.startCamera->GetComponent<engine::VirtualCamera>(), {}};
@@ -155,7 +156,9 @@ void WireShop(engine::Scene& scene, engine::Container& container, engine::SceneO
                                       ? static_cast<BoosterController*>(boosters.extraBall)
                                       : boosters.fever);
     }
-    const ShopObjects shop = BuildShop(scene, container, sceneCanvas, lists, wiring);
+    // In the game view, under its rate-us panel.
+    engine::SceneObject* rateUs = gameView.rateUs != nullptr ? &gameView.rateUs->GetSceneObject() : nullptr;
+    const ShopObjects shop = BuildShop(scene, container, gameView.GetSceneObject(), rateUs, lists, wiring);
     container.Bind<ShopController>().FromInstance(*shop.shopController).AsCached();
     gameManager.showroomEntity = shop.showroom;
     gameManager.cameraEntity = shop.cameraEntity;
@@ -253,7 +256,7 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
     const BoosterObjects boosters = BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
-    WireShop(scene, container, sceneCanvas, gameManager, adManager, world, boosters, *views.gameView);
+    WireShop(scene, container, gameManager, adManager, world, boosters, *views.gameView);
 }
 
 std::function<void(engine::Scene&, engine::Container&)> MakeGameSceneBuilder(GameSceneSettings settings) {

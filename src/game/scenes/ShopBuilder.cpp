@@ -69,14 +69,14 @@ constexpr const char* COMMON_CARD_PATH = "Shop/CommonProductCard";
 constexpr const char* UNIQUE_CARD_PATH = "Shop/UniqueProductCard";
 constexpr const char* LEGENDARY_CARD_PATH = "Shop/LegendaryProductCard";
 
-// The showroom stands behind the start camera, facing the level, with the shop camera before it;
-// the sun lights the side of the ball the camera sees.
-const glm::vec3 SHOWROOM_POSITION{0.0f, 0.0f, -40.0f};
+// The showroom stands to the left of the level with the shop camera looking away from it, so that
+// only floor and sky are behind the ball; the sun lights the side of the ball the camera sees.
+const glm::vec3 SHOWROOM_POSITION{-40.0f, 0.0f, 0.0f};
 constexpr float PEDESTAL_HEIGHT = 0.5f;
 constexpr float TURNTABLE_HEIGHT = 1.05f; // above the floor, the ball's centre at the bottom of the bob
 const glm::vec3 SHOP_LOOK{0.0f, -0.55f,
                           0.0f}; // from the showroom: below the ball, so it shows above the sheet
-const glm::vec3 SHOP_CAMERA_OFFSET{0.0f, 2.2f, -5.6f};
+const glm::vec3 SHOP_CAMERA_OFFSET{5.6f, 2.2f, 0.0f};
 
 // -- cards ------------------------------------------------------------------------------------
 
@@ -233,11 +233,13 @@ void BuildPanel(engine::SceneObject& shopObject, ShopController& shop, engine::R
     panel.AddComponent<engine::Image>().SetColor(INVISIBLE);
     shop.shopPanel = &panel;
 
-    auto& title = Pinned(panel, "ShopTitle", TOP_LEFT, {186.0f, -46.0f}, {176.0f, 60.0f});
+    auto& title = Pinned(panel, "ShopTitle", TOP_LEFT, {184.0f, -46.0f}, {176.0f, 60.0f});
     Decor(title, engine::Sprite::MakeRounded(0.5f), PILL);
     LineLabel(Stretched(title, "ShopTitleText"), translate("shop_title"), 32.0f, WHITE);
 
-    auto& close = Pinned(panel, "ShopCloseButton", TOP_LEFT, {46.0f, -46.0f}, {66.0f, 66.0f});
+    // Over the sheet's top right corner, clear of the settings gear and the coins.
+    auto& close =
+        Pinned(panel, "ShopCloseButton", BOTTOM_RIGHT, {-44.0f, SHEET_HEIGHT + 44.0f}, {62.0f, 62.0f});
     auto& closeDisc = close.AddComponent<engine::Image>();
     closeDisc.sprite = engine::Sprite::Make(engine::SpriteShape::Circle);
     closeDisc.SetColor(CLOSE_RED);
@@ -321,13 +323,16 @@ ShowroomEntity& BuildShowroom(engine::Scene& scene, engine::VirtualCamera*& shop
 
 } // namespace
 
-ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& sceneCanvas,
-                      const ShopLists& lists, const ShopWiring& wiring) {
+ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& parent,
+                      engine::SceneObject* drawnBefore, const ShopLists& lists, const ShopWiring& wiring) {
     engine::Engine& engine = scene.GetEngine();
     const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
     RegisterCardTemplates(engine.GetResources(), translate);
 
-    auto& shopObject = Stretched(sceneCanvas, "Shop");
+    auto& shopObject = Stretched(parent, "Shop");
+    if (drawnBefore != nullptr) {
+        shopObject.GetTransform().SetSiblingIndex(drawnBefore->GetTransform().GetSiblingIndex());
+    }
     // The shop's own object takes no presses: only its button and its open panel do.
     auto& shop = shopObject.AddComponent<ShopController>();
     shop.gameManager = wiring.gameManager;

@@ -1,9 +1,11 @@
 #pragma once
 // Builds the ball shop of the game scene (portrait, laid out for 540 x 960):
-//   "Shop"              the shop controller's object on the scene canvas, over the other views
+//   "Shop"              the shop controller's object in the game view, over the level's panels
+//                       and under the panels that ask the player something (rate us)
 //   "ShopButton"        top left under the settings gear: opens the shop
 //   "ShopPanel"         hidden at first; over the whole screen, so that no tap reaches the game
-//                       while it is open: the title at the top, "ShopCloseButton" top left, and the
+//                       while it is open: the title at the top (the settings gear and the coins
+//                       stay), "ShopCloseButton" over the sheet's top right corner, and the
 //                       sheet at the bottom with the tab headers "CommonTabButton",
 //                       "UniqueTabButton" and "LegendaryTabButton", each tab's page of cards
 //                       (the card's button "ProductCard<id>", its video button
@@ -46,9 +48,10 @@ struct ShopWiring {
     std::vector<BoosterController*> boosters;    // hidden while the shop is open
 };
 
-// Puts the shop on `sceneCanvas` (above what is there) and its showroom and camera into `scene`,
-// filled with `lists`. Texts come from the project's term tables when bound.
-ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& sceneCanvas,
-                      const ShopLists& lists, const ShopWiring& wiring);
+// Puts the shop under `parent`, drawn just before `drawnBefore` (a child of `parent`; last when
+// null), and its showroom and camera into `scene`, filled with `lists`. Texts come from the
+// project's term tables when bound.
+ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& parent,
+                      engine::SceneObject* drawnBefore, const ShopLists& lists, const ShopWiring& wiring);
 
 } // namespace game
