@@ -121,8 +121,8 @@ TEST(ProgramWindow, TheShopButtonOpensTheShopOverTheShowroomBall) {
             pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
         return glm::ivec3(p[0], p[1], p[2]);
     };
-    const glm::ivec3 close = at(20, 46);
-    EXPECT_GT(close.r, close.g + 80) << "the red close button top left";
+    const glm::ivec3 close = at(474, 356);
+    EXPECT_GT(close.r, close.g + 80) << "the red close button over the sheet's corner";
     const glm::ivec3 sheet = at(270, 760);
     EXPECT_LT(sheet.r + sheet.g + sheet.b, 200) << "the dark sheet at the bottom";
     EXPECT_GT(sheet.b, sheet.r);
