@@ -199,6 +199,42 @@ INSTANTIATE_TEST_SUITE_P(Results, UniqueVideoTest,
                                            VideoCase{engine::AdPolicy::Skip, false}),
                          [](const auto& info) { return info.param.unlocked ? "Finished" : "Skipped"; });
 
+TEST_F(ShopControllerTest, ASkinCompletedButDeclinedIsOwnedYetWaitsForItsVideoBeforeUse) {
+    Start(0, engine::AdPolicy::Finish);
+    // What completing Mace's skin and declining the claim leaves: owned, no video counted.
+    game::FallObjectInitialState& state = Scene().GetFallObjectInitialState();
+    state.hasProductSaveDataList.push_back(game::HasProductSaveData{MACE});
+    game::FallObjectInitialStateSaver(Store()).SaveFallObjectInitialState(state);
+    LoadGame();
+    WaitForVideo();
+    OpenShop();
+    Press("UniqueTabButton");
+    EXPECT_FALSE(Locked(MACE));
+    EXPECT_EQ(CardOf(MACE).productImage->GetColor(), Ball(MACE).iconColour); // in colour
+    EXPECT_TRUE(Shown(Card(MACE) + "AdButton"));
+    Press(Card(MACE));
+    EXPECT_EQ(BallInUse(), STONE);
+    EXPECT_EQ(Object("Turntable").GetTransform().GetChild(0).GetSceneObject().GetName(), "Model Mace");
+
+    Press(Card(MACE) + "AdButton");
+    Frames(2);
+    EXPECT_EQ(BallInUse(), MACE);
+    EXPECT_EQ(StoredVideos(MACE), 1);
+    EXPECT_FALSE(Shown(Card(MACE) + "AdButton"));
+    // The video's start and completion reach the analytics log with the stored level.
+    std::vector<std::string> claims;
+    std::ifstream in(engine::EventLog::PathIn(dir.Path()));
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line);
+        const std::string name = event.value("name", "");
+        if (name.rfind("rewarded_claim_ball_store", 0) == 0) {
+            claims.push_back(name + "@" + std::to_string(event.value("level", -1)));
+        }
+    }
+    EXPECT_EQ(claims, (std::vector<std::string>{"rewarded_claim_ball_store_start@2",
+                                                "rewarded_claim_ball_store_completed@2"}));
+}
+
 TEST_F(ShopControllerTest, ALegendaryBallTakesItsCountOfFinishedVideosKeptAcrossRestarts) {
     Start(0, engine::AdPolicy::Finish);
     auto watchOne = [this] {
