@@ -25,14 +25,10 @@
 #include "game/GameSceneInstaller.h"
 #include "game/LevelLoaderSystemInstaller.h"
 #include "game/entities/BallCatalogue.h"
-#include "game/entities/ExtraBallInGameController.h"
 #include "game/entities/FallObjectSkinController.h"
-#include "game/entities/FeverController.h"
 #include "game/entities/Setting.h"
 #include "game/entities/SkinCatalogue.h"
 #include "game/entities/TouchInput.h"
-#include "game/entities/shop/ShopController.h"
-#include "game/entities/shop/ShopLists.h"
 #include "game/managers/AdManager.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
@@ -47,7 +43,6 @@
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
 #include "game/views/MarketButtonController.h"
-#include "game/views/RateUsView.h"
 #include "utils/SerializableDictionaryJson.h"
 #include "utils/TagNames.h"
 
@@ -144,27 +139,6 @@ template <class T> T& AddBound(engine::Scene& scene, engine::Container& containe
     return component;
 }
 
-// The shop over the views, its showroom and camera, checked against the ball catalogue.
-void WireShop(engine::Scene& scene, engine::Container& container, GameManager& gameManager,
-              AdManager& adManager, const GamePlayWorld& world, const BoosterObjects& boosters,
-              GameView& gameView) {
-    const ShopLists lists = ShopLists::Load(scene.GetEngine().GetResources(),
-                                            gameManager.fallObjectSkinController->GetFallObjectDataList());
-    ShopWiring wiring{&gameManager, &adManager, world.startCamera->GetComponent<engine::VirtualCamera>(), {}};
-    for (ShopBooster booster : lists.boosters) {
-        wiring.boosters.push_back(booster == ShopBooster::ExtraBall
-                                      ? static_cast<BoosterController*>(boosters.extraBall)
-                                      : boosters.fever);
-    }
-    // In the game view, under its rate-us panel.
-    engine::SceneObject* rateUs = gameView.rateUs != nullptr ? &gameView.rateUs->GetSceneObject() : nullptr;
-    const ShopObjects shop = BuildShop(scene, container, gameView.GetSceneObject(), rateUs, lists, wiring);
-    container.Bind<ShopController>().FromInstance(*shop.shopController).AsCached();
-    gameManager.showroomEntity = shop.showroom;
-    gameManager.cameraEntity = shop.cameraEntity;
-    gameView.shopController = shop.shopController;
-}
-
 LevelTable ReadLevelTable(engine::Engine& engine, const GameSceneSettings& settings) {
     if (settings.levelTable) {
         return *settings.levelTable;
@@ -256,7 +230,7 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
     const BoosterObjects boosters = BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
-    WireShop(scene, container, gameManager, adManager, world, boosters, *views.gameView);
+    BuildGameShop(scene, container, gameManager, adManager, *world.startCamera, boosters, *views.gameView);
 }
 
 std::function<void(engine::Scene&, engine::Container&)> MakeGameSceneBuilder(GameSceneSettings settings) {

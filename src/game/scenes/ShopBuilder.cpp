@@ -15,14 +15,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager.h"
 #include "game/entities/CameraEntity.h"
+#include "game/entities/ExtraBallInGameController.h"
+#include "game/entities/FallObjectSkinController.h"
+#include "game/entities/FeverController.h"
 #include "game/entities/shop/ProductCard.h"
 #include "game/entities/shop/ShopController.h"
 #include "game/entities/shop/ShopLists.h"
 #include "game/entities/shop/ShowroomEntity.h"
 #include "game/entities/shop/Tab.h"
+#include "game/scenes/BoosterViewBuilder.h"
 #include "game/scenes/UiBuilding.h"
 #include "game/scenes/WorldBuilding.h"
+#include "game/views/GameView.h"
+#include "game/views/RateUsView.h"
 
 namespace game {
 
@@ -353,6 +360,25 @@ ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine
     out.cameraEntity->cameras = {{CameraEntity::CameraType::MainCamera, wiring.mainCamera},
                                  {CameraEntity::CameraType::ShopCamera, shopCamera}};
     return out;
+}
+
+void BuildGameShop(engine::Scene& scene, engine::Container& container, GameManager& gameManager,
+                   AdManager& adManager, engine::SceneObject& startCamera, const BoosterObjects& boosters,
+                   GameView& gameView) {
+    const ShopLists lists = ShopLists::Load(scene.GetEngine().GetResources(),
+                                            gameManager.fallObjectSkinController->GetFallObjectDataList());
+    ShopWiring wiring{&gameManager, &adManager, startCamera.GetComponent<engine::VirtualCamera>(), {}};
+    for (ShopBooster booster : lists.boosters) {
+        wiring.boosters.push_back(booster == ShopBooster::ExtraBall
+                                      ? static_cast<BoosterController*>(boosters.extraBall)
+                                      : boosters.fever);
+    }
+    engine::SceneObject* rateUs = gameView.rateUs != nullptr ? &gameView.rateUs->GetSceneObject() : nullptr;
+    const ShopObjects shop = BuildShop(scene, container, gameView.GetSceneObject(), rateUs, lists, wiring);
+    container.Bind<ShopController>().FromInstance(*shop.shopController).AsCached();
+    gameManager.showroomEntity = shop.showroom;
+    gameManager.cameraEntity = shop.cameraEntity;
+    gameView.shopController = shop.shopController;
 }
 
 } // namespace game

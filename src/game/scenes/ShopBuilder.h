@@ -31,6 +31,8 @@ class AdManager;
 class BoosterController;
 class CameraEntity;
 class GameManager;
+class GameView;
+struct BoosterObjects;
 class ShopController;
 class ShowroomEntity;
 struct ShopLists;
@@ -53,5 +55,13 @@ struct ShopWiring {
 // project's term tables when bound.
 ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& parent,
                       engine::SceneObject* drawnBefore, const ShopLists& lists, const ShopWiring& wiring);
+
+// The game scene's shop: reads the shop lists (checked against the game manager's catalogue; throws
+// std::runtime_error naming the file and entry), builds the shop in `gameView` under its rate-us
+// panel with `startCamera`'s object as the main camera, binds the shop controller in `container`
+// and gives the game manager and the game view their shop parts.
+void BuildGameShop(engine::Scene& scene, engine::Container& container, GameManager& gameManager,
+                   AdManager& adManager, engine::SceneObject& startCamera, const BoosterObjects& boosters,
+                   GameView& gameView);
 
 } // namespace game

@@ -85,6 +85,10 @@ void ShopController::Inject(engine::Injector& in) {
 }
 
 void ShopController::Start() {
+    if (gameManager == nullptr || commonTab == nullptr || uniqueTab == nullptr || legendaryTab == nullptr) {
+        throw std::logic_error("ShopController on '" + GetSceneObject().GetName() +
+                               "': the game manager and the three tabs must be set");
+    }
     FillFallObjectShopDataLists();
     ListProducts();
 }
