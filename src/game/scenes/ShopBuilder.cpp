@@ -26,6 +26,7 @@
 #include "game/entities/shop/ShowroomEntity.h"
 #include "game/entities/shop/Tab.h"
 #include "game/scenes/BoosterViewBuilder.h"
+#include "game/scenes/ProductCardBuilder.h"
 #include "game/scenes/UiBuilding.h"
 #include "game/scenes/WorldBuilding.h"
 #include "game/views/GameView.h"
@@ -42,14 +43,8 @@ constexpr glm::vec4 SHEET{0.11f, 0.13f, 0.21f, 0.97f};
 constexpr glm::vec4 SHEET_EDGE{0.30f, 0.36f, 0.55f, 1.0f};
 constexpr glm::vec4 TAB_IDLE{0.20f, 0.23f, 0.34f, 1.0f};
 constexpr glm::vec4 TAB_TEXT{0.84f, 0.87f, 0.95f, 1.0f};
-constexpr glm::vec4 CARD{0.93f, 0.94f, 0.97f, 1.0f};
-constexpr glm::vec4 CARD_DISC{0.80f, 0.83f, 0.90f, 1.0f};
 constexpr glm::vec4 FRAME_GOLD{1.0f, 0.80f, 0.18f, 1.0f};
 constexpr glm::vec4 TAB_SELECTED{0.98f, 0.56f, 0.14f, 1.0f};
-constexpr glm::vec4 LOCK_SHADE{0.08f, 0.09f, 0.14f, 0.45f};
-constexpr glm::vec4 LOCK{0.97f, 0.97f, 1.0f, 1.0f};
-constexpr glm::vec4 VIDEO_STRIP{0.98f, 0.56f, 0.15f, 1.0f};
-constexpr glm::vec4 VIDEO_RED{0.91f, 0.25f, 0.30f, 1.0f};
 constexpr glm::vec4 BUY_GREEN{0.30f, 0.76f, 0.36f, 1.0f};
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.82f, 0.22f, 1.0f};
 constexpr glm::vec4 CLOSE_RED{0.90f, 0.32f, 0.30f, 1.0f};
@@ -61,7 +56,6 @@ constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
 constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 BOTTOM_RIGHT{1.0f, 0.0f};
-constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 
 constexpr float SHEET_HEIGHT = 560.0f;
 constexpr float BANNER_HEIGHT = 40.0f; // the ad banner along the screen's bottom
@@ -69,121 +63,16 @@ constexpr float HEADER_Y = -44.0f;     // tab headers, from the sheet's top
 constexpr glm::vec2 HEADER_SIZE{156.0f, 54.0f};
 constexpr float HEADER_SPACING = 164.0f;
 constexpr float CONTENT_TOP = 90.0f; // cards start this far under the sheet's top
-constexpr glm::vec2 CARD_SIZE{146.0f, 146.0f};
 constexpr glm::vec2 CARD_GAP{16.0f, 16.0f};
-
-constexpr const char* COMMON_CARD_PATH = "Shop/CommonProductCard";
-constexpr const char* UNIQUE_CARD_PATH = "Shop/UniqueProductCard";
-constexpr const char* LEGENDARY_CARD_PATH = "Shop/LegendaryProductCard";
 
 // The showroom stands to the left of the level with the shop camera looking away from it, so that
 // only floor and sky are behind the ball; the sun lights the side of the ball the camera sees.
 const glm::vec3 SHOWROOM_POSITION{-40.0f, 0.0f, 0.0f};
 constexpr float PEDESTAL_HEIGHT = 0.5f;
 constexpr float TURNTABLE_HEIGHT = 1.05f; // above the floor, the ball's centre at the bottom of the bob
-const glm::vec3 SHOP_LOOK{0.0f, -0.55f,
-                          0.0f}; // from the showroom: below the ball, so it shows above the sheet
+// From the showroom: below the ball, so that the ball shows above the sheet.
+const glm::vec3 SHOP_LOOK{0.0f, -0.55f, 0.0f};
 const glm::vec3 SHOP_CAMERA_OFFSET{5.6f, 2.2f, 0.0f};
-
-// -- cards ------------------------------------------------------------------------------------
-
-struct CardParts {
-    engine::Image* picture = nullptr;
-    engine::SceneObject* lock = nullptr;
-    engine::SceneObject* frame = nullptr;
-    engine::Button* button = nullptr;
-};
-
-// What every card has: the gold frame behind it (shown when selected), the card, the ball's
-// picture on a disc and the lock over it. The card's button is on the root.
-CardParts CardBase(engine::SceneObject& root) {
-    root.AddComponent<engine::RectTransform>().SetPinned(TOP, {0.0f, 0.0f}, CARD_SIZE);
-    CardParts parts;
-    auto& frame = Stretched(root, "SelectedFrame", {-6.0f, -6.0f}, {6.0f, 6.0f});
-    Decor(frame, engine::Sprite::MakeRounded(0.2f), FRAME_GOLD);
-    frame.SetActive(false);
-    parts.frame = &frame;
-    auto& card = Stretched(root, "CardBackground");
-    card.AddComponent<engine::Image>().sprite = engine::Sprite::MakeRounded(0.18f);
-    card.GetComponent<engine::Image>()->SetColor(CARD);
-    parts.button = &card.AddComponent<engine::Button>();
-    auto& disc = Pinned(root, "IconDisc", TOP, {0.0f, -58.0f}, {96.0f, 96.0f});
-    FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), CARD_DISC);
-    parts.picture = &FittedDecor(Stretched(disc, "ProductImage", {10.0f, 10.0f}, {-10.0f, -10.0f}),
-                                 engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
-    auto& lock = Stretched(root, "Lock");
-    Decor(lock, engine::Sprite::MakeRounded(0.18f), LOCK_SHADE);
-    FittedDecor(Pinned(lock, "LockIcon", TOP, {0.0f, -58.0f}, {46.0f, 46.0f}),
-                engine::Sprite::Make(engine::SpriteShape::Lock), LOCK);
-    parts.lock = &lock;
-    return parts;
-}
-
-// The orange video strip along the card's bottom; its label is the caller's.
-engine::SceneObject& VideoStrip(engine::SceneObject& root, engine::Button*& button) {
-    auto& strip = Pinned(root, "AdButton", BOTTOM, {0.0f, 24.0f}, {CARD_SIZE.x - 20.0f, 36.0f});
-    button = &RoundedButton(strip, VIDEO_STRIP, 0.5f);
-    FittedDecor(Pinned(strip, "AdIcon", {0.0f, 0.5f}, {22.0f, 0.0f}, {24.0f, 24.0f}),
-                engine::Sprite::Make(engine::SpriteShape::PlayVideo), VIDEO_RED);
-    return strip;
-}
-
-void BuildCommonCard(engine::SceneObject& root) {
-    const CardParts parts = CardBase(root);
-    // The price tag belongs to the lock: an owned ball shows neither.
-    auto& tag = Pinned(*parts.lock, "PriceTag", BOTTOM, {0.0f, 24.0f}, {CARD_SIZE.x - 20.0f, 36.0f});
-    Decor(tag, engine::Sprite::MakeRounded(0.5f), BUY_GREEN);
-    FittedDecor(Pinned(tag, "PriceTagCoin", {0.0f, 0.5f}, {22.0f, 0.0f}, {24.0f, 24.0f}),
-                engine::Sprite::Make(engine::SpriteShape::Coin), COIN_GOLD);
-    auto& price = LineLabel(Stretched(tag, "PriceTagText", {38.0f, 0.0f}, {-8.0f, 0.0f}), "0", 22.0f, WHITE);
-    auto& card = root.AddComponent<CommonProductCard>();
-    card.priceText = &price;
-    card.productImage = parts.picture;
-    card.lockImage = parts.lock;
-    card.selectedProductFrame = parts.frame;
-    parts.button->onClick.Subscribe([&card] { card.OnClickTheButton(); });
-}
-
-void BuildUniqueCard(engine::SceneObject& root, const Translate& translate) {
-    const CardParts parts = CardBase(root);
-    engine::Button* watch = nullptr;
-    auto& strip = VideoStrip(root, watch);
-    LineLabel(Stretched(strip, "AdText", {38.0f, 0.0f}, {-8.0f, 0.0f}), translate("shop_watch"), 22.0f,
-              WHITE);
-    auto& card = root.AddComponent<UniqueProductCard>();
-    card.productImage = parts.picture;
-    card.lockImage = parts.lock;
-    card.selectedProductFrame = parts.frame;
-    card.adButton = &strip;
-    parts.button->onClick.Subscribe([&card] { card.OnClickTheButton(); });
-    watch->onClick.Subscribe([&card] { card.OnClickTheWatchAdButton(); });
-}
-
-void BuildLegendaryCard(engine::SceneObject& root) {
-    const CardParts parts = CardBase(root);
-    engine::Button* watch = nullptr;
-    auto& strip = VideoStrip(root, watch);
-    auto& count = LineLabel(Stretched(strip, "AdValues", {38.0f, 0.0f}, {-8.0f, 0.0f}), "0/0", 22.0f, WHITE);
-    auto& card = root.AddComponent<LegendaryProductCard>();
-    card.productImage = parts.picture;
-    card.lockImage = parts.lock;
-    card.selectedProductFrame = parts.frame;
-    card.adValues = &count;
-    card.adButtonGO = &strip;
-    parts.button->onClick.Subscribe([&card] { card.OnClickTheButton(); });
-    watch->onClick.Subscribe([&card] { card.OnClickTheWatchAdButton(); });
-}
-
-void RegisterCardTemplates(engine::Resources& resources, const Translate& translate) {
-    if (resources.FindTemplate(COMMON_CARD_PATH) != nullptr) {
-        return;
-    }
-    resources.RegisterTemplate(COMMON_CARD_PATH, {"CommonProductCard", BuildCommonCard});
-    resources.RegisterTemplate(
-        UNIQUE_CARD_PATH,
-        {"UniqueProductCard", [translate](engine::SceneObject& root) { BuildUniqueCard(root, translate); }});
-    resources.RegisterTemplate(LEGENDARY_CARD_PATH, {"LegendaryProductCard", BuildLegendaryCard});
-}
 
 // -- panel ------------------------------------------------------------------------------------
 
@@ -205,7 +94,7 @@ T& BuildTab(engine::SceneObject& sheet, engine::SceneObject& tabs, const char* n
     tab.showcase = &page;
     tab.contentParent = &content.GetTransform();
     tab.headerSelected = &selected;
-    tab.cardSize = CARD_SIZE;
+    tab.cardSize = PRODUCT_CARD_SIZE;
     tab.cardGap = CARD_GAP;
     headerButton.onClick.Subscribe([&tab] { tab.EnableShowcase(); });
     page.SetActive(false);
@@ -268,9 +157,9 @@ void BuildPanel(engine::SceneObject& shopObject, ShopController& shop, engine::R
     shop.uniqueTab = &BuildTab<UniqueTab>(sheet, pages, "Unique", "shop_unique", 0.0f, translate, shop);
     shop.legendaryTab =
         &BuildTab<LegendaryTab>(sheet, pages, "Legendary", "shop_legendary", HEADER_SPACING, translate, shop);
-    shop.commonTab->commonProductCard = &resources.GetTemplate(COMMON_CARD_PATH);
-    shop.uniqueTab->uniqueProductCard = &resources.GetTemplate(UNIQUE_CARD_PATH);
-    shop.legendaryTab->legendaryProductCard = &resources.GetTemplate(LEGENDARY_CARD_PATH);
+    shop.commonTab->commonProductCard = &resources.GetTemplate(COMMON_PRODUCT_CARD_PATH);
+    shop.uniqueTab->uniqueProductCard = &resources.GetTemplate(UNIQUE_PRODUCT_CARD_PATH);
+    shop.legendaryTab->legendaryProductCard = &resources.GetTemplate(LEGENDARY_PRODUCT_CARD_PATH);
     BuildUnlockButton(*shop.commonTab->showcase, *shop.commonTab, translate);
     Hint(*shop.uniqueTab->showcase, "UniqueHint", translate("shop_hint_unique"));
     Hint(*shop.legendaryTab->showcase, "LegendaryHint", translate("shop_hint_legendary"));
@@ -334,7 +223,7 @@ ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine
                       engine::SceneObject* drawnBefore, const ShopLists& lists, const ShopWiring& wiring) {
     engine::Engine& engine = scene.GetEngine();
     const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
-    RegisterCardTemplates(engine.GetResources(), translate);
+    RegisterProductCardTemplates(engine.GetResources(), translate);
 
     auto& shopObject = Stretched(parent, "Shop");
     if (drawnBefore != nullptr) {
