@@ -333,5 +333,25 @@ TEST_F(ShopControllerTest, ABrokenProgressRecordFallsBackToTheFirstBallAndKeepsT
     EXPECT_EQ(Preferences().GetCoins(), 0); // the other record keeps the payment
 }
 
+TEST_F(ShopControllerTest, AFillRefreshesTheEntriesAndAppendsABallTheListsLack) {
+    Start(0);
+    // A designer list without Weight: the fill adds it at the end of its tab, at no price.
+    auto& common = Shop().commonFallObjectShopDataList;
+    common.erase(common.begin() + 2);
+    ASSERT_EQ(common[2].id, 9);
+    // Two records for Chain Ball: the last one's count is the one shown.
+    game::FallObjectInitialState& state = Scene().GetFallObjectInitialState();
+    state.adWatchedProductDataList.push_back({CHAIN_BALL, 1});
+    state.adWatchedProductDataList.push_back({CHAIN_BALL, 2});
+    Ball(DICE).HasFallObject = true;
+    Shop().FillFallObjectShopDataLists();
+    ASSERT_EQ(common.size(), 4u);
+    EXPECT_EQ(common[3].id, WEIGHT);
+    EXPECT_EQ(common[3].price, 0);
+    EXPECT_TRUE(common[1].HasFallObject); // Dice, refreshed from the catalogue
+    EXPECT_EQ(Shop().legendaryFallObjectShopDataList.front().NumberOfAdsWatched, 2);
+    EXPECT_EQ(Shop().uniqueFallObjectShopDataList.size(), 3u); // nothing appended twice
+}
+
 } // namespace
 } // namespace shoptest
