@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/di/Container.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -103,7 +105,10 @@ engine::SceneObject& Tab::MakeCard(const engine::ObjectTemplate& cardTemplate) {
     const int index = static_cast<int>(Cards.size());
     const int column = index % columns;
     const int row = index / columns;
-    auto& object = GetEngine().Instantiate(cardTemplate, contentParent);
+    // Through the scene's container when there is one, so that the cards are injected (the log).
+    engine::Container* container = GetSceneObject().GetScene().GetContainer();
+    auto& object = container != nullptr ? container->InstantiateTemplate(cardTemplate, contentParent)
+                                        : GetEngine().Instantiate(cardTemplate, contentParent);
     const float x =
         (static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * (cardSize.x + cardGap.x);
     const float y = -(static_cast<float>(row) * (cardSize.y + cardGap.y) + cardSize.y * 0.5f);
