@@ -71,6 +71,7 @@ void GameManager::ChangeShowroomFallObjectMesh(std::int32_t productId) {
     const FallObjectData* ball = fallObjectSkinController->GetFallObjectData(productId);
     if (ball != nullptr && ball->model != nullptr && showroomEntity != nullptr) {
         showroomEntity->ChangeFallObjectMesh(*ball->model);
+        showroomEntity->ShowName(ball->name);
     }
 }
 

@@ -48,6 +48,7 @@ constexpr glm::vec4 TAB_SELECTED{0.98f, 0.56f, 0.14f, 1.0f};
 constexpr glm::vec4 BUY_GREEN{0.30f, 0.76f, 0.36f, 1.0f};
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.82f, 0.22f, 1.0f};
 constexpr glm::vec4 CLOSE_RED{0.90f, 0.32f, 0.30f, 1.0f};
+constexpr glm::vec4 NAME_PLATE{0.11f, 0.13f, 0.21f, 0.9f};
 constexpr glm::vec4 PILL{0.05f, 0.07f, 0.12f, 0.45f};
 constexpr glm::vec4 HINT{0.70f, 0.74f, 0.86f, 1.0f};
 constexpr glm::vec4 INVISIBLE{0.0f, 0.0f, 0.0f, 0.0f};
@@ -122,8 +123,8 @@ void BuildUnlockButton(engine::SceneObject& page, CommonTab& tab, const Translat
     tab.OnDisableShowCase();
 }
 
-void BuildPanel(engine::SceneObject& shopObject, ShopController& shop, engine::Resources& resources,
-                const Translate& translate) {
+engine::Text& BuildPanel(engine::SceneObject& shopObject, ShopController& shop, engine::Resources& resources,
+                         const Translate& translate) {
     auto& panel = Stretched(shopObject, "ShopPanel");
     // Takes every press the cards and buttons do not, so no tap reaches the game while it is open.
     panel.AddComponent<engine::Image>().SetColor(INVISIBLE);
@@ -132,6 +133,11 @@ void BuildPanel(engine::SceneObject& shopObject, ShopController& shop, engine::R
     auto& title = Pinned(panel, "ShopTitle", TOP_LEFT, {184.0f, -46.0f}, {176.0f, 60.0f});
     Decor(title, engine::Sprite::MakeRounded(0.5f), PILL);
     LineLabel(Stretched(title, "ShopTitleText"), translate("shop_title"), 32.0f, WHITE);
+
+    // The name of the ball on the showroom, just above the sheet.
+    auto& name = Pinned(panel, "ShowroomName", BOTTOM, {0.0f, SHEET_HEIGHT + 44.0f}, {220.0f, 48.0f});
+    Decor(name, engine::Sprite::MakeRounded(0.5f), NAME_PLATE);
+    engine::Text& nameText = LineLabel(Stretched(name, "ShowroomNameText"), "", 28.0f, WHITE);
 
     // Over the sheet's top right corner, clear of the settings gear and the coins.
     auto& close =
@@ -164,6 +170,7 @@ void BuildPanel(engine::SceneObject& shopObject, ShopController& shop, engine::R
     Hint(*shop.uniqueTab->showcase, "UniqueHint", translate("shop_hint_unique"));
     Hint(*shop.legendaryTab->showcase, "LegendaryHint", translate("shop_hint_legendary"));
     panel.SetActive(false);
+    return nameText;
 }
 
 void BuildShopButton(engine::SceneObject& shopObject, ShopController& shop, const Translate& translate) {
@@ -238,12 +245,13 @@ ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine
     shop.legendaryFallObjectShopDataList = lists.legendary;
     shop.changeStatusObjectList = wiring.boosters;
     BuildShopButton(shopObject, shop, translate);
-    BuildPanel(shopObject, shop, engine.GetResources(), translate);
+    engine::Text& showroomName = BuildPanel(shopObject, shop, engine.GetResources(), translate);
 
     ShopObjects out;
     out.shopController = &shop;
     engine::VirtualCamera* shopCamera = nullptr;
     out.showroom = &BuildShowroom(scene, shopCamera);
+    out.showroom->nameText = &showroomName;
     auto& cameras = scene.CreateObject("CameraEntity");
     out.cameraEntity = &cameras.AddComponent<CameraEntity>();
     out.cameraEntity->cameras = {{CameraEntity::CameraType::MainCamera, wiring.mainCamera},

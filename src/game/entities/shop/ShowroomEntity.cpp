@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -42,6 +43,12 @@ void ShowroomEntity::ChangeFallObjectMesh(const engine::ObjectTemplate& model) {
     }
     _currentModel = &GetEngine().Instantiate(model, fallObjectTransform);
     _fallObjectAnimation.Restart();
+}
+
+void ShowroomEntity::ShowName(const std::string& name) {
+    if (nameText != nullptr) {
+        nameText->SetText(name);
+    }
 }
 
 void ShowroomEntity::OnDestroy() {

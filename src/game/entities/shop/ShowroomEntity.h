@@ -3,11 +3,14 @@
 // turns under the shop camera. The animation runs from the component's creation, shop open or
 // not, and starts over from the bottom of the bob at rotation 0 whenever the model changes.
 
+#include <string>
+
 #include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
 
 namespace engine {
 class SceneObject;
+class Text;
 class Transform;
 struct ObjectTemplate;
 } // namespace engine
@@ -22,10 +25,14 @@ public:
 
     // Scene data: the turntable; its local height 0 is the bottom of the bob.
     engine::Transform* fallObjectTransform = nullptr;
+    // Optional: the label that names the ball shown.
+    engine::Text* nameText = nullptr;
 
     // Replaces the model shown by a new copy of `model` on the turntable and starts the animation
     // over.
     void ChangeFallObjectMesh(const engine::ObjectTemplate& model);
+    // The label reads `name` (when there is a label).
+    void ShowName(const std::string& name);
     [[nodiscard]] engine::SceneObject* GetCurrentModel() const { return _currentModel; }
 
 protected:

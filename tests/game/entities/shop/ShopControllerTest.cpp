@@ -310,6 +310,7 @@ TEST_F(ShopControllerTest, CardsShowOwnershipAndTheBallInUseAfterARestart) {
     EXPECT_TRUE(Locked(WEIGHT));
     EXPECT_EQ(FramedCards(), std::vector<int>{DICE});
     EXPECT_EQ(Object("Turntable").GetTransform().GetChild(0).GetSceneObject().GetName(), "Model Dice");
+    EXPECT_EQ(TextOf("ShowroomNameText"), "Dice");
 }
 
 TEST_F(ShopControllerTest, ABrokenProgressRecordFallsBackToTheFirstBallAndKeepsTheText) {
