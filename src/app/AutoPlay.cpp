@@ -47,6 +47,7 @@ void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
     _levelStart = now;
     auto& player = scene.CreateObject("AutoPlayer").AddComponent<game::AutoPlayer>();
     player.buyUpgrades = _buyUpgrades;
+    player.buyBalls = _buyBalls;
     player.onLevelEnd = [this](const game::AutoPlayReport& report) { _pending = report; };
     player.onStuck = [this] {
         std::fprintf(stderr, "rubbledrop: autoplay: the level has not ended after %.0f seconds; stopping\n",
@@ -87,11 +88,11 @@ std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wa
         "{\"level\": %d, \"entry\": %d, \"result\": \"%s\", \"collapse\": %d, \"coins_earned\": %d, "
         "\"coins_total\": %d, \"balls_dropped\": %d, \"pieces_freed\": %d, \"sim_seconds\": %.3f, "
         "\"videos_watched\": %d, \"multiplier\": %d, \"coins_spent\": %d, "
-        "\"upgrades\": {\"mass\": %d, \"speed\": %d, \"income\": %d}, \"wall_ms\": %.1f, \"step_ms_p99\": "
-        "%.3f}",
+        "\"upgrades\": {\"mass\": %d, \"speed\": %d, \"income\": %d}, \"ball\": %d, \"wall_ms\": %.1f, "
+        "\"step_ms_p99\": %.3f}",
         r.level, r.entry, r.won ? "won" : "failed", r.collapse, r.coinsEarned, r.coinsTotal, r.ballsDropped,
         r.piecesFreed, r.simSeconds, r.videosWatched, r.multiplier, r.coinsSpent, r.upgrades.mass,
-        r.upgrades.speed, r.upgrades.income, wallMs, stepMsP99);
+        r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99);
     return line;
 }
 

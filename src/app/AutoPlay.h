@@ -37,6 +37,8 @@ public:
 
     // Whether the player buys upgrades between levels (on unless --buy none).
     void SetBuyUpgrades(bool buy) { _buyUpgrades = buy; }
+    // Whether the player also buys the cheapest affordable common ball between levels (--shop).
+    void SetBuyBalls(bool buy) { _buyBalls = buy; }
 
     void PollInput() override;
     void Render() override;
@@ -62,6 +64,7 @@ private:
     int _levelEnds = 0;
     bool _failed = false;
     bool _buyUpgrades = true;
+    bool _buyBalls = false;
     std::optional<game::AutoPlayReport> _pending;
     Clock::time_point _frameStart;
     Clock::time_point _levelStart;

@@ -30,6 +30,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"--buy", "POLICY",
      "with --autoplay: cheapest buys, before each level, the cheapest upgrade the coins afford until "
      "none is (the default); none buys nothing"},
+    {"--shop", nullptr,
+     "with --autoplay: also buy, between levels, the cheapest common ball the coins afford once no "
+     "upgrade is, and put it in use"},
     {"--remote-config", "FILE",
      "read the remote values from FILE instead of remote-config.json in the data directory"},
     {"--ads", "POLICY",
@@ -167,6 +170,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.buyUpgrades = value == "cheapest";
+        } else if (name == "--shop") {
+            o.buyBalls = true;
         } else if (name == "--remote-config") {
             if (value.empty()) {
                 result.error = "option --remote-config needs a file";
@@ -207,6 +212,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.buyUpgrades && !o.autoplay) {
         result.error = "option --buy needs --autoplay";
+        return result;
+    }
+    if (o.buyBalls && !o.autoplay) {
+        result.error = "option --shop needs --autoplay";
         return result;
     }
     if (o.levels && !o.autoplay) {

@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
             autoplay =
                 &engine.AddSystem(std::make_unique<app::AutoPlaySession>(engine, options.levels.value_or(1)));
             autoplay->SetBuyUpgrades(options.buyUpgrades.value_or(true));
+            autoplay->SetBuyBalls(options.buyBalls);
         }
         engine.LoadScene(first);
         app::UiAutomation automation(options.automation);

@@ -36,6 +36,8 @@ public:
     // One frame of the policy; true while it is shopping (a video asked for has not answered),
     // so the player drops nothing then.
     bool Update(AutoPlayer& player, GameScene& scene);
+    // Nothing more to buy or wait for in this level.
+    [[nodiscard]] bool IsDone() const { return _step == Step::Done; }
     // Coins paid for upgrades in this level.
     [[nodiscard]] std::int32_t GetCoinsSpent() const { return _coinsSpent; }
 

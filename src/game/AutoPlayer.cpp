@@ -13,6 +13,7 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/ui/RectTransform.h"
 #include "game/AutoPlayBoosters.h"
+#include "game/AutoPlayShop.h"
 #include "game/GameScene.h"
 #include "game/GameSceneMediator.h"
 #include "game/LevelLoaderSystem.h"
@@ -20,7 +21,9 @@
 #include "game/entities/BreakableObjectController.h"
 #include "game/entities/DesignTool.h"
 #include "game/entities/FallObjectController.h"
+#include "game/entities/shop/ShopController.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/scenes/AdObjectsBuilder.h"
 #include "game/signals/NextLevelButtonPressedSignal.h"
 #include "game/views/GameView.h"
@@ -93,6 +96,7 @@ void AutoPlayer::Update() {
     if (DismissAdMessage(now) || _popupPlayer.Update(*this, *_scene, now) || DeclineOpenPanel(now) ||
         _tutorial.Update(*this, *_scene, now) ||
         (_upgrades != nullptr && !_mediator->IsGameStarted() && _upgrades->Update(*this, *_scene)) ||
+        (!_mediator->IsGameStarted() && VisitShop()) ||
         (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) || !IsBallReady(now)) {
         return;
     }
@@ -141,10 +145,27 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
     report.piecesFreed = CountFreedPieces();
     report.videosWatched = _videosWatched;
     report.multiplier = _popupPlayer.GetMultiplier();
-    report.coinsSpent = (_upgrades != nullptr ? _upgrades->GetCoinsSpent() : 0) + _tutorial.GetCoinsSpent();
+    report.coinsSpent =
+        (_upgrades != nullptr ? _upgrades->GetCoinsSpent() : 0) + _tutorial.GetCoinsSpent() + _coinsOnBalls;
+    report.ball = _scene->GetFallObjectInitialState().usedFallObjectSkinIndex;
     report.upgrades = UpgradeLevels::Of(_scene->GetFallObjectInitialState());
     report.simSeconds = now - _startTime;
     onLevelEnd(report);
+}
+
+bool AutoPlayer::VisitShop() {
+    if (!buyBalls || _shopped || (_upgrades != nullptr && !_upgrades->IsDone())) {
+        return false;
+    }
+    _shopped = true;
+    engine::Container* container = GetSceneObject().GetScene().GetContainer();
+    auto* shop = container != nullptr ? container->TryResolve<ShopController>() : nullptr;
+    auto* preferences =
+        container != nullptr ? container->TryResolve<IHyperCasualPreferencesManager>() : nullptr;
+    if (shop != nullptr && preferences != nullptr) {
+        _coinsOnBalls += AutoPlayShop::BuyCheapestBall(*shop, *preferences);
+    }
+    return false;
 }
 
 bool AutoPlayer::TapObject(const char* name, double now) {

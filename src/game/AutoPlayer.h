@@ -45,7 +45,8 @@ struct AutoPlayReport {
     int piecesFreed = 0;
     int videosWatched = 0;       // rewarded videos watched to the end in the level
     std::int32_t multiplier = 1; // of the coins the end-of-level popup credited
-    std::int32_t coinsSpent = 0; // on upgrades before the level's first drop
+    std::int32_t coinsSpent = 0; // on upgrades (and balls) before the level's first drop
+    std::int32_t ball = 0;       // catalogue id of the ball in use after the level
     UpgradeLevels upgrades;      // after the level
     double simSeconds = 0.0;     // frame time from the scene's first frame to the level's end
 };
@@ -72,6 +73,9 @@ public:
     // Buy upgrades with the coins before the level's first drop (the cheapest affordable one, until
     // none is); set before the player starts.
     bool buyUpgrades = true;
+    // Then buy the cheapest common ball the coins afford, once the market has nothing more to sell,
+    // and put it in use; set before the player starts.
+    bool buyBalls = false;
 
     // One more video watched to the end for an offer taken.
     void CountVideoWatched() { ++_videosWatched; }
@@ -94,6 +98,9 @@ protected:
 
 private:
     [[nodiscard]] bool IsBallReady(double now) const;
+    // With buyBalls, once per level after the upgrades: one ball from the shop. Never holds the
+    // player up (false).
+    bool VisitShop();
     [[nodiscard]] int CountFreedPieces() const;
     // Taps the no button of an open rate-us panel; true when it did.
     bool DeclineOpenPanel(double now);
@@ -116,6 +123,8 @@ private:
     float _lastBallCount = 0.0f;
     int _ballsDropped = 0;
     bool _reported = false;
+    bool _shopped = false;          // the level's look into the shop is done
+    std::int32_t _coinsOnBalls = 0; // spent in the shop this level
     bool _stuck = false;
     int _videosWatched = 0;
     std::unique_ptr<AutoPlayBoosters> _boosters;

@@ -2,8 +2,10 @@
 
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBus.h"
+#include "game/entities/CameraEntity.h"
 #include "game/entities/FallAndBreakableObjectSetter.h"
 #include "game/entities/FallObjectSkinController.h"
+#include "game/entities/shop/ShowroomEntity.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/signals/ChangeUsedFallObjectSignal.h"
@@ -59,7 +61,18 @@ void GameManager::OnToggleShopPanel(bool isActive) {
     ToggleShopSignal signal;
     signal.IsActive = isActive;
     _signalBus->Fire(signal);
-    // The switch of the camera entities to the shop camera and back comes here with the shop.
+    if (cameraEntity != nullptr) {
+        cameraEntity->Swap(isActive ? CameraEntity::CameraType::ShopCamera
+                                    : CameraEntity::CameraType::MainCamera);
+    }
+}
+
+void GameManager::ChangeShowroomFallObjectMesh(std::int32_t productId) {
+    const FallObjectData* ball = fallObjectSkinController->GetFallObjectData(productId);
+    if (ball != nullptr && ball->model != nullptr && showroomEntity != nullptr) {
+        showroomEntity->ChangeFallObjectMesh(*ball->model);
+        showroomEntity->ShowName(ball->name);
+    }
 }
 
 void GameManager::OnChangedNumberOfAdsWatched(std::int32_t selectedProductId,

@@ -2,7 +2,7 @@
 // The facade through which the shop and the boosters act on the economy, the ball catalogue and
 // the progress record. It answers questions directly and turns every change into a game signal,
 // so that the level flow alone applies and saves the change; a firing operation returns after
-// the change is applied. It owns nothing. (The showroom's ball model joins with the shop.)
+// the change is applied. It owns nothing.
 
 #include <cstdint>
 #include <vector>
@@ -17,10 +17,12 @@ class SignalBus;
 
 namespace game {
 
+class CameraEntity;
 class FallAndBreakableObjectSetter;
 class FallObjectInitialState;
 class FallObjectSkinController;
 class IHyperCasualPreferencesManager;
+class ShowroomEntity;
 
 class GameManager : public engine::Component {
 public:
@@ -28,6 +30,8 @@ public:
     FallObjectSkinController* fallObjectSkinController = nullptr;
     FallAndBreakableObjectSetter* fallAndBreakableObjectSetter = nullptr;
     FallObjectInitialState* fallObjectInitialState = nullptr; // the component the scene binds
+    ShowroomEntity* showroomEntity = nullptr;
+    CameraEntity* cameraEntity = nullptr; // the main and shop cameras
 
     void Inject(engine::Injector& in) override;
 
@@ -43,7 +47,11 @@ public:
     [[nodiscard]] bool CanBuy(std::int32_t price) const;
     void SpendMoney(std::int32_t price);
     void EnableProductOwnership(std::int32_t productId);
-    // Announces the shop opening or closing; the level flow hides or shows the level panels.
+    // Puts the model of the catalogue ball with the id into the showroom; an id not in the
+    // catalogue changes nothing.
+    void ChangeShowroomFallObjectMesh(std::int32_t productId);
+    // Announces the shop opening or closing (the level flow hides or shows the level panels),
+    // then switches to the shop camera when open and back to the main camera when closed.
     void OnToggleShopPanel(bool isActive);
     void OnChangedNumberOfAdsWatched(std::int32_t selectedProductId, std::int32_t numberOfAdsWatched);
     // The record's own list, not a copy: later changes show through it.

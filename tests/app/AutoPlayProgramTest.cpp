@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -70,7 +71,7 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
     const std::vector<std::string> keys = {"level",        "entry",          "result",        "collapse",
                                            "coins_earned", "coins_total",    "balls_dropped", "pieces_freed",
                                            "sim_seconds",  "videos_watched", "multiplier",    "coins_spent",
-                                           "upgrades",     "wall_ms",        "step_ms_p99"};
+                                           "upgrades",     "ball",           "wall_ms",       "step_ms_p99"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());
@@ -89,6 +90,7 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         // Upgrades are bought before the level's first drop, from the balance the last one left.
         coins += end["coins_earned"].get<int>() - end["coins_spent"].get<int>();
         EXPECT_EQ(end["coins_total"], coins);
+        EXPECT_EQ(end["ball"], 0); // without --shop the first ball stays in use
     }
     EXPECT_EQ(ends[0]["level"], 1);
     // The first play has no market; the second spends the first level's coins.
@@ -183,6 +185,46 @@ TEST_F(AutoPlayProgram, WithBuyNoneOnlyTheTutorialsThreeUpgradesAreBought) {
         EXPECT_EQ(end["coins_total"], coins);
     }
     EXPECT_EQ(ends, 3);
+}
+
+TEST_F(AutoPlayProgram, WithShopTheCheapestAffordableBallIsBoughtAndPutInUse) {
+    // Buying no upgrade, the player has nothing else to spend on: each level it can afford a ball
+    // not yet owned it buys the cheapest one (the shop's common prices are 300, 750 and 1500).
+    const RunResult run =
+        RunProgram("", "--headless --autoplay --levels 4 --buy none --shop --data-dir '" + DataDir() + "'",
+                   "2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    int coins = 300;
+    std::vector<int> bought;
+    int ball = 0;
+    int plays = 0;
+    for (std::string line; std::getline(lines, line); ++plays) {
+        const nlohmann::json end = nlohmann::json::parse(line);
+        SCOPED_TRACE(line);
+        // The second play's tutorial buys the three first upgrades (100 each) before the shop opens.
+        const int onUpgrades = plays == 1 ? 300 : 0;
+        EXPECT_LE(end["coins_spent"].get<int>(), coins); // paid with the coins the last level left
+        const int spent = end["coins_spent"].get<int>() - onUpgrades;
+        EXPECT_TRUE(spent == 0 || spent == 300 || spent == 750 || spent == 1500) << spent;
+        if (spent > 0) {
+            bought.push_back(spent);
+            ball = end["ball"].get<int>();
+        }
+        EXPECT_EQ(end["ball"], ball); // the ball bought is the ball in use
+        coins += end["coins_earned"].get<int>() - end["coins_spent"].get<int>();
+        EXPECT_EQ(end["coins_total"], coins);
+    }
+    ASSERT_FALSE(bought.empty()) << run.output;
+    EXPECT_EQ(bought.front(), 300); // the cheapest first
+    EXPECT_TRUE(std::is_sorted(bought.begin(), bought.end()));
+    EXPECT_NE(ball, 0);
+}
+
+TEST_F(AutoPlayProgram, ShopNeedsAutoplay) {
+    const RunResult run = RunProgram("", "--headless --shop --frames 1", "2>&1");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--shop needs --autoplay"), std::string::npos) << run.output;
 }
 
 } // namespace

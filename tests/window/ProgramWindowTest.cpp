@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,6 +91,58 @@ TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
         }
     }
     EXPECT_GT(blockPixels, 200) << "the block's colour in the middle of the view";
+}
+
+TEST(ProgramWindow, TheShopButtonOpensTheShopOverTheShowroomBall) {
+    if (!ProgramHasWindow()) {
+        GTEST_SKIP() << "the program does not take --screenshot yet";
+    }
+    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
+        GTEST_SKIP() << "no display and no xvfb-run to make one";
+    }
+    const auto shot = TempPath("shop.png");
+    const auto dataDir = TempPath("shop-data");
+    // The first two plays are tutorials, which keep the shop closed: play them first. The third
+    // level opens with the rate-us panel, declined before the shop opens.
+    const ProcessResult tutorials =
+        Execute(Binary() + " --headless --autoplay --levels 2 --data-dir '" + dataDir.string() + "'");
+    ASSERT_EQ(tutorials.code, 0) << tutorials.output;
+    const ProcessResult run = Execute(windowtest::WindowCommandPrefix() + Binary() +
+                                      " --press RateUsNoButton@150 --press ShopButton@200 --frames 320 --data-dir '" + dataDir.string() +
+                                      "' --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
+        stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
+    std::filesystem::remove(shot);
+    std::filesystem::remove_all(dataDir);
+    ASSERT_NE(pixels, nullptr) << "no PNG was written";
+    ASSERT_EQ(width, 540);
+    ASSERT_EQ(height, 960);
+    auto at = [&](int x, int y) {
+        const unsigned char* p =
+            pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    const glm::ivec3 close = at(474, 356);
+    EXPECT_GT(close.r, close.g + 80) << "the red close button over the sheet's corner";
+    const glm::ivec3 sheet = at(270, 760);
+    EXPECT_LT(sheet.r + sheet.g + sheet.b, 200) << "the dark sheet at the bottom";
+    EXPECT_GT(sheet.b, sheet.r);
+    const glm::ivec3 tab = at(60, 444);
+    EXPECT_GT(tab.r, tab.b + 100) << "the common tab's header, selected";
+    // The starting ball is grey: neither the sky's blue nor the floor's green, in the upper middle
+    // where the shop camera shows the showroom.
+    int ballPixels = 0;
+    for (int y = 150; y < 280; y += 6) {
+        for (int x = 210; x < 330; x += 6) {
+            const glm::ivec3 c = at(x, y);
+            ballPixels += std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 24 && c.r > 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ballPixels, 150) << "the showroom ball above the sheet";
 }
 
 TEST(ProgramWindow, WithoutADisplayItSaysSoInOneLineAndFails) {

@@ -137,4 +137,8 @@ std::string BallCatalogue::TemplatePath(const std::string& name) {
     return "Balls/" + name;
 }
 
+std::string BallCatalogue::ModelTemplatePath(const std::string& name) {
+    return "Balls/" + name + "/Model";
+}
+
 } // namespace game

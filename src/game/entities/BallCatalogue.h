@@ -66,13 +66,18 @@ struct BallCatalogue {
 
     // "Balls/<name>".
     [[nodiscard]] static std::string TemplatePath(const std::string& name);
+    // "Balls/<name>/Model".
+    [[nodiscard]] static std::string ModelTemplatePath(const std::string& name);
     // A ball: root on layer "ball" with a kinematic rigid body, its sphere collider, FallObject and
     // the model as a child; the activator sphere (layer "Ignore Raycast", tag "activator") as
     // another child; debris and fever particle systems. `setting` must outlive every instance.
     [[nodiscard]] static engine::ObjectTemplate MakeTemplate(const BallDefinition& ball,
                                                              const Setting& setting);
-    // Registers every ball's template and returns the catalogue entries pointing at them, in file
-    // order, none owned.
+    // The ball's model alone (mesh, material, scale), as a ball shows it: for the shop's showroom.
+    [[nodiscard]] static engine::ObjectTemplate MakeModelTemplate(const BallDefinition& ball,
+                                                                  const Setting& setting);
+    // Registers every ball's template and its model's and returns the catalogue entries pointing at them, in
+    // file order, none owned.
     [[nodiscard]] std::vector<FallObjectData> RegisterAll(engine::Resources& resources,
                                                           const Setting& setting) const;
 };

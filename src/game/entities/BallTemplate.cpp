@@ -39,6 +39,18 @@ struct Shared {
     engine::SpriteRef sprite;
 };
 
+// The ball's look alone: what the ball shows, and what the shop's showroom turns.
+void BuildModel(engine::SceneObject& model, const Shared& shared) {
+    const BallDefinition& ball = shared.ball;
+    model.SetLayer(utils::LayerNames::BALL_INT);
+    model.GetTransform().SetLocalScale(glm::vec3(ball.radius * 2.0f));
+    model.AddComponent<engine::MeshFilter>(shared.mesh);
+    model.AddComponent<engine::MeshRenderer>(shared.material);
+    if (ball.mesh == BallMesh::ChainBall) {
+        model.AddComponent<ChainPart>().chainPart = &model;
+    }
+}
+
 void Build(engine::SceneObject& root, const Shared& shared) {
     const BallDefinition& ball = shared.ball;
     engine::Scene& scene = root.GetScene();
@@ -52,13 +64,7 @@ void Build(engine::SceneObject& root, const Shared& shared) {
     root.AddComponent<engine::SphereCollider>().SetRadius(ball.radius);
 
     auto& model = scene.CreateObject("Model", &root.GetTransform());
-    model.SetLayer(utils::LayerNames::BALL_INT);
-    model.GetTransform().SetLocalScale(glm::vec3(ball.radius * 2.0f));
-    model.AddComponent<engine::MeshFilter>(shared.mesh);
-    model.AddComponent<engine::MeshRenderer>(shared.material);
-    if (ball.mesh == BallMesh::ChainBall) {
-        model.AddComponent<ChainPart>().chainPart = &model;
-    }
+    BuildModel(model, shared);
 
     // The gathering sphere meets only held pieces (its layer's collisions say so).
     auto& activatorObject = scene.CreateObject("Activator", &root.GetTransform());
@@ -128,7 +134,9 @@ engine::MeshRef MakeBallMesh(BallMesh mesh) {
     return engine::meshes::MakeSphere();
 }
 
-engine::ObjectTemplate BallCatalogue::MakeTemplate(const BallDefinition& ball, const Setting& setting) {
+namespace {
+
+std::shared_ptr<const Shared> MakeShared(const BallDefinition& ball, const Setting& setting) {
     auto shared = std::make_shared<Shared>();
     shared->ball = ball;
     shared->setting = &setting;
@@ -140,7 +148,19 @@ engine::ObjectTemplate BallCatalogue::MakeTemplate(const BallDefinition& ball, c
     shared->fever = std::make_shared<engine::Material>(ball.name + " fever", engine::MaterialShader::Unlit,
                                                        ball.feverColour);
     shared->sprite = ball.icon != nullptr ? ball.icon : engine::Sprite::Make(ball.iconShape, ball.name);
+    return shared;
+}
+
+} // namespace
+
+engine::ObjectTemplate BallCatalogue::MakeTemplate(const BallDefinition& ball, const Setting& setting) {
+    std::shared_ptr<const Shared> shared = MakeShared(ball, setting);
     return {"Ball " + ball.name, [shared](engine::SceneObject& root) { Build(root, *shared); }};
+}
+
+engine::ObjectTemplate BallCatalogue::MakeModelTemplate(const BallDefinition& ball, const Setting& setting) {
+    std::shared_ptr<const Shared> shared = MakeShared(ball, setting);
+    return {"Model " + ball.name, [shared](engine::SceneObject& root) { BuildModel(root, *shared); }};
 }
 
 std::vector<FallObjectData> BallCatalogue::RegisterAll(engine::Resources& resources,
@@ -161,6 +181,9 @@ std::vector<FallObjectData> BallCatalogue::RegisterAll(engine::Resources& resour
         data.iconColour = ball.iconColour;
         resources.RegisterTemplate(path, std::move(made));
         data.fallObject = &resources.GetTemplate(path);
+        const std::string modelPath = ModelTemplatePath(ball.name);
+        resources.RegisterTemplate(modelPath, MakeModelTemplate(ball, setting));
+        data.model = &resources.GetTemplate(modelPath);
         list.push_back(std::move(data));
     }
     return list;

@@ -20,6 +20,8 @@ struct FallObjectData {
     std::int32_t id = 0;
     // The ball's template, registered under "Balls/<name>"; it outlives the catalogue.
     const engine::ObjectTemplate* fallObject = nullptr;
+    // The ball's model alone (no body, no effects), registered under "Balls/<name>/Model".
+    const engine::ObjectTemplate* model = nullptr;
     // What the shop shows without making a ball: the same values the template's FallObject carries.
     std::string name;
     engine::SpriteRef sprite;

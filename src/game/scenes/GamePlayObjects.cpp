@@ -54,6 +54,7 @@ std::vector<FallObjectData> CatalogueEntries(engine::Resources& resources, const
         data.sprite = ball.icon;
         data.iconColour = ball.iconColour;
         data.fallObject = &resources.GetTemplate(BallCatalogue::TemplatePath(ball.name));
+        data.model = resources.FindTemplate(BallCatalogue::ModelTemplatePath(ball.name));
         list.push_back(std::move(data));
     }
     return list;

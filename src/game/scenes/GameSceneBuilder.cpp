@@ -29,6 +29,7 @@
 #include "game/entities/Setting.h"
 #include "game/entities/SkinCatalogue.h"
 #include "game/entities/TouchInput.h"
+#include "game/managers/AdManager.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/scenes/AdObjectsBuilder.h"
@@ -38,6 +39,7 @@
 #include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/scenes/MarketBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
+#include "game/scenes/ShopBuilder.h"
 #include "game/scenes/WorldBuilding.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
@@ -215,7 +217,8 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
 
     auto& state = AddBound<FallObjectInitialState>(scene, container, "FallObjectInitialState");
     AddBound<RemoteConfigManager>(scene, container, "RemoteConfigManager");
-    market.SetAdManager(&AddAdObjects(scene, container));
+    AdManager& adManager = AddAdObjects(scene, container);
+    market.SetAdManager(&adManager);
     const GamePlayObjects objects = AddGamePlayObjects(scene, world, setting);
     BindGamePlayObjects(container, objects);
     // The market owns the taps beside its buttons: it is the one that starts play.
@@ -227,8 +230,9 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallObjectSkinController = objects.fallObjectSkinController;
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
-    BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
-    // Over the views, so that its overlays cover them.
+    const BoosterObjects boosters = BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
+    BuildGameShop(scene, container, gameManager, adManager, *world.startCamera, boosters, *views.gameView);
+    // Over the views and the shop button, so that its overlays cover them.
     BuildTutorial(container, sceneCanvas, views, market, *world.camera);
 }
 

@@ -2,8 +2,9 @@
 // Builds the game scene "Game" for one level: the scene root with its two installers, the level
 // table, the camera rig (the real camera and the start and finish virtual cameras), the light,
 // sky, floor and fog with its two markers, the markers of the next levels' previews, the two
-// canvases with the views, the popup-path table, and the gameplay components, each bound in the
-// scene's container. The level itself is chosen and set up when the container initialises.
+// canvases with the views and the shop (with its showroom and camera), the popup-path table, and
+// the gameplay components, each bound in the scene's container. The level itself is chosen and
+// set up when the container initialises.
 
 #include <cstdint>
 #include <functional>
@@ -48,8 +49,8 @@ struct GamePopupPaths {
     static constexpr const char* LEVEL_FAILED = "LevelFailedPopupView";
 };
 
-// Throws std::runtime_error naming the file of a level table, ball catalogue or skin list it cannot
-// read.
+// Throws std::runtime_error naming the file of a level table, ball catalogue, skin list or shop
+// list it cannot read.
 void BuildGameScene(engine::Scene& scene, engine::Container& container,
                     const GameSceneSettings& settings = {});
 [[nodiscard]] std::function<void(engine::Scene&, engine::Container&)>

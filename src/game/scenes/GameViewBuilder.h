@@ -8,8 +8,8 @@
 //                 the rate-us panel ("RateUsPanel" with "RateUsYesButton" and "RateUsNoButton").
 //   HomeView      the settings gear top left ("SettingsButton"), which opens the settings popup.
 //   JoystickView  a joystick pad ("JoystickView"), built hidden: nothing in the game steers.
-// GameView is bound in the scene's container (the scene registry resolves it). No shop button is built: the
-// shop's own controller brings it (GameView::shopButton stays null).
+// GameView is bound in the scene's container (the scene registry resolves it). The shop, with its
+// button, is built by ShopBuilder, which sets GameView::shopController.
 //
 // The settings popup is an object template: register it once with RegisterSettingsPopup and put
 // {SettingsPopupView::NAME, SETTINGS_POPUP_PATH} in the scene's popup-path table. Its buttons are

@@ -6,8 +6,8 @@
 
 #include "engine/di/Container.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/entities/shop/ShopController.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/views/RateUsView.h"
 
@@ -82,14 +82,14 @@ void GameView::EnableBoosterPanel() {
 }
 
 void GameView::DisableShop() {
-    if (shopButton != nullptr) {
-        shopButton->SetInteractable(false);
+    if (shopController != nullptr) {
+        shopController->Disable();
     }
 }
 
 void GameView::EnableShop() {
-    if (shopButton != nullptr) {
-        shopButton->SetInteractable(true);
+    if (shopController != nullptr) {
+        shopController->Enable();
     }
 }
 

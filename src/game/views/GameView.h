@@ -8,7 +8,6 @@
 #include "core/BaseView.h"
 
 namespace engine {
-class Button;
 class SceneObject;
 class Text;
 } // namespace engine
@@ -18,6 +17,7 @@ namespace game {
 class IHyperCasualPreferencesManager;
 class MassText;
 class RateUsView;
+class ShopController;
 
 class GameView : public core::BaseView {
 public:
@@ -27,9 +27,9 @@ public:
     engine::SceneObject* levelStates = nullptr;
     engine::SceneObject* boosterPanel = nullptr;
     RateUsView* rateUs = nullptr;
-    // Made unusable by DisableShop while a level is being played; the shop's own controller
-    // takes this place once the shop exists.
-    engine::Button* shopButton = nullptr;
+    // Hidden by DisableShop while a level is played (and during the first tutorials), with the
+    // way into it.
+    ShopController* shopController = nullptr;
 
     void SetCoinsText(engine::Text& text) { _coinsText = &text; }
     void SetLevelText(engine::Text& text) { _levelText = &text; }

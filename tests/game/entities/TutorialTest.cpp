@@ -17,6 +17,7 @@
 #include "game/GameSceneFixture.h"
 #include "game/entities/CutOutMask.h"
 #include "game/entities/TouchInput.h"
+#include "game/entities/shop/ShopController.h"
 #include "game/entities/Tutorial.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/views/GameView.h"
@@ -65,16 +66,8 @@ protected:
         }
         return std::nullopt;
     }
-    // Puts a stand-in for the shop's button in the game scene, where the level flow's DisableShop
-    // and EnableShop show.
-    void AddShopButton() {
-        engine.RegisterScene("Game", [](engine::Scene& scene, engine::Container& container) {
-            game::BuildGameScene(scene, container);
-            auto& object = scene.CreateObject("ShopButtonStandIn");
-            container.Resolve<game::GameView>().shopButton = &object.AddComponent<engine::Button>();
-        });
-    }
-    bool ShopUsable() { return Scene().GetGameView().shopButton->IsInteractable(); }
+    // The way into the shop is the shop controller's own object, shown by EnableShop.
+    bool ShopUsable() { return Scene().GetGameView().shopController->GetSceneObject().IsActiveSelf(); }
     // Presses the upgrade steps' buttons in turn, as the tutorial shows them.
     void PressTheUpgradeSteps() {
         for (engine::SceneObject* button :
@@ -243,7 +236,6 @@ TEST_F(TutorialTest, TheUpgradeStepsTakeMassThenSpeedThenIncomeOneButtonAtATime)
 }
 
 TEST_F(TutorialTest, TheShopIsUnusableWhileATutorialRunsAndOnceThePlayStarts) {
-    AddShopButton();
     LoadPlay(0);
     EXPECT_FALSE(ShopUsable());
     TapTheBlock();

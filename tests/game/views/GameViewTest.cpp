@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/tween/TweenManager.h"
+#include "game/entities/shop/ShopController.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/views/MassText.h"
 #include "game/views/RateUsView.h"
@@ -54,17 +55,17 @@ TEST_F(GameViewTest, PanelsAndCloseSwitchTheirObjects) {
     EXPECT_TRUE(Object("HomeView").IsActiveSelf());
 }
 
-TEST_F(GameViewTest, ShopSwitchesItsButtonWhenThereIsOne) {
+TEST_F(GameViewTest, ShopHidesAndShowsTheShopsObjectWhenThereIsOne) {
     StartViews();
     game::GameView& view = *views.gameView;
-    view.DisableShop(); // no shop in the scene yet: nothing to switch
-    auto& object = engine.GetActiveScene()->CreateObject("ShopButton");
-    auto& button = object.AddComponent<engine::Button>();
-    view.shopButton = &button;
+    view.DisableShop(); // no shop in the scene: nothing to switch
+    auto& object = engine.GetActiveScene()->CreateObject("Shop");
+    auto& shop = object.AddComponent<game::ShopController>();
+    view.shopController = &shop;
     view.DisableShop();
-    EXPECT_FALSE(button.IsInteractable());
+    EXPECT_FALSE(object.IsActiveSelf());
     view.EnableShop();
-    EXPECT_TRUE(button.IsInteractable());
+    EXPECT_TRUE(object.IsActiveSelf());
 }
 
 TEST_F(GameViewTest, MassLabelReadsTheProgressRecordAndPunchesOnUpdate) {
