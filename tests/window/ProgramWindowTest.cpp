@@ -107,9 +107,10 @@ TEST(ProgramWindow, TheShopButtonOpensTheShopOverTheShowroomBall) {
     const ProcessResult tutorials =
         Execute(Binary() + " --headless --autoplay --levels 2 --data-dir '" + dataDir.string() + "'");
     ASSERT_EQ(tutorials.code, 0) << tutorials.output;
-    const ProcessResult run = Execute(windowtest::WindowCommandPrefix() + Binary() +
-                                      " --press RateUsNoButton@150 --press ShopButton@200 --frames 320 --data-dir '" + dataDir.string() +
-                                      "' --screenshot '" + shot.string() + "'");
+    const ProcessResult run =
+        Execute(windowtest::WindowCommandPrefix() + Binary() +
+                " --press RateUsNoButton@150 --press ShopButton@200 --frames 320 --data-dir '" +
+                dataDir.string() + "' --screenshot '" + shot.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     int width = 0;
     int height = 0;
