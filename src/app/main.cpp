@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     try {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
+        engineOptions.debugTools = options.debug;
         std::optional<std::filesystem::path> dataDirOverride;
         if (options.dataDir) {
             dataDirOverride = *options.dataDir;

@@ -48,6 +48,7 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
         std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
     window->SetEventTap([imgui = backend.get()](const SDL_Event& event) { imgui->ProcessEvent(event); });
     debugUi->AttachBackend(std::move(backend));
+    debugUi->SetEnabled(true);
     debugUi->SetVisible(true);
     auto debugWindow = debugUi->AddWindow("Debug options", [](engine::DebugPanel& panel) {
         panel.Text("Level 1");

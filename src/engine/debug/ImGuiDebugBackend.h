@@ -9,6 +9,7 @@
 
 #include "engine/debug/DebugUiBackend.h"
 
+struct ImFont;
 struct ImGuiContext;
 struct SDL_Window;
 union SDL_Event;
@@ -28,11 +29,14 @@ public:
 
     [[nodiscard]] bool WantsPointer(glm::vec2 screenPosition) const override;
     [[nodiscard]] bool WantsKeyboard() const override;
-    void DrawFrame(const std::vector<DebugWindowEntry>& windows) override;
+    void DrawFrame(const std::vector<DebugWindowEntry>& windows,
+                   const std::vector<DebugOverlayEntry>& overlays) override;
 
 private:
     ImGuiContext* _context = nullptr;
-    bool _drewFrame = false; // until the first frame, no window is known to be anywhere
+    ImFont* _overlayFont = nullptr;     // null without the font file: the default font then
+    ImFont* _overlayBoldFont = nullptr; // null without the font file: the regular one then
+    bool _drewFrame = false;            // until the first frame, no window is known to be anywhere
 };
 
 } // namespace engine

@@ -38,6 +38,7 @@
 #include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/scenes/MarketBuilder.h"
 #include "game/scenes/WorldBuilding.h"
+#include "game/views/CheatView.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
 #include "game/views/MarketButtonController.h"
@@ -227,6 +228,8 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
     BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
+    // Removes itself at once unless the run has the debug tools on.
+    scene.CreateObject("CheatView").AddComponent<CheatView>();
 }
 
 std::function<void(engine::Scene&, engine::Container&)> MakeGameSceneBuilder(GameSceneSettings settings) {
