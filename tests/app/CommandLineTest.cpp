@@ -52,6 +52,14 @@ TEST(CommandLine, ParsesValuesInBothForms) {
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
 }
 
+TEST(CommandLine, TheDebugToolsAreOffUnlessAsked) {
+    EXPECT_FALSE(app::ParseCommandLine({"--frames", "5"}).options.debug);
+    const auto on = app::ParseCommandLine({"--debug", "--frames", "5"});
+    ASSERT_TRUE(on.error.empty()) << on.error;
+    EXPECT_TRUE(on.options.debug);
+    EXPECT_EQ(app::ParseCommandLine({"--debug=yes"}).error, "option --debug takes no value");
+}
+
 TEST(CommandLine, ReadsTheAdsPolicy) {
     EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.ads) << "left to the run's kind";
     const std::pair<const char*, engine::AdPolicy> cases[] = {{"finish", engine::AdPolicy::Finish},
@@ -167,7 +175,7 @@ TEST(Program, HelpListsEveryOption) {
     auto r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--ads",
-                               "--buy", "--verbose", "--help"}) {
+                               "--buy", "--verbose", "--debug", "--help"}) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     }
 }
