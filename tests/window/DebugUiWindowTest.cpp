@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
 
@@ -112,6 +113,78 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
     frame();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(gamePresses, 0);
+
+    window->SetEventTap({});
+    debugUi->AttachBackend(nullptr);
+    renderer->AttachDevice(nullptr);
+}
+
+// A touch plays the mouse for Dear ImGui (its SDL backend reads only the mouse), and while the
+// console takes all input the touch reaches neither the canvas nor the game.
+TEST(DebugUiWindow, ATouchPressesADebugWindowsButtonAndNothingElse) {
+    WINDOW_TEST_IN_CHILD();
+    engine::EngineOptions options;
+    options.headless = false;
+    engine::Engine engine(options);
+    engine::AddPlatformSystems(engine);
+    std::string error;
+    auto window = engine::Window::Open({}, error);
+    ASSERT_NE(window, nullptr) << error;
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    auto* debugUi = engine.GetSystem<engine::DebugUi>();
+    auto backend =
+        std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
+    window->SetEventTap([imgui = backend.get()](const SDL_Event& event) { imgui->ProcessEvent(event); });
+    debugUi->AttachBackend(std::move(backend));
+    debugUi->SetEnabled(true);
+    debugUi->SetVisible(true);
+    debugUi->SetTakesAllInput(true);
+    int presses = 0;
+    auto debugWindow = debugUi->AddWindow("Debug options", [&](engine::DebugPanel& panel) {
+        if (panel.Button("Press")) {
+            ++presses;
+        }
+    });
+    int gamePresses = 0;
+    auto* input = engine.GetSystem<engine::Input>();
+    input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; });
+    auto* screen = engine.GetSystem<engine::Screen>();
+    auto frame = [&] {
+        window->PumpEvents(input, screen);
+        engine.RunFrame(1.0f / 60.0f);
+        window->Present();
+    };
+    auto touch = [&](Uint32 type, float x, float y) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window->GetSdlWindow(), &width, &height);
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = 1;
+        event.tfinger.x = x / static_cast<float>(width);
+        event.tfinger.y = y / static_cast<float>(height);
+        SDL_PushEvent(&event);
+    };
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    // The first window stands 10 points from the corner; its first widget, the button, lies
+    // under its title bar.
+    touch(SDL_FINGERDOWN, 30.0f, 46.0f);
+    frame();
+    touch(SDL_FINGERUP, 30.0f, 46.0f);
+    frame();
+    frame();
+    EXPECT_EQ(presses, 1) << "the touch pressed the button";
+    touch(SDL_FINGERDOWN, 300.0f, 700.0f); // on the game, away from every debug window
+    frame();
+    touch(SDL_FINGERUP, 300.0f, 700.0f);
+    frame();
+    frame();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(gamePresses, 0) << "the console takes every press while it shows";
 
     window->SetEventTap({});
     debugUi->AttachBackend(nullptr);

@@ -96,7 +96,7 @@ ImFont* AddFontIfPresent(ImGuiIO& io, const char* path, float size) {
 
 } // namespace
 
-ImGuiDebugBackend::ImGuiDebugBackend(SDL_Window* window, void* glContext) {
+ImGuiDebugBackend::ImGuiDebugBackend(SDL_Window* window, void* glContext) : _window(window) {
     const ContextScope scope(nullptr);
     // Its own font atlas: the canvas's atlas belongs to the canvas's context.
     _context = ImGui::CreateContext();
@@ -133,6 +133,31 @@ ImGuiDebugBackend::~ImGuiDebugBackend() {
 void ImGuiDebugBackend::ProcessEvent(const SDL_Event& event) {
     const ContextScope scope(_context);
     ImGui_ImplSDL2_ProcessEvent(&event);
+    // Dear ImGui's SDL backend reads only the mouse, and the window asks SDL for touches as
+    // fingers alone: a finger plays the mouse here.
+    if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(_window, &width, &height);
+        _touch.position = {event.tfinger.x * static_cast<float>(width),
+                           event.tfinger.y * static_cast<float>(height)};
+        _touch.active = true;
+        _touch.pressed = _touch.pressed || event.type == SDL_FINGERDOWN;
+        _touch.held = event.type != SDL_FINGERUP;
+    }
+}
+
+void ImGuiDebugBackend::ApplyTouch() {
+    if (!_touch.active) {
+        return;
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(_touch.position.x, _touch.position.y);
+    // A tap shorter than a frame still counts as held for one frame, so its click is not lost.
+    io.MouseDown[0] = _touch.pressed || _touch.held;
+    _touch.pressed = false;
+    // After the frame that saw the finger go up, the mouse is Dear ImGui's own again.
+    _touch.active = io.MouseDown[0];
 }
 
 bool ImGuiDebugBackend::WantsPointer(glm::vec2 screenPosition) const {
@@ -168,6 +193,7 @@ void ImGuiDebugBackend::DrawFrame(const std::vector<DebugWindowEntry>& windows,
     const ContextScope scope(_context);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    ApplyTouch();
     ImGui::NewFrame();
     ImGuiOverlay overlay(_overlayFont != nullptr ? _overlayFont : ImGui::GetFont(), _overlayBoldFont);
     for (const auto& entry : overlays) {

@@ -24,7 +24,8 @@ public:
     ImGuiDebugBackend(const ImGuiDebugBackend&) = delete;
     ImGuiDebugBackend& operator=(const ImGuiDebugBackend&) = delete;
 
-    // One device event, as the window reads it; Dear ImGui follows the mouse and keys from these.
+    // One device event, as the window reads it; Dear ImGui follows the mouse, touches and keys
+    // from these.
     void ProcessEvent(const SDL_Event& event);
 
     [[nodiscard]] bool WantsPointer(glm::vec2 screenPosition) const override;
@@ -33,6 +34,17 @@ public:
                    const std::vector<DebugOverlayEntry>& overlays) override;
 
 private:
+    // The latest finger, in window points from the top-left.
+    struct Touch {
+        glm::vec2 position{0.0f};
+        bool active = false;  // a finger plays the mouse in the next frame
+        bool pressed = false; // went down since the last frame
+        bool held = false;
+    };
+    void ApplyTouch();
+
+    SDL_Window* _window = nullptr;
+    Touch _touch;
     ImGuiContext* _context = nullptr;
     ImFont* _overlayFont = nullptr;     // null without the font file: the default font then
     ImFont* _overlayBoldFont = nullptr; // null without the font file: the regular one then
