@@ -91,6 +91,7 @@ void AutoPlayer::Update() {
         }
     }
     if (DismissAdMessage(now) || _popupPlayer.Update(*this, *_scene, now) || DeclineOpenPanel(now) ||
+        _tutorial.Update(*this, *_scene, now) ||
         (_upgrades != nullptr && !_mediator->IsGameStarted() && _upgrades->Update(*this, *_scene)) ||
         (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) || !IsBallReady(now)) {
         return;
@@ -140,7 +141,7 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
     report.piecesFreed = CountFreedPieces();
     report.videosWatched = _videosWatched;
     report.multiplier = _popupPlayer.GetMultiplier();
-    report.coinsSpent = _upgrades != nullptr ? _upgrades->GetCoinsSpent() : 0;
+    report.coinsSpent = (_upgrades != nullptr ? _upgrades->GetCoinsSpent() : 0) + _tutorial.GetCoinsSpent();
     report.upgrades = UpgradeLevels::Of(_scene->GetFallObjectInitialState());
     report.simSeconds = now - _startTime;
     onLevelEnd(report);

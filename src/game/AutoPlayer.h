@@ -3,8 +3,8 @@
 // it. When a ball is ready it taps the screen point of the remaining block nearest the screen
 // centre (the held piece whose projection is closest to the centre), through the engine's input
 // like a finger. A panel that asks something of the player (the rate-us panel) is declined with a
-// tap on its no button. Once the level has ended it hands one report to its listener, in the
-// frame the level ended (before the scene reloads).
+// tap on its no button; a tutorial is followed (AutoPlayTutorial). Once the level has ended it hands one
+// report to its listener, in the frame the level ended (before the scene reloads).
 //
 // Offers paid with a rewarded video are taken only when the ad service lets every video end
 // watched (--ads finish, `takeOffers`); otherwise the player declines them. Whoever takes an offer
@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "game/AutoPlayTutorial.h"
 #include "game/AutoPlayUpgrades.h"
 #include "game/EndOfLevelPopupPlayer.h"
 
@@ -119,6 +120,7 @@ private:
     int _videosWatched = 0;
     std::unique_ptr<AutoPlayBoosters> _boosters;
     std::unique_ptr<AutoPlayUpgrades> _upgrades;
+    AutoPlayTutorial _tutorial;
     EndOfLevelPopupPlayer _popupPlayer;
     // Lets the popup's signal find nothing to report to once the player is gone.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

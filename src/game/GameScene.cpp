@@ -15,6 +15,7 @@
 #include "game/entities/SoundController.h"
 #include "game/entities/SwapCameras.h"
 #include "game/entities/TouchInput.h"
+#include "game/entities/Tutorial.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
@@ -41,6 +42,7 @@ void GameScene::Inject(engine::Injector& in) {
     _gameManager = &in.Resolve<GameManager>();
     _marketButtonController = &in.Resolve<MarketButtonController>();
     _lastChanceToEarnExtraBallPanel = &in.Resolve<LastChanceToEarnExtraBallPanel>();
+    _tutorial = &in.Resolve<Tutorial>();
     _setting = &in.Resolve<Setting>("setting");
 }
 

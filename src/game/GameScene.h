@@ -1,7 +1,7 @@
 #pragma once
 // The root of the game scene and its registry: every gameplay and interface component of the
 // scene, received by injection, through which the level flow reaches them. Nothing changes them
-// after injection. (The tutorial joins this list with the issue that builds it.)
+// after injection.
 
 #include "core/BaseGameScene.h"
 
@@ -25,6 +25,7 @@ struct Setting;
 class SoundController;
 class SwapCameras;
 class TouchInput;
+class Tutorial;
 
 class GameScene : public core::BaseGameScene {
 public:
@@ -62,6 +63,7 @@ public:
     [[nodiscard]] LastChanceToEarnExtraBallPanel& GetLastChanceToEarnExtraBallPanel() const {
         return *_lastChanceToEarnExtraBallPanel;
     }
+    [[nodiscard]] Tutorial& GetTutorial() const { return *_tutorial; }
     [[nodiscard]] const Setting& GetSetting() const { return *_setting; }
 
 private:
@@ -82,6 +84,7 @@ private:
     GameManager* _gameManager = nullptr;
     MarketButtonController* _marketButtonController = nullptr;
     LastChanceToEarnExtraBallPanel* _lastChanceToEarnExtraBallPanel = nullptr;
+    Tutorial* _tutorial = nullptr;
     const Setting* _setting = nullptr;
 };
 

@@ -25,6 +25,7 @@
 #include "game/entities/SoundController.h"
 #include "game/entities/SwapCameras.h"
 #include "game/entities/TouchInput.h"
+#include "game/entities/Tutorial.h"
 #include "game/managers/AdManager.h"
 #include "game/managers/RemoteConfigManager.h"
 #include "game/save/FallObjectInitialState.h"
@@ -112,11 +113,7 @@ void GameSceneMediator::OnLevelLoaded() {
     market.SetMarketButtons(scene.GetGameView().GetCoin());
     scene.GetFallAndBreakableObjectSetter().SetBallCount();
     _startSkinProgress = state.progressNewFallObjectSkin;
-    // The first-play tutorials are chosen here by the play count once the tutorial exists; the
-    // market's part of it: the very first play has no upgrade buttons.
-    if (_levelLoaderSystem->GetPlayCount() == 0) {
-        market.ChangeButtonState(false);
-    }
+    OpenTutorial();
     ChangeBallMaterial(state.usedFallObjectSkinIndex);
     if (scene.GetGameView().MassText != nullptr) {
         scene.GetGameView().MassText->InitializeMass();
@@ -181,8 +178,30 @@ void GameSceneMediator::Contact(std::int32_t collapseRate) {
     _scene->GetSoundController().MakeSound(collapseRate);
 }
 
+void GameSceneMediator::OpenTutorial() {
+    GameScene& scene = *_scene;
+    switch (_levelLoaderSystem->GetPlayCount()) {
+    case 0: // tap to drop, with the upgrade buttons hidden
+        _usingTutorial = true;
+        scene.GetTouchInput().usingTutorial = true;
+        scene.GetTutorial().OpenTapToDropTutorial();
+        scene.GetMarketButtonController().ChangeButtonState(false);
+        scene.GetGameView().DisableShop();
+        break;
+    case 1: // the upgrades, on a usable market
+        scene.GetTouchInput().usingTutorial = true;
+        _usingTutorial = true;
+        scene.GetTutorial().OpenUpgradeMassTutorial();
+        scene.GetGameView().DisableShop();
+        break;
+    default:
+        scene.GetTutorial().CloseTutorials();
+        break;
+    }
+}
+
 void GameSceneMediator::CompleteTutorial() {
-    // The tutorial's screens are closed here once the tutorial exists.
+    _scene->GetTutorial().CloseTutorials();
     _usingTutorial = false;
     _scene->GetTouchInput().usingTutorial = false;
     _scene->GetGameView().EnableShop();

@@ -6,9 +6,9 @@
 // skins and owned balls. Each handler is reached by one game signal (GameSceneInstaller); each
 // mediator lives for one level.
 //
-// Steps that reach components not in the game yet (the tutorial) are left out where they would
-// come; the cycle goes on without them. A level ends in the end-of-level
-// popup (after a failure only when the remote switch is on), and leaving it goes on.
+// A level ends in the end-of-level popup (after a failure only when the remote switch is on), and
+// leaving it goes on. The first two plays open a tutorial (chosen by the play count); while it
+// runs, taps drop balls but do not start play.
 
 #include <cstdint>
 #include <string>
@@ -83,6 +83,7 @@ public:
 
     // -- what the level came to, for observers such as the autoplay player
     [[nodiscard]] bool IsGameStarted() const { return _gameStarted; }
+    [[nodiscard]] bool IsUsingTutorial() const { return _usingTutorial; }
     [[nodiscard]] bool HasLevelEnded() const { return _levelEnded; }
     // The level's coins are all credited and the scene is on its way to the next load.
     [[nodiscard]] bool IsLeavingLevel() const { return _leavingLevel; }
@@ -91,6 +92,9 @@ public:
     [[nodiscard]] std::int32_t GetCollapseRate() const { return _collapseRate; }
 
 private:
+    // The tutorial of the stored play count: tap to drop on the first play, the upgrades on the
+    // second, none later.
+    void OpenTutorial();
     void ShowRatePopup();
     void UpdateOwnershipFallObjects();
     void ChangeBallMaterial(std::int32_t id);

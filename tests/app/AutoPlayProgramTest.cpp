@@ -162,9 +162,11 @@ TEST_F(AutoPlayProgram, WithEveryVideoWatchedTheEndOfLevelPopupsCoinsAreMultipli
     EXPECT_EQ(ends, 3);
 }
 
-TEST_F(AutoPlayProgram, WithBuyNoneTheCoinsAreKeptAndNoUpgradeIsBought) {
+// The second play's tutorial has every player press the three upgrades once; beyond those a
+// player who buys nothing keeps its coins.
+TEST_F(AutoPlayProgram, WithBuyNoneOnlyTheTutorialsThreeUpgradesAreBought) {
     const RunResult run = RunProgram(
-        "", "--headless --autoplay --levels 2 --buy none --data-dir '" + DataDir() + "'", "2>/dev/null");
+        "", "--headless --autoplay --levels 3 --buy none --data-dir '" + DataDir() + "'", "2>/dev/null");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::istringstream lines(run.output);
     int coins = 300;
@@ -172,12 +174,15 @@ TEST_F(AutoPlayProgram, WithBuyNoneTheCoinsAreKeptAndNoUpgradeIsBought) {
     for (std::string line; std::getline(lines, line); ++ends) {
         const nlohmann::json end = nlohmann::json::parse(line);
         SCOPED_TRACE(line);
-        EXPECT_EQ(end["coins_spent"], 0);
-        EXPECT_EQ(end["upgrades"], nlohmann::json::parse(R"({"mass": 1, "speed": 0, "income": 0})"));
-        coins += end["coins_earned"].get<int>();
+        const bool tutorial = end["level"] == 2;
+        EXPECT_EQ(end["coins_spent"], tutorial ? 300 : 0) << "the three first prices are 100 each";
+        EXPECT_EQ(end["upgrades"], end["level"] == 1
+                                       ? nlohmann::json::parse(R"({"mass": 1, "speed": 0, "income": 0})")
+                                       : nlohmann::json::parse(R"({"mass": 2, "speed": 1, "income": 1})"));
+        coins += end["coins_earned"].get<int>() - end["coins_spent"].get<int>();
         EXPECT_EQ(end["coins_total"], coins);
     }
-    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(ends, 3);
 }
 
 } // namespace

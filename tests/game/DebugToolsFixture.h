@@ -102,6 +102,7 @@ protected:
         imgui = backend.get();
         debugUi->AttachBackend(std::move(backend));
         StartGameProject();
+        Preferences().SetPlayCount(2); // past the first plays, whose tutorials take the taps
         LoadGame();
         Frames(1);
     }

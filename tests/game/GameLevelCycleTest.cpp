@@ -29,11 +29,14 @@ namespace {
 
 constexpr int START_COINS = 300;   // a new player's balance
 constexpr int COIN_MULTIPLIER = 5; // level 1's
+constexpr int PLAY_COUNT = 2;      // the first play without a tutorial
 
 class GameLevelCycleTest : public GameSceneFixture {
 protected:
     void SetUp() override {
         StartGameProject();
+        // Past the first two plays, whose tutorials take the taps (TutorialTest).
+        Preferences().SetPlayCount(PLAY_COUNT);
         LoadGame();
     }
 
@@ -131,7 +134,7 @@ TEST_F(GameLevelCycleTest, TapsDropBallsThatBreakTheBlocksAndTheLevelEndsFourSec
         EXPECT_EQ(Mediator().GetCollapseRate(), collapse);
         EXPECT_EQ(Mediator().GetCollectedCoinsAmount(), COIN_MULTIPLIER * collapse);
     }
-    EXPECT_EQ(Preferences().GetPlayCount(), 1);
+    EXPECT_EQ(Preferences().GetPlayCount(), PLAY_COUNT + 1);
     EXPECT_EQ(Preferences().GetLevelIndex(), won ? 2 : 1);
     EXPECT_EQ(Preferences().GetLevelFailCounter(), won ? 0 : 1);
     if (won) {

@@ -118,7 +118,7 @@ double DarkShareOfConsoleCorner(const std::string& extraOptions) {
     for (int y = 30; y < 190; y += 4) {
         for (int x = 20; x < 260; x += 4) {
             const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
-            dark += std::max({p[0], p[1], p[2]}) < 70 ? 1 : 0;
+            dark += std::max({p[0], p[1], p[2]}) < 32 ? 1 : 0; // the window's own near-black
             ++all;
         }
     }
@@ -129,8 +129,8 @@ TEST(ProgramWindow, F1ShowsTheDebugConsoleOverTheGameOnlyWithTheDebugSwitch) {
     if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
         GTEST_SKIP() << "no display and no xvfb-run to make one";
     }
-    EXPECT_GT(DarkShareOfConsoleCorner("--debug"), 0.6) << "the console's dark window in the corner";
-    EXPECT_LT(DarkShareOfConsoleCorner(""), 0.1) << "without --debug F1 opens nothing: the sky shows";
+    EXPECT_GT(DarkShareOfConsoleCorner("--debug"), 0.4) << "the console's dark window in the corner";
+    EXPECT_LT(DarkShareOfConsoleCorner(""), 0.1) << "without --debug F1 opens nothing: the game shows";
 }
 
 TEST(ProgramWindow, WithoutADisplayItSaysSoInOneLineAndFails) {
@@ -156,6 +156,48 @@ TEST(ProgramWindow, WithoutADisplayItSaysSoInOneLineAndFails) {
     const ProcessResult headless =
         Execute("env -u DISPLAY -u WAYLAND_DISPLAY " + Binary() + " --headless --scene Test --frames 5");
     EXPECT_EQ(headless.code, 0) << headless.output;
+}
+
+// A new player's first level: the tutorial darkens the screen but for a round hole over the block.
+TEST(ProgramWindow, TheFirstLevelOfANewPlayerShowsTheTutorialsHoleOverTheBlock) {
+    if (!ProgramHasWindow()) {
+        GTEST_SKIP() << "the program does not take --screenshot yet";
+    }
+    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
+        GTEST_SKIP() << "no display and no xvfb-run to make one";
+    }
+    const auto shot = TempPath("tutorial.png");
+    const auto dataDir = TempPath("tutorial-data");
+    const ProcessResult run =
+        Execute(windowtest::WindowCommandPrefix() + Binary() + " --frames 260 --data-dir '" +
+                dataDir.string() + "' --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
+        stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
+    std::filesystem::remove(shot);
+    std::filesystem::remove_all(dataDir);
+    ASSERT_NE(pixels, nullptr) << "no PNG was written";
+    ASSERT_EQ(width, 540);
+    ASSERT_EQ(height, 960);
+    auto at = [&](int x, int y) {
+        const unsigned char* p =
+            pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    // The floor beside the block inside the hole shows in its own green; the same floor outside
+    // the hole, lower down, is darkened.
+    const glm::ivec3 inHole = at(200, 530);
+    const glm::ivec3 outside = at(100, 760);
+    EXPECT_GT(inHole.g, inHole.r + 40) << "floor green in the hole";
+    EXPECT_GT(inHole.g, 2 * outside.g) << "the overlay darkens what is outside the hole";
+    EXPECT_LT(outside.g, 90);
+    // The hole sits on the block: grey pieces at its centre.
+    const glm::ivec3 block = at(270, 600);
+    EXPECT_LT(std::abs(block.r - block.g), 30) << "the block's grey in the middle of the hole";
+    EXPECT_GT(block.r, 90);
 }
 
 } // namespace

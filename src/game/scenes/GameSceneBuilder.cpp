@@ -37,6 +37,7 @@
 #include "game/scenes/GameViewBuilder.h"
 #include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/scenes/MarketBuilder.h"
+#include "game/scenes/TutorialBuilder.h"
 #include "game/scenes/WorldBuilding.h"
 #include "game/views/CheatView.h"
 #include "game/views/GameView.h"
@@ -228,6 +229,8 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallAndBreakableObjectSetter = objects.fallAndBreakableObjectSetter;
     gameManager.fallObjectInitialState = &state;
     BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
+    // Over the views, so that its overlays cover them.
+    BuildTutorial(container, sceneCanvas, views, market, *world.camera);
     // Removes itself at once unless the run has the debug tools on.
     scene.CreateObject("CheatView").AddComponent<CheatView>();
 }
