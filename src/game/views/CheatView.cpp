@@ -32,6 +32,7 @@ void CheatView::Awake() {
     BaseView::Awake();
     auto* debugUi = GetEngine().GetSystem<engine::DebugUi>();
     if (debugUi == nullptr || !debugUi->IsEnabled()) {
+        _removed = true;
         engine::Destroy(GetSceneObject());
         return;
     }
@@ -40,6 +41,9 @@ void CheatView::Awake() {
 
 void CheatView::Update() {
     BaseView::Update();
+    if (_removed) {
+        return; // a view made by a scene load goes at the end of the next frame, which may run it once
+    }
     if (const auto* input = GetEngine().GetSystem<engine::Input>()) {
         if (input->GetKeyDown(engine::Key::D)) {
             OnNextButtonClicked();

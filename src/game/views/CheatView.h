@@ -47,6 +47,7 @@ private:
     IDebugManager* _debugManager = nullptr;
     engine::DebugTextStyle _guiStyle;
     engine::DebugUi::Registration _overlay; // the frame-rate text, for as long as the view lives
+    bool _removed = false;                  // the run has no debug tools: on its way out
 };
 
 } // namespace game

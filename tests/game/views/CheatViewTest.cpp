@@ -86,6 +86,21 @@ TEST_F(CheatViewTest, WithoutTheDebugToolsTheViewIsGoneAndNeitherKeysNorConsoleW
     EXPECT_EQ(CountBalls(), 1) << "the click is the game's";
 }
 
+// The view goes at the end of the frame after the load, which runs it once: even then its keys
+// do nothing.
+TEST_F(CheatViewTest, WithoutTheDebugToolsItsKeysDoNothingEvenInItsOnlyFrame) {
+    engine.GetSystem<engine::DebugUi>()->SetEnabled(false);
+    StartGameProject();
+    Preferences().SetPlayCount(2);
+    Preferences().SetLevelIndex(2);
+    engine.LoadScene("Game");
+    const long loadFrame = engine.GetTime().frameCount + 1;
+    input->QueueKeyPress(engine::Key::D, loadFrame + 1);
+    Frames(4);
+    EXPECT_EQ(Preferences().GetLevelIndex(), 2);
+    EXPECT_EQ(engine.GetActiveScene()->Find("CheatView"), nullptr);
+}
+
 // Halves go to the even neighbour; everything else to the nearest whole number.
 TEST(CheatViewFpsText, RoundsToTheNearestWholeNumberAndHalvesToTheEvenOne) {
     struct Case {
