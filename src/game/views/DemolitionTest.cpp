@@ -18,8 +18,8 @@ std::string DemolitionTest::IntegrityText(float robustness) {
 }
 
 void DemolitionTest::Start() {
-    // Made at run time, not with the scene's objects: a ball that waits through the scene's
-    // build does not carry its gathering sphere along when it falls.
+    // Made once the scene is awake, not with its objects: the sphere's mass sizes its gathering
+    // sphere from the tuning its activator copies when it wakes.
     if (sphere == nullptr) {
         ResetSphere();
     }
