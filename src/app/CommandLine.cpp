@@ -42,6 +42,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"--tap", "X,Y@FRAME", "tap the screen point X,Y (pixels from the top-left) at frame FRAME (repeatable)"},
     {"--key", "KEY@FRAME", "press the key KEY (SDL names: F1, D, Escape, ...) at frame FRAME (repeatable)"},
     {"--verbose", nullptr, "print the game's debug lines (and, in a window, frame times) to standard error"},
+    {"--debug", nullptr,
+     "turn the debug tools on: F1 or ` opens the debug-options console, D, A and R load the next, "
+     "previous or same level, and the console's switch shows the FPS"},
     {"--decrease-pieces", "FILE",
      "thin the hidden inner pieces of the block set FILE, write it back and exit"},
     {"--help", nullptr, "show this help and exit"},
@@ -103,6 +106,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (name == "--verbose") {
             o.verbose = true;
+        } else if (name == "--debug") {
+            o.debug = true;
         } else if (name == "--help") {
             o.help = true;
         } else if (name == "--frames") {

@@ -28,6 +28,7 @@ struct Options {
     std::optional<engine::AdPolicy> ads;       // how ads end; by default none headless, panels in a window
     AutomationScript automation;               // --press, --tap and --key, in command-line order
     bool verbose = false;
+    bool debug = false; // the debug tools: the console, the cheat keys and the FPS overlay
     bool help = false;
 };
 

@@ -99,6 +99,9 @@ engine::Key KeyFromName(std::string_view name) {
     if (EqualsIgnoringCase(name, "Return")) {
         return engine::Key::Enter;
     }
+    if (name == "`") {
+        return engine::Key::Backquote;
+    }
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
         return static_cast<engine::Key>(static_cast<int>(engine::Key::Num0) + (name[0] - '0'));
     }

@@ -132,8 +132,12 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
 
     int result = stopped ? 1 : 0;
     if (options.screenshot) {
-        // The presented image is gone from the back buffer; draw the final state once more.
+        // The presented image is gone from the back buffer; draw the final state once more, the
+        // debug windows and overlays over it.
         renderer->Render();
+        if (auto* debugWindows = engine.GetSystem<engine::DebugUi>()) {
+            debugWindows->Render();
+        }
         if (!renderer->SaveScreenshot(*options.screenshot, error)) {
             std::fprintf(stderr, "rubbledrop: screenshot: %s\n", error.c_str());
             result = 1;

@@ -21,6 +21,7 @@
 #include "game/Project.h"
 #include "game/entities/BlockSet.h"
 #include "game/entities/BlockSetDecreasing.h"
+#include "game/scenes/DemolitionScene.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/TestScene.h"
 #include "utils/SceneNames.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     try {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
+        engineOptions.debugTools = options.debug;
         std::optional<std::filesystem::path> dataDirOverride;
         if (options.dataDir) {
             dataDirOverride = *options.dataDir;
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
         const auto sandboxBuilder = game::MakeTestSceneBuilder(sandbox);
         engine.RegisterScene(utils::SceneNames::TEST, sandboxBuilder);
         engine.RegisterScene(utils::SceneNames::GAME, game::MakeGameSceneBuilder());
+        engine.RegisterScene(game::DemolitionSceneSettings::SCENE_NAME, game::MakeDemolitionSceneBuilder());
         game::RegisterProjectScenes(engine);
 
         const std::string first = options.scene.value_or(game::IntroScene::SCENE_NAME);

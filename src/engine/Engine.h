@@ -30,6 +30,7 @@ struct EngineOptions {
     bool headless = true;
     std::filesystem::path assetsDir = Resources::DefaultAssetsDir();
     std::filesystem::path dataDir; // where the settings store lives; empty for none
+    bool debugTools = false;       // the debug windows and cheats work (DebugUi starts enabled)
 };
 
 // Builds a scene's objects and bindings; the loader then runs the installers, injects, and wakes.

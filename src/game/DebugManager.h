@@ -1,6 +1,10 @@
 #pragma once
-// Answers the debug console's level commands: store the level number and reload "Game". It makes
-// itself the listener of its options when injected, so the commands work from the start.
+// Answers the debug console's commands: store the level number (or the coins) and reload "Game".
+// It makes itself the listener of its options when injected, so the commands work from the start,
+// and opens the debug-options console in the engine's debug UI, which shows it only in runs with
+// the debug tools on.
+
+#include <memory>
 
 #include "engine/di/Lifecycle.h"
 #include "game/IDebugManager.h"
@@ -11,6 +15,7 @@ class Injector;
 
 namespace game {
 
+class DebugOptionsConsole;
 class IHyperCasualPreferencesManager;
 class ISceneManager;
 
@@ -18,7 +23,8 @@ class DebugManager : public IDebugManager, public IDebugOptionsListener {
 public:
     using Interfaces = engine::Interfaces<IDebugManager>;
 
-    DebugManager() = default;
+    DebugManager();
+    ~DebugManager() override;
     DebugManager(const DebugManager&) = delete;
     DebugManager& operator=(const DebugManager&) = delete;
 
@@ -31,11 +37,18 @@ public:
     void OnLoadLevelClicked(int levelIndex) override;
     // The stored level index becomes 1, then "Game" is loaded the same way.
     void OnResetLevelClicked() override;
+    // The stored balance becomes `coins` (0 or more), then "Game" is loaded the same way, so that
+    // every price and card of the level shows the new balance.
+    void OnSetCoinsClicked(int coins) override;
+
+    // The console, when the engine has a debug UI (null otherwise).
+    [[nodiscard]] DebugOptionsConsole* GetConsole() const { return _console.get(); }
 
 private:
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;
     ISceneManager* _sceneManager = nullptr;
     DebugOptions _debugOptions;
+    std::unique_ptr<DebugOptionsConsole> _console;
 };
 
 } // namespace game

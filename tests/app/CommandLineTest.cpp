@@ -52,6 +52,14 @@ TEST(CommandLine, ParsesValuesInBothForms) {
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
 }
 
+TEST(CommandLine, TheDebugToolsAreOffUnlessAsked) {
+    EXPECT_FALSE(app::ParseCommandLine({"--frames", "5"}).options.debug);
+    const auto on = app::ParseCommandLine({"--debug", "--frames", "5"});
+    ASSERT_TRUE(on.error.empty()) << on.error;
+    EXPECT_TRUE(on.options.debug);
+    EXPECT_EQ(app::ParseCommandLine({"--debug=yes"}).error, "option --debug takes no value");
+}
+
 TEST(CommandLine, ReadsTheAdsPolicy) {
     EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.ads) << "left to the run's kind";
     const std::pair<const char*, engine::AdPolicy> cases[] = {{"finish", engine::AdPolicy::Finish},
@@ -163,11 +171,30 @@ TEST(Program, TheAdsPolicyReachesTheAdServiceAndHeadlessDefaultsToNone) {
     }
 }
 
+// Two presses of D once "Game" plays (from frame 120) raise the stored level by two, which the
+// next run starts at; without --debug the key does nothing.
+TEST(Program, TheCheatKeysWorkOnlyWithTheDebugSwitch) {
+    for (const bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "--debug" : "without --debug");
+        const std::string dataDir = TempDataDir() + (debug ? "-cheats" : "-plain");
+        std::filesystem::remove_all(dataDir);
+        const auto run = RunProgram(std::string("--headless --frames 300 --key D@200 --key D@240 ") +
+                                    (debug ? "--debug " : "") + "--data-dir " + dataDir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto next = RunProgram("--headless --autoplay --data-dir " + dataDir);
+        ASSERT_EQ(next.exitCode, 0) << next.output;
+        EXPECT_EQ(nlohmann::json::parse(next.output.substr(0, next.output.find('\n'))).at("level"),
+                  debug ? 3 : 1)
+            << next.output;
+        std::filesystem::remove_all(dataDir);
+    }
+}
+
 TEST(Program, HelpListsEveryOption) {
     auto r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--seconds", "--data-dir", "--scene", "--ads",
-                               "--buy", "--verbose", "--help"}) {
+                               "--buy", "--verbose", "--debug", "--help"}) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     }
 }

@@ -32,7 +32,9 @@ TEST(UiAutomationParse, ValuesAndTheirErrors) {
                                                         {"d@2", engine::Key::D},
                                                         {"Escape@3", engine::Key::Escape},
                                                         {"return@4", engine::Key::Enter},
-                                                        {"7@5", engine::Key::Num7}};
+                                                        {"7@5", engine::Key::Num7},
+                                                        {"`@6", engine::Key::Backquote},
+                                                        {"Backquote@7", engine::Key::Backquote}};
     for (const auto& [text, expected] : keys) {
         ASSERT_TRUE(app::ParseKey(text, key, error)) << text << ": " << error;
         EXPECT_EQ(key.key, expected) << text;

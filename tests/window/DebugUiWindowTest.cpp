@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
 
 #include "DisplaySupport.h"
 #include "Pixels.h"
 #include "engine/Engine.h"
+#include "engine/debug/DebugOverlay.h"
 #include "engine/debug/DebugPanel.h"
 #include "engine/debug/DebugUi.h"
 #include "engine/debug/ImGuiDebugBackend.h"
@@ -48,6 +50,7 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
         std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
     window->SetEventTap([imgui = backend.get()](const SDL_Event& event) { imgui->ProcessEvent(event); });
     debugUi->AttachBackend(std::move(backend));
+    debugUi->SetEnabled(true);
     debugUi->SetVisible(true);
     auto debugWindow = debugUi->AddWindow("Debug options", [](engine::DebugPanel& panel) {
         panel.Text("Level 1");
@@ -113,6 +116,138 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
     EXPECT_EQ(gamePresses, 0);
 
     window->SetEventTap({});
+    debugUi->AttachBackend(nullptr);
+    renderer->AttachDevice(nullptr);
+}
+
+// A touch plays the mouse for Dear ImGui (its SDL backend reads only the mouse), and while the
+// console takes all input the touch reaches neither the canvas nor the game.
+TEST(DebugUiWindow, ATouchPressesADebugWindowsButtonAndNothingElse) {
+    WINDOW_TEST_IN_CHILD();
+    engine::EngineOptions options;
+    options.headless = false;
+    engine::Engine engine(options);
+    engine::AddPlatformSystems(engine);
+    std::string error;
+    auto window = engine::Window::Open({}, error);
+    ASSERT_NE(window, nullptr) << error;
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    auto* debugUi = engine.GetSystem<engine::DebugUi>();
+    auto backend =
+        std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
+    window->SetEventTap([imgui = backend.get()](const SDL_Event& event) { imgui->ProcessEvent(event); });
+    debugUi->AttachBackend(std::move(backend));
+    debugUi->SetEnabled(true);
+    debugUi->SetVisible(true);
+    debugUi->SetTakesAllInput(true);
+    int presses = 0;
+    auto debugWindow = debugUi->AddWindow("Debug options", [&](engine::DebugPanel& panel) {
+        if (panel.Button("Press")) {
+            ++presses;
+        }
+    });
+    int gamePresses = 0;
+    auto* input = engine.GetSystem<engine::Input>();
+    input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; });
+    auto* screen = engine.GetSystem<engine::Screen>();
+    auto frame = [&] {
+        window->PumpEvents(input, screen);
+        engine.RunFrame(1.0f / 60.0f);
+        window->Present();
+    };
+    auto touch = [&](Uint32 type, float x, float y) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window->GetSdlWindow(), &width, &height);
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = 1;
+        event.tfinger.x = x / static_cast<float>(width);
+        event.tfinger.y = y / static_cast<float>(height);
+        SDL_PushEvent(&event);
+    };
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    // The first window stands 10 points from the corner; its first widget, the button, lies
+    // under its title bar.
+    touch(SDL_FINGERDOWN, 30.0f, 46.0f);
+    frame();
+    touch(SDL_FINGERUP, 30.0f, 46.0f);
+    frame();
+    frame();
+    EXPECT_EQ(presses, 1) << "the touch pressed the button";
+    touch(SDL_FINGERDOWN, 300.0f, 700.0f); // on the game, away from every debug window
+    frame();
+    touch(SDL_FINGERUP, 300.0f, 700.0f);
+    frame();
+    frame();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(gamePresses, 0) << "the console takes every press while it shows";
+
+    window->SetEventTap({});
+    debugUi->AttachBackend(nullptr);
+    renderer->AttachDevice(nullptr);
+}
+
+// An overlay's text draws in its rectangle with its style, also while the windows are hidden.
+TEST(DebugUiWindow, AnOverlayDrawsItsTextInItsCornerWithTheWindowsHidden) {
+    WINDOW_TEST_IN_CHILD();
+    engine::EngineOptions options;
+    options.headless = false;
+    engine::Engine engine(options);
+    engine::AddPlatformSystems(engine);
+    std::string error;
+    auto window = engine::Window::Open({}, error);
+    ASSERT_NE(window, nullptr) << error;
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    auto* debugUi = engine.GetSystem<engine::DebugUi>();
+    debugUi->AttachBackend(
+        std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext()));
+    debugUi->SetEnabled(true);
+    auto debugWindow =
+        debugUi->AddWindow("Debug options", [](engine::DebugPanel& panel) { panel.Text("hidden"); });
+    const engine::DebugTextStyle green{24.0f, {0.0f, 1.0f, 0.0f, 1.0f}, true};
+    auto overlay = debugUi->AddOverlay([&](engine::DebugOverlay& o) {
+        o.Label({0.0f, 0.0f}, {100.0f, 50.0f}, "FPS: 60", green);
+    });
+
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("rubbledrop-debug-overlay-" + std::to_string(::getpid()) + ".png");
+    for (int i = 0; i < 3; ++i) {
+        window->PumpEvents(engine.GetSystem<engine::Input>(), engine.GetSystem<engine::Screen>());
+        engine.RunFrame(1.0f / 60.0f);
+        if (i == 2) {
+            EXPECT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+        }
+        window->Present();
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    const std::vector<unsigned char> rgba(data, data + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+
+    auto greenPixels = [&](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const glm::vec3 c = PixelAt(rgba, width, x, y);
+                count += c.g > 0.8f && c.r < 0.3f && c.b < 0.3f ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(greenPixels(0, 0, 100, 50), 150) << "bold green text in the corner";
+    EXPECT_EQ(greenPixels(100, 0, 300, 50), 0) << "nothing beyond its rectangle";
+    EXPECT_EQ(greenPixels(0, 50, 100, 100), 0);
+
     debugUi->AttachBackend(nullptr);
     renderer->AttachDevice(nullptr);
 }

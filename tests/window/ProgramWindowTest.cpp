@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +92,46 @@ TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
         }
     }
     EXPECT_GT(blockPixels, 200) << "the block's colour in the middle of the view";
+}
+
+// The share of the debug console's corner (where Dear ImGui puts its first window) that is dark,
+// in a game run that presses F1 at frame 200, with and without the debug switch.
+double DarkShareOfConsoleCorner(const std::string& extraOptions) {
+    const auto shot = TempPath("console.png");
+    const auto dataDir = TempPath("console-data");
+    const ProcessResult run = Execute(windowtest::WindowCommandPrefix() + Binary() + " " + extraOptions +
+                                      " --key F1@200 --frames 260 --data-dir '" + dataDir.string() +
+                                      "' --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(run.code, 0) << run.output;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
+        stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
+    std::filesystem::remove(shot);
+    std::filesystem::remove_all(dataDir);
+    if (pixels == nullptr || width < 270 || height < 200) {
+        ADD_FAILURE() << "no PNG of the window was written";
+        return 0.0;
+    }
+    int dark = 0;
+    int all = 0;
+    for (int y = 30; y < 190; y += 4) {
+        for (int x = 20; x < 260; x += 4) {
+            const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+            dark += std::max({p[0], p[1], p[2]}) < 32 ? 1 : 0; // the window's own near-black
+            ++all;
+        }
+    }
+    return static_cast<double>(dark) / all;
+}
+
+TEST(ProgramWindow, F1ShowsTheDebugConsoleOverTheGameOnlyWithTheDebugSwitch) {
+    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
+        GTEST_SKIP() << "no display and no xvfb-run to make one";
+    }
+    EXPECT_GT(DarkShareOfConsoleCorner("--debug"), 0.4) << "the console's dark window in the corner";
+    EXPECT_LT(DarkShareOfConsoleCorner(""), 0.1) << "without --debug F1 opens nothing: the game shows";
 }
 
 TEST(ProgramWindow, TheShopButtonOpensTheShopOverTheShowroomBall) {

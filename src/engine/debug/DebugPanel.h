@@ -17,6 +17,9 @@ public:
     virtual bool SliderFloat(std::string_view label, float& value, float min, float max) = 0;
     virtual void SameLine() = 0; // the next widget goes on the same line
     virtual void Separator() = 0;
+    // True in the first frame the window shows after it was hidden (the moment to refresh fields
+    // from the values they edit).
+    [[nodiscard]] virtual bool IsAppearing() const = 0;
 };
 
 } // namespace engine

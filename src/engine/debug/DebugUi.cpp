@@ -12,8 +12,13 @@ struct DebugUi::Registration::Windows {
         long id = 0;
         DebugWindowEntry entry;
     };
+    struct Overlay {
+        long id = 0;
+        DebugOverlayEntry entry;
+    };
     std::vector<Window> list;
-    long nextId = 1;
+    std::vector<Overlay> overlays;
+    long nextId = 1; // shared by windows and overlays, so one id names one registration
 };
 
 DebugUi::Registration::Registration(Registration&& other) noexcept
@@ -31,6 +36,7 @@ DebugUi::Registration& DebugUi::Registration::operator=(Registration&& other) no
 void DebugUi::Registration::Remove() {
     if (const auto windows = _windows.lock()) {
         std::erase_if(windows->list, [&](const Windows::Window& w) { return w.id == _id; });
+        std::erase_if(windows->overlays, [&](const Windows::Overlay& o) { return o.id == _id; });
     }
     _windows.reset();
     _id = 0;
@@ -38,11 +44,15 @@ void DebugUi::Registration::Remove() {
 
 bool DebugUi::Registration::IsActive() const {
     const auto windows = _windows.lock();
-    return windows && std::any_of(windows->list.begin(), windows->list.end(),
-                                  [&](const Windows::Window& w) { return w.id == _id; });
+    return windows && (std::any_of(windows->list.begin(), windows->list.end(),
+                                   [&](const Windows::Window& w) { return w.id == _id; }) ||
+                       std::any_of(windows->overlays.begin(), windows->overlays.end(),
+                                   [&](const Windows::Overlay& o) { return o.id == _id; }));
 }
 
-DebugUi::DebugUi(Engine& engine) : _engine(&engine), _windows(std::make_shared<Registration::Windows>()) {}
+DebugUi::DebugUi(Engine& engine)
+    : _engine(&engine), _windows(std::make_shared<Registration::Windows>()),
+      _enabled(engine.GetOptions().debugTools) {}
 
 DebugUi::~DebugUi() = default;
 
@@ -56,40 +66,64 @@ std::size_t DebugUi::GetWindowCount() const {
     return _windows->list.size();
 }
 
+DebugUi::Registration DebugUi::AddOverlay(DrawOverlay draw) {
+    const long id = _windows->nextId++;
+    _windows->overlays.push_back({id, {std::make_shared<const DrawOverlay>(std::move(draw))}});
+    return Registration(_windows, id);
+}
+
+std::size_t DebugUi::GetOverlayCount() const {
+    return _windows->overlays.size();
+}
+
 void DebugUi::AttachBackend(std::unique_ptr<DebugUiBackend> backend) {
     _backend = std::move(backend);
 }
 
 bool DebugUi::IsShowing() const {
-    return _backend != nullptr && _visible && !_windows->list.empty();
+    return _backend != nullptr && IsVisible() && !_windows->list.empty();
 }
 
 bool DebugUi::CapturesPointer(glm::vec2 screenPosition) const {
-    return IsShowing() && _backend->WantsPointer(screenPosition);
+    return IsShowing() && (_takesAllInput || _backend->WantsPointer(screenPosition));
 }
 
-bool DebugUi::CapturesKeyboard() const {
-    return IsShowing() && _backend->WantsKeyboard();
+bool DebugUi::CapturesKey(Key key) const {
+    if (!IsShowing() || IsToggleKey(key)) {
+        return false; // the toggle keys must still close the windows
+    }
+    return _takesAllInput || _backend->WantsKeyboard();
 }
 
 void DebugUi::PollInput() {
     // Input polls first (it was added before this system), so this frame's keys are known.
-    if (const auto* input = _engine->GetSystem<Input>(); input != nullptr && input->GetKeyDown(TOGGLE_KEY)) {
+    const auto* input = _engine->GetSystem<Input>();
+    if (!_enabled || input == nullptr) {
+        return;
+    }
+    if (input->GetKeyDown(TOGGLE_KEY) || input->GetKeyDown(SECOND_TOGGLE_KEY)) {
         _visible = !_visible;
     }
 }
 
 void DebugUi::Render() {
-    if (!IsShowing()) {
+    if (_backend == nullptr || !_enabled || (_windows->overlays.empty() && !IsShowing())) {
         return;
     }
-    // A copy: a window's drawing may add or remove windows.
+    // Copies: drawing may add or remove windows and overlays.
     std::vector<DebugWindowEntry> windows;
-    windows.reserve(_windows->list.size());
-    for (const auto& window : _windows->list) {
-        windows.push_back(window.entry);
+    if (IsShowing()) {
+        windows.reserve(_windows->list.size());
+        for (const auto& window : _windows->list) {
+            windows.push_back(window.entry);
+        }
     }
-    _backend->DrawFrame(windows);
+    std::vector<DebugOverlayEntry> overlays;
+    overlays.reserve(_windows->overlays.size());
+    for (const auto& overlay : _windows->overlays) {
+        overlays.push_back(overlay.entry);
+    }
+    _backend->DrawFrame(windows, overlays);
 }
 
 } // namespace engine

@@ -11,11 +11,16 @@
 
 namespace engine {
 
+class DebugOverlay;
 class DebugPanel;
 
 struct DebugWindowEntry {
     std::string title;
     std::shared_ptr<const std::function<void(DebugPanel&)>> draw;
+};
+
+struct DebugOverlayEntry {
+    std::shared_ptr<const std::function<void(DebugOverlay&)>> draw;
 };
 
 class DebugUiBackend {
@@ -24,8 +29,10 @@ public:
     // Whether Dear ImGui takes a press at this point (pixels, origin bottom-left).
     [[nodiscard]] virtual bool WantsPointer(glm::vec2 screenPosition) const = 0;
     [[nodiscard]] virtual bool WantsKeyboard() const = 0;
-    // One frame of the debug windows, drawn over everything else.
-    virtual void DrawFrame(const std::vector<DebugWindowEntry>& windows) = 0;
+    // One frame of the overlays and, over them, the debug windows (none while they are hidden),
+    // drawn over everything else.
+    virtual void DrawFrame(const std::vector<DebugWindowEntry>& windows,
+                           const std::vector<DebugOverlayEntry>& overlays) = 0;
 };
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/debug/ImGuiDebugBackend.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include <SDL.h>
 #include <imgui.h>
@@ -9,6 +11,7 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
+#include "engine/debug/DebugOverlay.h"
 #include "engine/debug/DebugPanel.h"
 
 namespace engine {
@@ -16,6 +19,11 @@ namespace engine {
 namespace {
 
 constexpr float WINDOW_WIDTH = 260.0f; // points; wide enough for a label and a number field
+// The overlay's bold face; Dear ImGui's own font has no bold, and its size stays sharp when the
+// face is baked at the size overlays use most.
+constexpr const char* BOLD_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* REGULAR_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float OVERLAY_FONT_SIZE = 24.0f;
 
 // Makes a context current for one scope and gives the previous one back.
 class ContextScope {
@@ -49,6 +57,7 @@ public:
     }
     void SameLine() override { ImGui::SameLine(); }
     void Separator() override { ImGui::Separator(); }
+    [[nodiscard]] bool IsAppearing() const override { return ImGui::IsWindowAppearing(); }
 
 private:
     const char* Label(std::string_view label) {
@@ -58,9 +67,36 @@ private:
     std::string _label;
 };
 
+// Overlay text on Dear ImGui's foreground list: over the windows' background, never taking input.
+class ImGuiOverlay : public DebugOverlay {
+public:
+    ImGuiOverlay(ImFont* regular, ImFont* bold) : _regular(regular), _bold(bold) {}
+    void Label(glm::vec2 topLeft, glm::vec2 size, std::string_view text,
+               const DebugTextStyle& style) override {
+        ImFont* font = style.bold && _bold != nullptr ? _bold : _regular;
+        const ImVec4 clip(topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y);
+        const ImU32 color = ImGui::ColorConvertFloat4ToU32(
+            ImVec4(style.color.r, style.color.g, style.color.b, style.color.a));
+        ImGui::GetForegroundDrawList()->AddText(font, style.fontSize, ImVec2(topLeft.x, topLeft.y), color,
+                                                text.data(), text.data() + text.size(), 0.0f, &clip);
+    }
+
+private:
+    ImFont* _regular;
+    ImFont* _bold;
+};
+
+ImFont* AddFontIfPresent(ImGuiIO& io, const char* path, float size) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        return nullptr;
+    }
+    return io.Fonts->AddFontFromFileTTF(path, size);
+}
+
 } // namespace
 
-ImGuiDebugBackend::ImGuiDebugBackend(SDL_Window* window, void* glContext) {
+ImGuiDebugBackend::ImGuiDebugBackend(SDL_Window* window, void* glContext) : _window(window) {
     const ContextScope scope(nullptr);
     // Its own font atlas: the canvas's atlas belongs to the canvas's context.
     _context = ImGui::CreateContext();
@@ -69,6 +105,11 @@ ImGuiDebugBackend::ImGuiDebugBackend(SDL_Window* window, void* glContext) {
     io.IniFilename = nullptr; // no imgui.ini next to the player's files
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // The windows keep Dear ImGui's own font (added first, so it is the default); the overlays
+    // get DejaVu Sans at their size, falling back to the default font without it.
+    io.Fonts->AddFontDefault();
+    _overlayFont = AddFontIfPresent(io, REGULAR_FONT_PATH, OVERLAY_FONT_SIZE);
+    _overlayBoldFont = AddFontIfPresent(io, BOLD_FONT_PATH, OVERLAY_FONT_SIZE);
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
         ImGui::DestroyContext(_context);
         throw std::runtime_error("the debug UI cannot use the window (Dear ImGui's SDL backend)");
@@ -92,6 +133,31 @@ ImGuiDebugBackend::~ImGuiDebugBackend() {
 void ImGuiDebugBackend::ProcessEvent(const SDL_Event& event) {
     const ContextScope scope(_context);
     ImGui_ImplSDL2_ProcessEvent(&event);
+    // Dear ImGui's SDL backend reads only the mouse, and the window asks SDL for touches as
+    // fingers alone: a finger plays the mouse here.
+    if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(_window, &width, &height);
+        _touch.position = {event.tfinger.x * static_cast<float>(width),
+                           event.tfinger.y * static_cast<float>(height)};
+        _touch.active = true;
+        _touch.pressed = _touch.pressed || event.type == SDL_FINGERDOWN;
+        _touch.held = event.type != SDL_FINGERUP;
+    }
+}
+
+void ImGuiDebugBackend::ApplyTouch() {
+    if (!_touch.active) {
+        return;
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(_touch.position.x, _touch.position.y);
+    // A tap shorter than a frame still counts as held for one frame, so its click is not lost.
+    io.MouseDown[0] = _touch.pressed || _touch.held;
+    _touch.pressed = false;
+    // After the frame that saw the finger go up, the mouse is Dear ImGui's own again.
+    _touch.active = io.MouseDown[0];
 }
 
 bool ImGuiDebugBackend::WantsPointer(glm::vec2 screenPosition) const {
@@ -122,11 +188,17 @@ bool ImGuiDebugBackend::WantsKeyboard() const {
     return ImGui::GetIO().WantCaptureKeyboard;
 }
 
-void ImGuiDebugBackend::DrawFrame(const std::vector<DebugWindowEntry>& windows) {
+void ImGuiDebugBackend::DrawFrame(const std::vector<DebugWindowEntry>& windows,
+                                  const std::vector<DebugOverlayEntry>& overlays) {
     const ContextScope scope(_context);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    ApplyTouch();
     ImGui::NewFrame();
+    ImGuiOverlay overlay(_overlayFont != nullptr ? _overlayFont : ImGui::GetFont(), _overlayBoldFont);
+    for (const auto& entry : overlays) {
+        (*entry.draw)(overlay);
+    }
     ImGuiPanel panel;
     float y = 10.0f;
     for (std::size_t i = 0; i < windows.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "engine/debug/DebugUiBackend.h"
 
+struct ImFont;
 struct ImGuiContext;
 struct SDL_Window;
 union SDL_Event;
@@ -23,16 +24,31 @@ public:
     ImGuiDebugBackend(const ImGuiDebugBackend&) = delete;
     ImGuiDebugBackend& operator=(const ImGuiDebugBackend&) = delete;
 
-    // One device event, as the window reads it; Dear ImGui follows the mouse and keys from these.
+    // One device event, as the window reads it; Dear ImGui follows the mouse, touches and keys
+    // from these.
     void ProcessEvent(const SDL_Event& event);
 
     [[nodiscard]] bool WantsPointer(glm::vec2 screenPosition) const override;
     [[nodiscard]] bool WantsKeyboard() const override;
-    void DrawFrame(const std::vector<DebugWindowEntry>& windows) override;
+    void DrawFrame(const std::vector<DebugWindowEntry>& windows,
+                   const std::vector<DebugOverlayEntry>& overlays) override;
 
 private:
+    // The latest finger, in window points from the top-left.
+    struct Touch {
+        glm::vec2 position{0.0f};
+        bool active = false;  // a finger plays the mouse in the next frame
+        bool pressed = false; // went down since the last frame
+        bool held = false;
+    };
+    void ApplyTouch();
+
+    SDL_Window* _window = nullptr;
+    Touch _touch;
     ImGuiContext* _context = nullptr;
-    bool _drewFrame = false; // until the first frame, no window is known to be anywhere
+    ImFont* _overlayFont = nullptr;     // null without the font file: the default font then
+    ImFont* _overlayBoldFont = nullptr; // null without the font file: the regular one then
+    bool _drewFrame = false;            // until the first frame, no window is known to be anywhere
 };
 
 } // namespace engine

@@ -15,11 +15,12 @@ std::int64_t ScriptSource(int scriptId) {
 }
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> KEY_NAMES = {
-    "Unknown", "Escape", "Space", "Enter", "Backspace", "Tab", "Left", "Right", "Up",  "Down", "A",  "B",
-    "C",       "D",      "E",     "F",     "G",         "H",   "I",    "J",     "K",   "L",    "M",  "N",
-    "O",       "P",      "Q",     "R",     "S",         "T",   "U",    "V",     "W",   "X",    "Y",  "Z",
-    "0",       "1",      "2",     "3",     "4",         "5",   "6",    "7",     "8",   "9",    "F1", "F2",
-    "F3",      "F4",     "F5",    "F6",    "F7",        "F8",  "F9",   "F10",   "F11", "F12"};
+    "Unknown", "Escape", "Space", "Enter", "Backspace", "Tab", "Left", "Right", "Up",       "Down",
+    "A",       "B",      "C",     "D",     "E",         "F",   "G",    "H",     "I",        "J",
+    "K",       "L",      "M",     "N",     "O",         "P",   "Q",    "R",     "S",        "T",
+    "U",       "V",      "W",     "X",     "Y",         "Z",   "0",    "1",     "2",        "3",
+    "4",       "5",      "6",     "7",     "8",         "9",   "F1",   "F2",    "F3",       "F4",
+    "F5",      "F6",     "F7",    "F8",    "F9",        "F10", "F11",  "F12",   "Backquote"};
 
 } // namespace
 
@@ -197,7 +198,8 @@ void Input::Apply(const RawEvent& event) {
         _pointer = event.position;
         break;
     case RawKind::KeyDown: {
-        if (const InputCapture* capture = FindCapture(); capture != nullptr && capture->CapturesKeyboard()) {
+        if (const InputCapture* capture = FindCapture();
+            capture != nullptr && capture->CapturesKey(event.key)) {
             break; // typed into a debug window
         }
         const auto i = static_cast<std::size_t>(event.key);

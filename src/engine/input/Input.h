@@ -8,7 +8,8 @@
 // when Dear ImGui wants the pointer there, then the canvas (the system that implements
 // PointerHandler, see UiSystem), then the game. A finger taken by either UI is kept in
 // GetFingers() with startedOverUi set, but its events do not reach the game; one the debug UI
-// took reaches the canvas neither. While the debug UI wants the keyboard, keys reach no one here.
+// took reaches the canvas neither. A key the debug UI takes (typed into a debug window) reaches no
+// one here.
 // With multi-touch off only one finger exists at a time; other touches are dropped.
 
 #include <cstdint>
@@ -83,6 +84,7 @@ enum class Key {
     F10,
     F11,
     F12,
+    Backquote, // the key left of 1 on a US layout
     Count
 };
 
@@ -116,7 +118,8 @@ public:
     virtual ~InputCapture() = default;
     // Whether a press at this point (pixels, origin bottom-left) is its own.
     [[nodiscard]] virtual bool CapturesPointer(glm::vec2 screenPosition) const = 0;
-    [[nodiscard]] virtual bool CapturesKeyboard() const = 0;
+    // Whether a press of `key` is its own; the layer's own toggle keys stay Input's.
+    [[nodiscard]] virtual bool CapturesKey(Key key) const = 0;
 };
 
 class Input : public EngineSystem {

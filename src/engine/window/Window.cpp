@@ -43,6 +43,8 @@ Key KeyFromSdl(SDL_Keycode code) {
         return Key::Up;
     case SDLK_DOWN:
         return Key::Down;
+    case SDLK_BACKQUOTE:
+        return Key::Backquote;
     default:
         return Key::Unknown;
     }

@@ -41,6 +41,7 @@
 #include "game/scenes/TutorialBuilder.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/scenes/WorldBuilding.h"
+#include "game/views/CheatView.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
 #include "game/views/MarketButtonController.h"
@@ -234,6 +235,8 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     BuildGameShop(scene, container, gameManager, adManager, *world.startCamera, boosters, *views.gameView);
     // Over the views and the shop button, so that its overlays cover them.
     BuildTutorial(container, sceneCanvas, views, market, *world.camera);
+    // Removes itself at once unless the run has the debug tools on.
+    scene.CreateObject("CheatView").AddComponent<CheatView>();
 }
 
 std::function<void(engine::Scene&, engine::Container&)> MakeGameSceneBuilder(GameSceneSettings settings) {

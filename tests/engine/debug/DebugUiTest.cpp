@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/debug/DebugOverlay.h"
 #include "engine/debug/DebugPanel.h"
 #include "engine/debug/DebugUi.h"
 #include "engine/platform/PlatformSystems.h"
@@ -21,9 +22,14 @@ public:
                (p.x >= window.x && p.x < window.z && p.y >= window.y && p.y < window.w);
     }
     [[nodiscard]] bool WantsKeyboard() const override { return wantsKeyboard; }
-    void DrawFrame(const std::vector<engine::DebugWindowEntry>& windows) override {
+    void DrawFrame(const std::vector<engine::DebugWindowEntry>& windows,
+                   const std::vector<engine::DebugOverlayEntry>& overlays) override {
         ++frames;
         titles.clear();
+        overlay.labels.clear();
+        for (const auto& o : overlays) {
+            (*o.draw)(overlay);
+        }
         for (const auto& w : windows) {
             titles.push_back(w.title);
             (*w.draw)(panel);
@@ -41,8 +47,16 @@ public:
         bool SliderFloat(std::string_view, float&, float, float) override { return false; }
         void SameLine() override {}
         void Separator() override {}
+        [[nodiscard]] bool IsAppearing() const override { return false; }
         std::vector<std::string> texts;
         bool pressButtons = false;
+    };
+
+    struct Overlay : engine::DebugOverlay {
+        void Label(glm::vec2, glm::vec2, std::string_view text, const engine::DebugTextStyle&) override {
+            labels.emplace_back(text);
+        }
+        std::vector<std::string> labels;
     };
 
     glm::vec4 window{0, 0, 200, 200}; // min x, min y, max x, max y in pixels
@@ -51,12 +65,14 @@ public:
     int frames = 0;
     std::vector<std::string> titles;
     Panel panel;
+    Overlay overlay;
 };
 
 class DebugUiTest : public uitest::UiFixture {
 protected:
     DebugUiTest() {
         debugUi = &engine.AddSystem(std::make_unique<DebugUi>(engine));
+        debugUi->SetEnabled(true); // as the program's debug switch does
         auto backend = std::make_unique<FakeImGui>();
         imgui = backend.get();
         debugUi->AttachBackend(std::move(backend));
@@ -148,6 +164,86 @@ TEST_F(DebugUiTest, KeysTypedIntoADebugWindowDoNotReachTheGame) {
     EXPECT_EQ(gameKeys, 1);
 }
 
+// A console that takes all input: while it shows, nothing reaches the canvas or the game, wherever
+// the press lands and whatever key is pressed, but either toggle key still closes it.
+TEST_F(DebugUiTest, WhileItTakesAllInputNoPressOrKeyReachesTheCanvasOrTheGame) {
+    debugUi->SetTakesAllInput(true);
+    imgui->window = {400, 400, 500, 500}; // the console lies away from both points
+    for (const glm::vec2 point : {glm::vec2(50, 50), glm::vec2(300, 300)}) {
+        Tap(point);
+    }
+    input->QueueKeyPress(engine::Key::D, engine.GetTime().frameCount + 1);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(input->GetKeyDown(engine::Key::D));
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(gamePresses + gameReleases, 0);
+    EXPECT_EQ(gameKeys, 0);
+
+    for (const engine::Key toggle : {DebugUi::SECOND_TOGGLE_KEY, DebugUi::TOGGLE_KEY}) {
+        SCOPED_TRACE(engine::KeyName(toggle));
+        ASSERT_TRUE(debugUi->IsShowing());
+        input->QueueKeyPress(toggle, engine.GetTime().frameCount + 1);
+        engine.RunFrame(1.0f / 60.0f);
+        EXPECT_FALSE(debugUi->IsVisible()) << "the toggle key closes it";
+        Tap({300, 300});
+        EXPECT_EQ(gamePresses, 1) << "closed, the game hears presses again";
+        Tap({50, 50});
+        EXPECT_EQ(clicks, 1);
+        gamePresses = clicks = 0;
+        debugUi->SetVisible(true);
+    }
+}
+
+TEST_F(DebugUiTest, DisabledItNeitherOpensNorDrawsNorTakesPresses) {
+    auto overlay = debugUi->AddOverlay([](engine::DebugOverlay& o) {
+        o.Label({0, 0}, {100, 50}, "FPS", {});
+    });
+    debugUi->SetEnabled(false);
+    debugUi->SetTakesAllInput(true);
+    EXPECT_FALSE(debugUi->IsVisible()) << "the toggled-on state counts only while enabled";
+    const int framesBefore = imgui->frames;
+    Tap({50, 50});   // over the debug window and the button
+    Tap({300, 300}); // over the game
+    EXPECT_EQ(imgui->frames, framesBefore) << "no window and no overlay drawn";
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(gamePresses, 1);
+
+    debugUi->SetVisible(false);
+    for (const engine::Key toggle : {DebugUi::TOGGLE_KEY, DebugUi::SECOND_TOGGLE_KEY}) {
+        input->QueueKeyPress(toggle, engine.GetTime().frameCount + 1);
+        engine.RunFrame(1.0f / 60.0f);
+        engine.RunFrame(1.0f / 60.0f);
+    }
+    debugUi->SetEnabled(true);
+    EXPECT_FALSE(debugUi->IsVisible()) << "the toggle keys did nothing while disabled";
+}
+
+TEST_F(DebugUiTest, OverlaysDrawUnderTheWindowsAndAlsoWhileTheyAreHidden) {
+    auto first = debugUi->AddOverlay([](engine::DebugOverlay& o) { o.Label({0, 0}, {100, 50}, "one", {}); });
+    auto second = debugUi->AddOverlay([](engine::DebugOverlay& o) {
+        o.Label({0, 60}, {100, 50}, "two", {});
+    });
+    EXPECT_EQ(debugUi->GetOverlayCount(), 2u);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(imgui->overlay.labels, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(imgui->titles, (std::vector<std::string>{"Debug options"}));
+
+    debugUi->SetVisible(false);
+    const int framesBefore = imgui->frames;
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(imgui->frames, framesBefore + 1) << "hidden windows, but the overlays still draw";
+    EXPECT_TRUE(imgui->titles.empty());
+    EXPECT_EQ(imgui->overlay.labels, (std::vector<std::string>{"one", "two"}));
+
+    first.Remove();
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(second.IsActive());
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(imgui->overlay.labels, (std::vector<std::string>{"two"}));
+    EXPECT_EQ(debugUi->GetWindowCount(), 1u) << "removing an overlay leaves the windows alone";
+}
+
 TEST_F(DebugUiTest, RegisteredWindowsDrawInOrderWhileVisibleAndGoWithTheirRegistration) {
     bool fps = false;
     auto second =
@@ -212,6 +308,7 @@ TEST(DebugUiHeadlessTest, TheSystemExistsButDrawsNothingAndTakesNoPress) {
     EXPECT_EQ(debugUi->GetBackend(), nullptr);
     int draws = 0;
     auto window = debugUi->AddWindow("Options", [&](engine::DebugPanel&) { ++draws; });
+    debugUi->SetEnabled(true);
     debugUi->SetVisible(true);
     int gamePresses = 0;
     auto* input = engine.GetSystem<engine::Input>();
