@@ -68,11 +68,11 @@ TEST(BlockSetDataTest, BrokenDataNamesTheFileAndField) {
         {"/blocks/0/thresholds", "1", "field \"blocks\"[0].\"thresholds\" must be an array"},
         {"/blocks/1/breakRateMultiplier", json::array({0, 1}), "must hold at least 6 numbers"},
         {"/blocks/0/grid/size", json::array({3, 0, 3}),
-         "field \"blocks\"[0].\"grid\".\"size\" must be between"},
+         "field \"blocks\"[0].\"grid\".\"size\"[1] must be a whole number from 1 to 256"},
         {"/blocks/0/grid/holes/0", json::array({1, 1}), "\"holes\"[0] must be three whole numbers"},
         {"/blocks/1/layers", json::array({json::array({"...."})}),
          "field \"blocks\"[1].\"layers\" holds no piece"},
-        {"/pieceSize", -1, "field \"pieceSize\" must be greater than 0"},
+        {"/pieceSize", -1, "field \"pieceSize\" must be a number from 0.001 to 100 (is -1)"},
     };
     for (const auto& c : cases) {
         json data = Valid();

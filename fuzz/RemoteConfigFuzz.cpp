@@ -1,0 +1,26 @@
+// Feeds arbitrary remote-configuration files to the service and the game's reader of its values:
+// any file gives usable values (at least three prices and one interval, all in their ranges).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+#include "engine/services/RemoteConfigService.h"
+#include "game/managers/RemoteConfigManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::ostringstream warnings;
+    const engine::RemoteConfigService service =
+        engine::RemoteConfigService::FromText(text, "fuzz.json", warnings);
+    game::RemoteConfigManager manager;
+    manager.SetService(&service);
+    int called = 0;
+    manager.Initialize([&called] { ++called; });
+    if (called != 1 || manager.GetTimerList().empty() ||
+        manager.GetPriceMultList().size() < game::RemoteConfigManager::PRICE_COUNT) {
+        std::abort();
+    }
+    return 0;
+}
