@@ -18,8 +18,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     manager.SetService(&service);
     int called = 0;
     manager.Initialize([&called] { ++called; });
-    if (called != 1 || manager.GetTimerList().empty() ||
-        manager.GetPriceMultList().size() < game::RemoteConfigManager::PRICE_COUNT) {
+    using game::RemoteConfigManager;
+    const auto& prices = manager.GetPriceMultList();
+    if (called != 1 || manager.GetTimerList().empty() || prices.size() < RemoteConfigManager::PRICE_COUNT) {
+        std::abort();
+    }
+    for (const float seconds : manager.GetTimerList()) {
+        if (!(seconds >= 0.0f && seconds <= static_cast<float>(RemoteConfigManager::MAX_INTERVAL))) {
+            std::abort();
+        }
+    }
+    for (std::size_t i = 0; i < RemoteConfigManager::PRICE_COUNT; ++i) {
+        if (prices[i] < 0 || prices[i] > RemoteConfigManager::MAX_PRICE_STEP) {
+            std::abort();
+        }
+    }
+    const int count = manager.GetExtraBallLevelCount();
+    if (count < 0 || count > RemoteConfigManager::MAX_EXTRA_BALL_LEVEL_COUNT) {
         std::abort();
     }
     return 0;

@@ -1,6 +1,8 @@
 #include "game/managers/RemoteConfigManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -31,6 +33,14 @@ std::optional<std::int32_t> ParsePiece(std::string_view piece) {
         return std::nullopt;
     }
     return value;
+}
+
+// Whether the first `count` numbers (all, by default) lie from 0 to `maximum`.
+bool AllWithin(const std::vector<std::int32_t>& numbers, std::int32_t maximum,
+               std::size_t count = std::numeric_limits<std::size_t>::max()) {
+    return std::all_of(numbers.begin(),
+                       numbers.begin() + static_cast<std::ptrdiff_t>(std::min(count, numbers.size())),
+                       [maximum](std::int32_t n) { return n >= 0 && n <= maximum; });
 }
 
 } // namespace
@@ -87,14 +97,30 @@ void RemoteConfigManager::Read() {
     _showExtraBallUIEveryFailCount =
         service.GetInt(EXTRA_BALL_LEVEL_COUNT_KEY, EXTRA_BALL_LEVEL_COUNT_DEFAULT);
 
+    if (_showExtraBallUIEveryFailCount < 0 || _showExtraBallUIEveryFailCount > MAX_EXTRA_BALL_LEVEL_COUNT) {
+        service.Warn(EXTRA_BALL_LEVEL_COUNT_KEY,
+                     "is outside 0 to " + std::to_string(MAX_EXTRA_BALL_LEVEL_COUNT));
+        _showExtraBallUIEveryFailCount = EXTRA_BALL_LEVEL_COUNT_DEFAULT;
+    }
+
     auto timers = ParseNumberList(interstitial, "timers");
-    if (!timers) {
+    if (timers && !AllWithin(*timers, MAX_INTERVAL)) {
+        service.Warn(INTERSTITIAL_KEY,
+                     "lists an interval outside 0 to " + std::to_string(MAX_INTERVAL) + " seconds");
+        timers.reset();
+    } else if (!timers) {
         service.Warn(INTERSTITIAL_KEY, "is not an object whose \"timers\" text lists whole numbers");
+    }
+    if (!timers) {
         timers = ParseNumberList(INTERSTITIAL_DEFAULT, "timers");
     }
     auto priceList = ParseNumberList(prices, "prices");
     if (priceList && priceList->size() < PRICE_COUNT) {
         service.Warn(PRICES_KEY, "lists fewer than three prices");
+        priceList.reset();
+    } else if (priceList &&
+               !AllWithin(*priceList, MAX_PRICE_STEP, PRICE_COUNT)) { // entries past three are unused
+        service.Warn(PRICES_KEY, "lists a price step outside 0 to " + std::to_string(MAX_PRICE_STEP));
         priceList.reset();
     } else if (!priceList) {
         service.Warn(PRICES_KEY, "is not an object whose \"prices\" text lists whole numbers");
