@@ -1,9 +1,10 @@
 // Feeds arbitrary files to the block-set reader: it may refuse one with a runtime_error naming the
 // file, but never crash; a set it accepts writes back (as the authoring tool saves it) to a file
-// it accepts again with the same pieces.
+// it accepts again with the same pieces, and thins to a set it accepts too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 
 #include "engine/data/JsonReading.h"
 #include "game/entities/BlockSetData.h"
+#include "game/entities/BlockSetDecreasing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -30,5 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // writing the set back lost or added pieces
         }
     }
+    // The authoring tool's thinning of a set the game reads gives a set the game reads.
+    std::ostringstream log;
+    const game::BlockSetData thinned = game::DecreaseBlockSetPieces(set, log, 1);
+    (void)game::BlockSetData::FromJson(engine::ParseJsonDocument(thinned.ToJson().dump(), "thinned.json"),
+                                       "thinned.json");
     return 0;
 }
