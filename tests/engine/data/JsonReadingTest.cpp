@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -87,12 +88,43 @@ TEST(JsonReadingTest, RangedNumbersRefuseWhatWouldOverflowOrWrap) {
     }
 }
 
+// Where the first number value of a JSON text begins and ends (npos when it has none): a digit or
+// minus sign after ':', '[' or ',' and blanks, outside strings.
+std::pair<std::size_t, std::size_t> FirstNumber(const std::string& text) {
+    bool inString = false;
+    char last = 0; // the last character outside strings and blanks
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+                last = c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if ((c == '-' || (c >= '0' && c <= '9')) && (last == ':' || last == '[' || last == ',')) {
+            std::size_t end = i + 1;
+            while (end < text.size() &&
+                   std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos) {
+                ++end;
+            }
+            return {i, end};
+        } else if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            last = c;
+        }
+    }
+    return {std::string::npos, std::string::npos};
+}
+
 // A number too large for the reader, put in place of the first number of each shipped designer
 // file, is reported with that file's path and the field, whatever the file.
 TEST(JsonReadingTest, EveryDesignerFileNamesItselfAndTheFieldOfAnUnreadableNumber) {
     testing_support::TestDataDir dir;
     const std::filesystem::path assets = std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets";
-    const std::regex firstNumber(R"(([:\[,]\s*)-?[0-9][0-9.eE+-]*)");
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
         if (entry.path().extension() != ".json") {
@@ -101,16 +133,14 @@ TEST(JsonReadingTest, EveryDesignerFileNamesItselfAndTheFieldOfAnUnreadableNumbe
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        std::smatch match;
         const std::string original = text.str();
-        if (!std::regex_search(original, match, firstNumber)) {
+        const auto [begin, end] = FirstNumber(original);
+        if (begin == std::string::npos) {
             continue; // a file of texts only
         }
         const std::string relative = std::filesystem::relative(entry.path(), assets).string();
         std::filesystem::create_directories((dir.Path() / relative).parent_path());
-        std::ofstream(dir.Path() / relative)
-            << original.substr(0, static_cast<std::size_t>(match.position(0))) << match[1].str() << "1e400"
-            << original.substr(static_cast<std::size_t>(match.position(0) + match.length(0)));
+        std::ofstream(dir.Path() / relative) << original.substr(0, begin) << "1e400" << original.substr(end);
         engine::Resources resources(dir.Path());
         try {
             (void)resources.LoadJson(relative);
