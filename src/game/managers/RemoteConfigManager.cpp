@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -35,11 +34,8 @@ std::optional<std::int32_t> ParsePiece(std::string_view piece) {
     return value;
 }
 
-// Whether the first `count` numbers (all, by default) lie from 0 to `maximum`.
-bool AllWithin(const std::vector<std::int32_t>& numbers, std::int32_t maximum,
-               std::size_t count = std::numeric_limits<std::size_t>::max()) {
-    return std::all_of(numbers.begin(),
-                       numbers.begin() + static_cast<std::ptrdiff_t>(std::min(count, numbers.size())),
+bool AllWithin(const std::vector<std::int32_t>& numbers, std::int32_t maximum) {
+    return std::all_of(numbers.begin(), numbers.end(),
                        [maximum](std::int32_t n) { return n >= 0 && n <= maximum; });
 }
 
@@ -117,10 +113,6 @@ void RemoteConfigManager::Read() {
     auto priceList = ParseNumberList(prices, "prices");
     if (priceList && priceList->size() < PRICE_COUNT) {
         service.Warn(PRICES_KEY, "lists fewer than three prices");
-        priceList.reset();
-    } else if (priceList &&
-               !AllWithin(*priceList, MAX_PRICE_STEP, PRICE_COUNT)) { // entries past three are unused
-        service.Warn(PRICES_KEY, "lists a price step outside 0 to " + std::to_string(MAX_PRICE_STEP));
         priceList.reset();
     } else if (!priceList) {
         service.Warn(PRICES_KEY, "is not an object whose \"prices\" text lists whole numbers");

@@ -106,8 +106,6 @@ TEST(RemoteConfigManagerTest, MalformedValuesFallBackToTheirKeysDefaults) {
         {"count word", R"({"extra_ball_level_count": "three"})", "extra_ball_level_count"},
         {"timers negative", R"({"interstitial": "{\"timers\":\"30,-5\"}"})", "interstitial"},
         {"timers over a day", R"({"interstitial": "{\"timers\":\"86401\"}"})", "interstitial"},
-        {"prices negative", R"({"prices": "{\"prices\":\"50,-50,50\"}"})", "prices"},
-        {"prices too large", R"({"prices": "{\"prices\":\"50,50,1000001\"}"})", "prices"},
         {"count negative", R"({"extra_ball_level_count": -3})", "extra_ball_level_count"},
         {"count too large", R"({"extra_ball_level_count": 1001})", "extra_ball_level_count"},
     };
