@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonReading.h"
+
 namespace engine {
 
 Resources::Resources(std::filesystem::path assetsDir) : _assetsDir(std::move(assetsDir)) {}
@@ -60,16 +62,7 @@ const nlohmann::json& Resources::LoadJson(const std::string& relativePath) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str(), nullptr, false));
-    if (parsed->is_discarded()) {
-        // Parse again with exceptions to get the position of the fault in the message.
-        try {
-            const auto again = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::parse_error& e) {
-            throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
-        }
-        throw std::runtime_error(file.string() + ": not valid JSON");
-    }
+    auto parsed = std::make_unique<nlohmann::json>(ParseJsonDocument(text.str(), file.string()));
     const nlohmann::json& ref = *parsed;
     _json.emplace(relativePath, std::move(parsed));
     return ref;

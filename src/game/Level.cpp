@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/data/JsonReading.h"
 
 namespace game {
 
@@ -17,6 +18,8 @@ using MaterialType = utils::EnumHolder::BreakableObjectMaterialType;
 // The names a level file may give its material, in the enumeration's order.
 constexpr std::array<std::string_view, 6> MATERIAL_NAMES{"Stone",  "Marble", "Iron",
                                                          "Bronze", "Gold",   "Platinum"};
+
+constexpr std::int32_t MAX_COIN_MULTIPLIER = 1000000;
 
 [[noreturn]] void Fail(const std::string& fileName, const char* field, const std::string& problem) {
     throw std::runtime_error(fileName + ": field \"" + field + "\" " + problem);
@@ -58,13 +61,10 @@ MaterialType Material(const nlohmann::json& json, const std::string& fileName) {
 
 std::int32_t Multiplier(const nlohmann::json& json, const std::string& fileName) {
     const char* field = "earnCoinMultiplier";
-    const nlohmann::json& value = Need(json, field, fileName);
-    // A multiplier below 1 would make the level pay nothing or take coins.
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 1 ||
-        value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-        Fail(fileName, field, "must be a whole number from 1 to 2147483647");
-    }
-    return static_cast<std::int32_t>(value.get<std::int64_t>());
+    // A multiplier below 1 would make the level pay nothing or take coins; above the maximum a
+    // level's coins (up to 100 times it, times the income) would no longer fit the balance.
+    return engine::ReadRangedInt(Need(json, field, fileName), fileName, std::string("\"") + field + "\"", 1,
+                                 MAX_COIN_MULTIPLIER);
 }
 
 } // namespace

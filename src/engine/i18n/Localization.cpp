@@ -5,8 +5,11 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/data/JsonReading.h"
 
 namespace engine {
 
@@ -43,8 +46,14 @@ bool Localization::ReadTable(const std::filesystem::path& file, Table& table, st
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    nlohmann::json parsed;
+    try {
+        parsed = ParseJsonDocument(text.str(), file.string());
+    } catch (const std::runtime_error& e) {
+        errors << "localization " << e.what() << "; " << fallback << "\n"; // names the file and the field
+        return false;
+    }
+    if (!parsed.is_object()) {
         errors << "localization " << file.string() << ": not a JSON object of terms; " << fallback << "\n";
         return false;
     }

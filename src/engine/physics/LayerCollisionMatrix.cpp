@@ -15,12 +15,16 @@ void CheckLayer(int layer) {
 }
 
 int ReadLayer(const LayerCollisionMatrix& matrix, const nlohmann::json& value, const std::string& where) {
-    if (value.is_number_integer()) {
-        const int layer = value.get<int>();
-        if (layer < 0 || layer >= LAYER_COUNT) {
-            throw std::runtime_error(where + " is layer " + std::to_string(layer) + ", outside 0..31");
+    if (value.is_number()) {
+        // Checked before narrowing: a layer of 2^32 + 6 must not wrap to 6.
+        const bool inRange = value.is_number_unsigned()
+                                 ? value.get<std::uint64_t>() < LAYER_COUNT
+                                 : value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                                       value.get<std::int64_t>() < LAYER_COUNT;
+        if (!inRange) {
+            throw std::runtime_error(where + " is layer " + value.dump() + ", outside 0..31");
         }
-        return layer;
+        return value.get<int>();
     }
     if (value.is_string()) {
         const int layer = matrix.LayerFromName(value.get<std::string>());

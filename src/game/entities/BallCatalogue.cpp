@@ -37,6 +37,13 @@ constexpr std::pair<const char*, engine::SpriteShape> ICONS[] = {
     {"Star", engine::SpriteShape::Star}, {"Gear", engine::SpriteShape::Gear},
 };
 
+// A ball's size in world units, its drop height, and the debris pieces of its burst.
+constexpr std::int32_t MAX_BALL_ID = 1000000;
+constexpr double MIN_RADIUS = 0.01;
+constexpr double MAX_RADIUS = 10.0;
+constexpr double MAX_HEIGHT = 1000.0;
+constexpr std::int32_t MAX_DEBRIS = 1000;
+
 struct Reader : FieldReader {
     std::string Text(const json& value, const std::string& field) const {
         if (!value.is_string() || value.get<std::string>().empty()) {
@@ -73,16 +80,14 @@ struct Reader : FieldReader {
 
 BallDefinition ReadBall(const Reader& read, const json& entry, const std::string& where) {
     BallDefinition ball;
-    ball.id = read.Whole(read.Need(entry, "id", where), where + "\"id\"");
+    ball.id = read.Whole(read.Need(entry, "id", where), where + "\"id\"", 0, MAX_BALL_ID);
     ball.name = read.Text(read.Need(entry, "name", where), where + "\"name\"");
     ball.mesh = read.Named(read.Need(entry, "mesh", where), where + "\"mesh\"", MESHES);
     ball.type = read.Named(read.Need(entry, "type", where), where + "\"type\"", TYPES);
     ball.colour = read.Colour(read.Need(entry, "colour", where), where + "\"colour\"");
-    ball.radius = read.Number(read.Need(entry, "radius", where), where + "\"radius\"");
-    if (!(ball.radius > 0.0f)) {
-        read.Fail(where + "\"radius\"", "must be above 0");
-    }
-    ball.height = read.Number(read.Need(entry, "height", where), where + "\"height\"");
+    ball.radius =
+        read.Number(read.Need(entry, "radius", where), where + "\"radius\"", MIN_RADIUS, MAX_RADIUS);
+    ball.height = read.Number(read.Need(entry, "height", where), where + "\"height\"", 0.0, MAX_HEIGHT);
     if (!(ball.height > ball.radius)) {
         read.Fail(where + "\"height\"", "must be above the ball's radius");
     }
@@ -94,10 +99,8 @@ BallDefinition ReadBall(const Reader& read, const json& entry, const std::string
     const std::string debris = where + "\"debris\".";
     const json& debrisEntry = read.Need(entry, "debris", where);
     ball.debrisColour = read.Colour(read.Need(debrisEntry, "colour", debris), debris + "\"colour\"");
-    ball.debrisCount = read.Whole(read.Need(debrisEntry, "count", debris), debris + "\"count\"");
-    if (ball.debrisCount < 1) {
-        read.Fail(debris + "\"count\"", "must be at least 1");
-    }
+    ball.debrisCount =
+        read.Whole(read.Need(debrisEntry, "count", debris), debris + "\"count\"", 1, MAX_DEBRIS);
     const std::string fever = where + "\"fever\".";
     ball.feverColour =
         read.Colour(read.Need(read.Need(entry, "fever", where), "colour", fever), fever + "\"colour\"");

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
+#include "engine/data/JsonReading.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFactory.h"
@@ -147,11 +148,8 @@ void ReadShine(const nlohmann::json& index, const char* field, const std::string
                                  std::to_string(out.size()) + " numbers, one per material type");
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!list[i].is_number() || list[i].get<float>() < 0.0f || list[i].get<float>() > 1.0f) {
-            throw std::runtime_error(indexName + ": field \"" + field + "\"[" + std::to_string(i) +
-                                     "] must be a number from 0 to 1");
-        }
-        out[i] = list[i].get<float>();
+        out[i] = engine::ReadRangedFloat(
+            list[i], indexName, std::string("\"") + field + "\"[" + std::to_string(i) + "]", 0.0, 1.0);
     }
 }
 

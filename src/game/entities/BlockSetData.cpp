@@ -8,31 +8,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/entities/FieldReader.h"
+
 namespace game {
 
 namespace {
 
 using nlohmann::json;
 
-struct Reader {
-    std::string fileName;
+struct Reader : FieldReader {
+    // Pieces the set may still take.
+    mutable std::size_t budget = 0;
 
-    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-        throw std::runtime_error(fileName + ": field " + field + " " + problem);
-    }
-
-    const json& Need(const json& object, const char* key, const std::string& where) const {
-        if (!object.contains(key)) {
-            Fail(where + "\"" + key + "\"", "is missing");
+    void Spend(std::size_t pieces, const std::string& field, std::size_t limit) const {
+        if (pieces > budget) {
+            Fail(field,
+                 "takes the set beyond " + std::to_string(limit) + " pieces, the most a block set may hold");
         }
-        return object.at(key);
-    }
-
-    float Number(const json& value, const std::string& field) const {
-        if (!value.is_number()) {
-            Fail(field, "must be a number");
-        }
-        return value.get<float>();
+        budget -= pieces;
     }
 
     glm::vec4 Colour(const json& value, const std::string& field) const {
@@ -59,36 +52,32 @@ struct Reader {
         return colours;
     }
 
-    std::vector<float> Numbers(const json& value, const std::string& field, std::size_t minimum) const {
+    std::vector<float> Numbers(const json& value, const std::string& field, std::size_t minimum, double low,
+                               double high) const {
         if (!value.is_array() || value.size() < minimum) {
             Fail(field, "must be an array of at least " + std::to_string(minimum) + " numbers");
         }
         std::vector<float> numbers;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            numbers.push_back(Number(value[i], field + "[" + std::to_string(i) + "]"));
+            numbers.push_back(Number(value[i], field + "[" + std::to_string(i) + "]", low, high));
         }
         return numbers;
     }
 
-    glm::ivec3 Cell(const json& value, const std::string& field) const {
-        if (!value.is_array() || value.size() != 3 || !value[0].is_number_integer() ||
-            !value[1].is_number_integer() || !value[2].is_number_integer()) {
+    glm::ivec3 Cell(const json& value, const std::string& field, int low, int high) const {
+        if (!value.is_array() || value.size() != 3) {
             Fail(field, "must be three whole numbers");
         }
-        return {value[0].get<int>(), value[1].get<int>(), value[2].get<int>()};
+        return {Whole(value[0], field + "[0]", low, high), Whole(value[1], field + "[1]", low, high),
+                Whole(value[2], field + "[2]", low, high)};
     }
 
-    void Shape(const json& block, const std::string& where, BlockData& out) const {
-        constexpr int MAX_SIDE = 256;
+    void Shape(const json& block, const std::string& where, BlockData& out, std::size_t limit) const {
+        constexpr int MAX_SIDE = BlockSetData::MAX_SIDE;
         if (block.contains("grid")) {
             const json& grid = block.at("grid");
             const std::string field = where + "\"grid\"";
-            const glm::ivec3 size = Cell(Need(grid, "size", field + "."), field + ".\"size\"");
-            if (glm::any(glm::lessThan(size, glm::ivec3(1))) ||
-                glm::any(glm::greaterThan(size, glm::ivec3(MAX_SIDE)))) {
-                Fail(field + ".\"size\"",
-                     "must be between 1 and " + std::to_string(MAX_SIDE) + " on every axis");
-            }
+            const glm::ivec3 size = Cell(Need(grid, "size", field + "."), field + ".\"size\"", 1, MAX_SIDE);
             std::set<std::tuple<int, int, int>> holes;
             if (grid.contains("holes")) {
                 const json& list = grid.at("holes");
@@ -96,11 +85,18 @@ struct Reader {
                     Fail(field + ".\"holes\"", "must be an array of cells");
                 }
                 for (std::size_t i = 0; i < list.size(); ++i) {
-                    const glm::ivec3 c = Cell(list[i], field + ".\"holes\"[" + std::to_string(i) + "]");
-                    holes.insert({c.x, c.y, c.z});
+                    const glm::ivec3 c =
+                        Cell(list[i], field + ".\"holes\"[" + std::to_string(i) + "]", 0, MAX_SIDE - 1);
+                    if (glm::all(glm::lessThan(c, size))) {
+                        holes.insert({c.x, c.y, c.z});
+                    }
                 }
             }
             out.gridSize = size;
+            Spend(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) *
+                          static_cast<std::size_t>(size.z) -
+                      holes.size(),
+                  field, limit);
             for (int y = 0; y < size.y; ++y) {
                 for (int z = 0; z < size.z; ++z) {
                     for (int x = 0; x < size.x; ++x) {
@@ -127,6 +123,8 @@ struct Reader {
                         Fail(layerField + "[" + std::to_string(z) + "]", "must be a string of cells");
                     }
                     const std::string text = row.get<std::string>();
+                    Spend(static_cast<std::size_t>(std::count(text.begin(), text.end(), '#')),
+                          layerField + "[" + std::to_string(z) + "]", limit);
                     for (std::size_t x = 0; x < text.size(); ++x) {
                         if (text[x] == '#') {
                             out.cells.emplace_back(static_cast<int>(x), static_cast<int>(y),
@@ -159,8 +157,10 @@ std::string Hex(const glm::vec4& colour) {
 
 } // namespace
 
-BlockSetData BlockSetData::FromJson(const json& data, const std::string& fileName) {
-    const Reader read{fileName};
+BlockSetData BlockSetData::FromJson(const json& data, const std::string& fileName, std::size_t maxPieces) {
+    Reader read;
+    read.fileName = fileName;
+    read.budget = maxPieces;
     if (!data.is_object()) {
         throw std::runtime_error(fileName + ": must hold a JSON object");
     }
@@ -171,10 +171,7 @@ BlockSetData BlockSetData::FromJson(const json& data, const std::string& fileNam
     }
     set.name = name.get<std::string>();
     if (data.contains("pieceSize")) {
-        set.pieceSize = read.Number(data.at("pieceSize"), "\"pieceSize\"");
-        if (!(set.pieceSize > 0.0f)) {
-            read.Fail("\"pieceSize\"", "must be greater than 0");
-        }
+        set.pieceSize = read.Number(data.at("pieceSize"), "\"pieceSize\"", MIN_PIECE_SIZE, MAX_PIECE_SIZE);
     }
     set.themeMaterials = read.Colours(read.Need(data, "themeMaterials", ""), "\"themeMaterials\"", 2);
     const json& blocks = read.Need(data, "blocks", "");
@@ -191,23 +188,25 @@ BlockSetData BlockSetData::FromJson(const json& data, const std::string& fileNam
         block.name =
             b.contains("name") && b.at("name").is_string() ? b.at("name").get<std::string>() : set.name;
         if (b.contains("position")) {
-            const std::vector<float> p = read.Numbers(b.at("position"), where + "\"position\"", 3);
+            const std::vector<float> p =
+                read.Numbers(b.at("position"), where + "\"position\"", 3, -MAX_POSITION, MAX_POSITION);
             block.position = {p[0], p[1], p[2]};
         }
         block.materials =
             read.Colours(read.Need(b, "materials", where), where + "\"materials\"", MATERIAL_TYPES);
-        block.thresholds = read.Numbers(read.Need(b, "thresholds", where), where + "\"thresholds\"", 1);
+        block.thresholds =
+            read.Numbers(read.Need(b, "thresholds", where), where + "\"thresholds\"", 1, 0.0, MAX_MASS);
         block.breakRateMultiplier = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
         if (b.contains("breakRateMultiplier")) {
-            block.breakRateMultiplier =
-                read.Numbers(b.at("breakRateMultiplier"), where + "\"breakRateMultiplier\"", 0);
+            block.breakRateMultiplier = read.Numbers(b.at("breakRateMultiplier"),
+                                                     where + "\"breakRateMultiplier\"", 0, 0.0, MAX_MASS);
         }
         // The level set-up indexes the multipliers up to the number of thresholds.
         if (block.breakRateMultiplier.size() < block.thresholds.size() + 1) {
             read.Fail(where + "\"breakRateMultiplier\"",
                       "must hold at least " + std::to_string(block.thresholds.size() + 1) + " numbers");
         }
-        read.Shape(b, where, block);
+        read.Shape(b, where, block, maxPieces);
         set.blocks.push_back(std::move(block));
     }
     return set;

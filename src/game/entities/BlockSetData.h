@@ -34,6 +34,16 @@ struct BlockData {
 struct BlockSetData {
     // Every block carries one material per material type (Stone to Platinum).
     static constexpr std::size_t MATERIAL_TYPES = 6;
+    // The most pieces a set may hold in play (all its blocks together): every piece is a scene
+    // object with a body, and a set beyond this costs more memory and time than a level can spend.
+    static constexpr std::size_t MAX_PIECES = 100000;
+    // Cells along one side of a block's grid.
+    static constexpr int MAX_SIDE = 256;
+    // Ranges of the numbers: a piece's edge, a block's position and its thresholds and ball masses.
+    static constexpr double MIN_PIECE_SIZE = 0.001;
+    static constexpr double MAX_PIECE_SIZE = 100.0;
+    static constexpr double MAX_POSITION = 10000.0;
+    static constexpr double MAX_MASS = 1000000.0;
 
     std::string name;
     float pieceSize = 0.5f;
@@ -44,8 +54,10 @@ struct BlockSetData {
     std::array<float, MATERIAL_TYPES> gloss{};
     std::array<float, MATERIAL_TYPES> metallic{};
 
-    // Throws std::runtime_error naming `fileName` and the field for anything missing or wrong.
-    [[nodiscard]] static BlockSetData FromJson(const nlohmann::json& json, const std::string& fileName);
+    // Throws std::runtime_error naming `fileName` and the field for anything missing or wrong,
+    // out of its range, or for more than `maxPieces` pieces (checked before they are built).
+    [[nodiscard]] static BlockSetData FromJson(const nlohmann::json& json, const std::string& fileName,
+                                               std::size_t maxPieces = MAX_PIECES);
     // The same data, with every block's shape written as layers of characters.
     [[nodiscard]] nlohmann::json ToJson() const;
 };

@@ -31,19 +31,9 @@ void BreakableObjectPiecesDecreaser::DecreasePieces(std::ostream& log, std::mt19
         }
     }
     log << "liste yok ediliyor\n";
-    const std::size_t draws = piecesMeshRenderers.size() / 2;
-    for (std::size_t i = 0; i < draws; ++i) {
-        if (removableObjects.empty()) {
-            continue;
-        }
-        // From 0 up to the last index, excluded; with one entry, that entry.
-        std::size_t index = 0;
-        if (removableObjects.size() > 1) {
-            std::uniform_int_distribution<std::size_t> pick(0, removableObjects.size() - 2);
-            index = pick(random);
-        }
-        removableObjects[index]->GetTransform().SetParent(nullptr);
-    }
+    DrawRemovablePieces(
+        piecesMeshRenderers.size() / 2, removableObjects.size(), random,
+        [this](std::size_t index) { removableObjects[index]->GetTransform().SetParent(nullptr); });
 }
 
 } // namespace game

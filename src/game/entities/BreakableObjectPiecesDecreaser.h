@@ -17,6 +17,24 @@ class SceneObject;
 
 namespace game {
 
+// The draws of DecreasePieces, shared with the authoring tool that thins block-set data: `draws`
+// times, while there is a removable entry, an index from 0 up to the last of `count` (excluded;
+// with one entry, that entry) goes to `take`. Entries stay drawable after they are taken.
+template <class Take>
+void DrawRemovablePieces(std::size_t draws, std::size_t count, std::mt19937& random, Take take) {
+    for (std::size_t i = 0; i < draws; ++i) {
+        if (count == 0) {
+            continue;
+        }
+        std::size_t index = 0;
+        if (count > 1) {
+            std::uniform_int_distribution<std::size_t> pick(0, count - 2);
+            index = pick(random);
+        }
+        take(index);
+    }
+}
+
 class BreakableObjectPiecesDecreaser : public engine::Component {
 public:
     std::vector<engine::MeshRenderer*> piecesMeshRenderers;

@@ -1,11 +1,11 @@
 #include "game/entities/FieldReader.h"
 
-#include <stdexcept>
+#include "engine/data/JsonReading.h"
 
 namespace game {
 
 void FieldReader::Fail(const std::string& field, const std::string& problem) const {
-    throw std::runtime_error(fileName + ": field " + field + " " + problem);
+    engine::FailJsonField(fileName, field, problem);
 }
 
 const nlohmann::json& FieldReader::Need(const nlohmann::json& object, const char* key,
@@ -19,18 +19,14 @@ const nlohmann::json& FieldReader::Need(const nlohmann::json& object, const char
     return object.at(key);
 }
 
-float FieldReader::Number(const nlohmann::json& value, const std::string& field) const {
-    if (!value.is_number()) {
-        Fail(field, "must be a number");
-    }
-    return value.get<float>();
+float FieldReader::Number(const nlohmann::json& value, const std::string& field, double minimum,
+                          double maximum) const {
+    return engine::ReadRangedFloat(value, fileName, field, minimum, maximum);
 }
 
-std::int32_t FieldReader::Whole(const nlohmann::json& value, const std::string& field) const {
-    if (!value.is_number_integer()) {
-        Fail(field, "must be a whole number");
-    }
-    return value.get<std::int32_t>();
+std::int32_t FieldReader::Whole(const nlohmann::json& value, const std::string& field, std::int32_t minimum,
+                                std::int32_t maximum) const {
+    return engine::ReadRangedInt(value, fileName, field, minimum, maximum);
 }
 
 } // namespace game

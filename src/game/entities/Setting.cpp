@@ -1,50 +1,39 @@
 #include "game/entities/Setting.h"
 
-#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
+#include "engine/data/JsonReading.h"
 
 namespace game {
 
 namespace {
 
-std::runtime_error FieldError(const std::string& fileName, const char* field, const char* expected) {
-    return std::runtime_error(fileName + ": field \"" + field + "\" must be " + expected);
+// The tuning's ranges: wide enough for any sensible tuning, narrow enough that no value turns into
+// infinity or a wrapped integer in the play that reads it.
+constexpr std::int32_t MAX_COST = 1000000000;
+constexpr double MAX_RADIUS = 100.0;    // world units
+constexpr double MAX_SHAKE_TIME = 60.0; // seconds
+constexpr double MAX_FORCE = 100.0;
+constexpr double MAX_SPEED = 1000.0; // world units per second
+constexpr std::int32_t MAX_ADDED_MASS = 1000000;
+
+void ReadFloat(const nlohmann::json& json, const char* field, float& value, double minimum, double maximum,
+               const std::string& fileName) {
+    if (json.contains(field)) {
+        value = engine::ReadRangedFloat(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
+                                        maximum);
+    }
 }
 
-void ReadFloat(const nlohmann::json& json, const char* field, float& value, const std::string& fileName) {
-    if (!json.contains(field)) {
-        return;
+void ReadInt(const nlohmann::json& json, const char* field, std::int32_t& value, std::int32_t minimum,
+             std::int32_t maximum, const std::string& fileName) {
+    if (json.contains(field)) {
+        value = engine::ReadRangedInt(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
+                                      maximum);
     }
-    if (!json.at(field).is_number()) {
-        throw FieldError(fileName, field, "a number");
-    }
-    value = json.at(field).get<float>();
-}
-
-bool IsInt32(const nlohmann::json& v) {
-    if (v.is_number_unsigned()) {
-        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    }
-    if (v.is_number_integer()) {
-        const auto i = v.get<std::int64_t>();
-        return i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
-    }
-    return false;
-}
-
-void ReadInt(const nlohmann::json& json, const char* field, std::int32_t& value,
-             const std::string& fileName) {
-    if (!json.contains(field)) {
-        return;
-    }
-    if (!IsInt32(json.at(field))) {
-        throw FieldError(fileName, field, "a 32-bit whole number");
-    }
-    value = json.at(field).get<std::int32_t>();
 }
 
 void ReadList(const nlohmann::json& json, const char* field, std::vector<std::int32_t>& value,
@@ -53,15 +42,15 @@ void ReadList(const nlohmann::json& json, const char* field, std::vector<std::in
         return;
     }
     const nlohmann::json& list = json.at(field);
+    const std::string name = std::string("\"") + field + "\"";
     if (!list.is_array()) {
-        throw FieldError(fileName, field, "an array of 32-bit whole numbers");
+        engine::FailJsonField(fileName, name,
+                              "must be an array of whole numbers from 0 to " + std::to_string(MAX_COST));
     }
     std::vector<std::int32_t> read;
-    for (const nlohmann::json& v : list) {
-        if (!IsInt32(v)) {
-            throw FieldError(fileName, field, "an array of 32-bit whole numbers");
-        }
-        read.push_back(v.get<std::int32_t>());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        read.push_back(
+            engine::ReadRangedInt(list[i], fileName, name + "[" + std::to_string(i) + "]", 0, MAX_COST));
     }
     value = std::move(read);
 }
@@ -76,13 +65,13 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadList(json, "costPerUpgradeMass", s.costPerUpgradeMass, fileName);
     ReadList(json, "costAddBall", s.costAddBall, fileName);
     ReadList(json, "costUpgradeIncome", s.costUpgradeIncome, fileName);
-    ReadFloat(json, "triggerDamageTaken", s.triggerDamageTaken, fileName);
-    ReadFloat(json, "minRadius", s.minRadius, fileName);
-    ReadFloat(json, "radiusMultiplier", s.radiusMultiplier, fileName);
-    ReadFloat(json, "shakeTime", s.shakeTime, fileName);
-    ReadFloat(json, "maxForce", s.maxForce, fileName);
-    ReadFloat(json, "maxSpeed", s.maxSpeed, fileName);
-    ReadInt(json, "addedMassForEarnNewSkin", s.addedMassForEarnNewSkin, fileName);
+    ReadFloat(json, "triggerDamageTaken", s.triggerDamageTaken, 0.0, 100.0, fileName); // a percentage
+    ReadFloat(json, "minRadius", s.minRadius, 0.0, MAX_RADIUS, fileName);
+    ReadFloat(json, "radiusMultiplier", s.radiusMultiplier, 0.0, MAX_RADIUS, fileName);
+    ReadFloat(json, "shakeTime", s.shakeTime, 0.0, MAX_SHAKE_TIME, fileName);
+    ReadFloat(json, "maxForce", s.maxForce, 0.0, MAX_FORCE, fileName);
+    ReadFloat(json, "maxSpeed", s.maxSpeed, 0.0, MAX_SPEED, fileName);
+    ReadInt(json, "addedMassForEarnNewSkin", s.addedMassForEarnNewSkin, 0, MAX_ADDED_MASS, fileName);
     return s;
 }
 

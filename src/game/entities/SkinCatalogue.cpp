@@ -30,14 +30,19 @@ using nlohmann::json;
 
 constexpr std::pair<const char*, SkinCut> CUTS[] = {{"Wedges", SkinCut::Wedges}, {"Bands", SkinCut::Bands}};
 
+// The wins that complete a skin, the shown size of its model and how high a piece rises (world units).
+constexpr std::int32_t MAX_BALL = 1000000;
+constexpr std::int32_t MAX_PIECES = 1000;
+constexpr double MIN_SCALE = 0.01;
+constexpr double MAX_SCALE = 100.0;
+constexpr double MAX_HIGH = 100.0;
+
 struct Reader : FieldReader {
     SkinDefinition Skin(const json& object, const std::string& where) const {
         SkinDefinition skin;
-        skin.ball = Whole(Need(object, "ball", where), where + "\"ball\"");
-        skin.skinPiecesCount = Whole(Need(object, "skinPiecesCount", where), where + "\"skinPiecesCount\"");
-        if (skin.skinPiecesCount < 1) {
-            Fail(where + "\"skinPiecesCount\"", "must be at least 1");
-        }
+        skin.ball = Whole(Need(object, "ball", where), where + "\"ball\"", 0, MAX_BALL);
+        skin.skinPiecesCount =
+            Whole(Need(object, "skinPiecesCount", where), where + "\"skinPiecesCount\"", 1, MAX_PIECES);
         const json& cut = Need(object, "cut", where);
         const auto* found = std::find_if(std::begin(CUTS), std::end(CUTS), [&](const auto& entry) {
             return cut.is_string() && cut.get<std::string>() == entry.first;
@@ -46,17 +51,14 @@ struct Reader : FieldReader {
             Fail(where + "\"cut\"", "must be \"Wedges\" or \"Bands\"");
         }
         skin.cut = found->second;
-        skin.scale = Number(Need(object, "scale", where), where + "\"scale\"");
-        if (!(skin.scale > 0.0f)) {
-            Fail(where + "\"scale\"", "must be above 0");
-        }
+        skin.scale = Number(Need(object, "scale", where), where + "\"scale\"", MIN_SCALE, MAX_SCALE);
         const json& pieces = Need(object, "pieces", where);
         if (!pieces.is_array() || pieces.empty()) {
             Fail(where + "\"pieces\"", "must be a non-empty list");
         }
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::string at = where + "\"pieces\"[" + std::to_string(i) + "].";
-            skin.pieceHighs.push_back(Number(Need(pieces[i], "high", at), at + "\"high\""));
+            skin.pieceHighs.push_back(Number(Need(pieces[i], "high", at), at + "\"high\"", 0.0, MAX_HIGH));
         }
         return skin;
     }

@@ -1,5 +1,6 @@
 #include "game/managers/RemoteConfigManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,6 +32,11 @@ std::optional<std::int32_t> ParsePiece(std::string_view piece) {
         return std::nullopt;
     }
     return value;
+}
+
+bool AllWithin(const std::vector<std::int32_t>& numbers, std::int32_t maximum) {
+    return std::all_of(numbers.begin(), numbers.end(),
+                       [maximum](std::int32_t n) { return n >= 0 && n <= maximum; });
 }
 
 } // namespace
@@ -87,9 +93,21 @@ void RemoteConfigManager::Read() {
     _showExtraBallUIEveryFailCount =
         service.GetInt(EXTRA_BALL_LEVEL_COUNT_KEY, EXTRA_BALL_LEVEL_COUNT_DEFAULT);
 
+    if (_showExtraBallUIEveryFailCount < 0 || _showExtraBallUIEveryFailCount > MAX_EXTRA_BALL_LEVEL_COUNT) {
+        service.Warn(EXTRA_BALL_LEVEL_COUNT_KEY,
+                     "is outside 0 to " + std::to_string(MAX_EXTRA_BALL_LEVEL_COUNT));
+        _showExtraBallUIEveryFailCount = EXTRA_BALL_LEVEL_COUNT_DEFAULT;
+    }
+
     auto timers = ParseNumberList(interstitial, "timers");
-    if (!timers) {
+    if (timers && !AllWithin(*timers, MAX_INTERVAL)) {
+        service.Warn(INTERSTITIAL_KEY,
+                     "lists an interval outside 0 to " + std::to_string(MAX_INTERVAL) + " seconds");
+        timers.reset();
+    } else if (!timers) {
         service.Warn(INTERSTITIAL_KEY, "is not an object whose \"timers\" text lists whole numbers");
+    }
+    if (!timers) {
         timers = ParseNumberList(INTERSTITIAL_DEFAULT, "timers");
     }
     auto priceList = ParseNumberList(prices, "prices");

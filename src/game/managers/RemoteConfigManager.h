@@ -32,6 +32,11 @@ public:
     static constexpr bool END_GAME_POPUP_DEFAULT = false;
     static constexpr int EXTRA_BALL_LEVEL_COUNT_DEFAULT = 3;
     static constexpr std::size_t PRICE_COUNT = 3; // mass, speed, income
+    // Ranges of the intervals and the count; a value outside falls back like an unreadable one (a
+    // negative interval or count means nothing). Price steps of any size are the market's to keep
+    // in range: it holds every price from 0 to the largest balance.
+    static constexpr std::int32_t MAX_INTERVAL = 86400; // seconds: a day
+    static constexpr std::int32_t MAX_EXTRA_BALL_LEVEL_COUNT = 1000;
 
     // Takes the project's remote-configuration service; without one every key has its default.
     void Inject(engine::Injector& in) override;

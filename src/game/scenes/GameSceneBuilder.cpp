@@ -9,6 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameraBrain.h"
+#include "engine/data/JsonReading.h"
 #include "engine/di/Container.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/GradientSky.h"
@@ -158,13 +159,24 @@ LevelTable LevelTable::FromJson(const nlohmann::json& json, const std::string& f
     LevelTable table;
     table.name = "level table " + fileName;
     const auto restart = json.find("restartLevelIndex");
-    if (restart == json.end() || !restart->is_number_integer()) {
+    if (restart == json.end()) {
         throw std::runtime_error(fileName + ": \"restartLevelIndex\" must be a whole number");
     }
-    table.restartLevelIndex = restart->get<std::int32_t>();
+    table.restartLevelIndex =
+        engine::ReadRangedInt(*restart, fileName, "\"restartLevelIndex\"", 1, LevelTable::MAX_LEVEL_NUMBER);
     const auto paths = json.find("levelPathsByIndex");
     if (paths == json.end()) {
         throw std::runtime_error(fileName + ": \"levelPathsByIndex\" is missing");
+    }
+    // The keys are level numbers: checked here, as the dictionary's own reading would wrap them.
+    const nlohmann::json& entries =
+        paths->is_object() && paths->contains("_elements") ? paths->at("_elements") : *paths;
+    for (std::size_t i = 0; entries.is_array() && i < entries.size(); ++i) {
+        if (entries[i].is_object() && entries[i].contains("_key")) {
+            (void)engine::ReadRangedInt(entries[i].at("_key"), fileName,
+                                        "\"levelPathsByIndex\"[" + std::to_string(i) + "].\"_key\"", 1,
+                                        LevelTable::MAX_LEVEL_NUMBER);
+        }
     }
     try {
         table.levelPathsByIndex = paths->get<utils::SerializableDictionary<std::int32_t, std::string>>();

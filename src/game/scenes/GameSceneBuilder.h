@@ -26,6 +26,8 @@ namespace game {
 // every repetition of the table after the first begins.
 struct LevelTable {
     static constexpr const char* DEFAULT_FILE = "levels/table.json";
+    // Level numbers (the table's keys and its restart level) run from 1 to this.
+    static constexpr std::int32_t MAX_LEVEL_NUMBER = 1000000;
 
     utils::SerializableDictionary<std::int32_t, std::string> levelPathsByIndex;
     std::int32_t restartLevelIndex = 2;

@@ -63,8 +63,14 @@ TEST_F(LocalizationTest, BrokenEnglishTableShowsTheTermsThemselves) {
     Write(dir.Path() / "en.json", "{\"button_on\": [");
     const auto en = Localization::Load(dir.Path(), "en", errors);
     EXPECT_EQ(en.Translate("button_on"), "button_on");
-    EXPECT_EQ(errors.str(), "localization " + (dir.Path() / "en.json").string() +
-                                ": not a JSON object of terms; showing the terms' own names\n");
+    const std::string line = errors.str();
+    EXPECT_EQ(line.rfind("localization " + (dir.Path() / "en.json").string() +
+                             ": not valid JSON in field \"button_on\"[0]: ",
+                         0),
+              0u)
+        << line;
+    EXPECT_NE(line.find("; showing the terms' own names\n"), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }
 
 TEST(LocalizationLocaleTest, LanguageCodeOfALocale) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -10,11 +11,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/TestDataDir.h"
 #include "game/entities/BlockSet.h"
 #include "game/entities/BlockSetDecreasing.h"
 #include "game/entities/BreakableObject.h"
 #include "game/entities/BreakableObjectController.h"
 #include "game/entities/BreakableObjectPiece.h"
+#include "game/entities/BreakableObjectPiecesDecreaser.h"
+#include "game/entities/Setting.h"
 #include "utils/LayerNames.h"
 #include "utils/TagNames.h"
 
@@ -68,11 +72,11 @@ TEST(BlockSetDataTest, BrokenDataNamesTheFileAndField) {
         {"/blocks/0/thresholds", "1", "field \"blocks\"[0].\"thresholds\" must be an array"},
         {"/blocks/1/breakRateMultiplier", json::array({0, 1}), "must hold at least 6 numbers"},
         {"/blocks/0/grid/size", json::array({3, 0, 3}),
-         "field \"blocks\"[0].\"grid\".\"size\" must be between"},
+         "field \"blocks\"[0].\"grid\".\"size\"[1] must be a whole number from 1 to 256"},
         {"/blocks/0/grid/holes/0", json::array({1, 1}), "\"holes\"[0] must be three whole numbers"},
         {"/blocks/1/layers", json::array({json::array({"...."})}),
          "field \"blocks\"[1].\"layers\" holds no piece"},
-        {"/pieceSize", -1, "field \"pieceSize\" must be greater than 0"},
+        {"/pieceSize", -1, "field \"pieceSize\" must be a number from 0.001 to 100 (is -1)"},
     };
     for (const auto& c : cases) {
         json data = Valid();
@@ -193,4 +197,151 @@ TEST(BlockSetDecreasingTest, ToolRewritesTheFileAndLeavesBrokenOnesAlone) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(unchanged), {}), "{\"name\": ");
     EXPECT_EQ(RunDecreasePiecesTool((dir / "missing.json").string(), brokenLog), 1);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+BlockSetData SolidCube(int side) {
+    BlockSetData data = BlockSetData::FromJson(Valid(), "two.json");
+    data.blocks.resize(1);
+    data.blocks[0].gridSize = glm::ivec3(side);
+    data.blocks[0].cells.clear();
+    for (int y = 0; y < side; ++y) {
+        for (int z = 0; z < side; ++z) {
+            for (int x = 0; x < side; ++x) {
+                data.blocks[0].cells.emplace_back(x, y, z);
+            }
+        }
+    }
+    return data;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+// The tool thins the data without building the block; it must leave exactly the pieces that the
+// decreaser component leaves on the built block with the same draws.
+TEST(BlockSetDecreasingTest, ThinsTheSamePiecesAsTheComponentOnTheBuiltBlock) {
+    for (const BlockSetData& data : {BlockSetData::FromJson(Valid(), "two.json"), SolidCube(6)}) {
+        engine::Engine engine;
+        const Setting setting;
+        engine::SceneObject& root = engine.Instantiate(BlockSet::MakeTemplate(data, setting));
+        auto* controller = root.GetComponent<BreakableObjectController>();
+        std::mt19937 random(7);
+        std::ostringstream componentLog;
+        for (std::size_t i = 0; i < data.blocks.size(); ++i) {
+            BreakableObject& block = *controller->currentBreakableObjects[i];
+            auto& decreaser = block.GetSceneObject().AddComponent<BreakableObjectPiecesDecreaser>();
+            decreaser.cubeOuterMaterial = block.breakableObjectMaterials[0];
+            decreaser.DecreasePieces(componentLog, random);
+        }
+        std::ostringstream toolLog;
+        const BlockSetData thinned = DecreaseBlockSetPieces(data, toolLog, 7);
+        EXPECT_EQ(toolLog.str(), componentLog.str());
+        for (std::size_t i = 0; i < data.blocks.size(); ++i) {
+            std::size_t stillInBlock = 0;
+            const engine::Transform& t = controller->currentBreakableObjects[i]->GetTransform();
+            for (std::size_t c = 0; c < t.GetChildCount(); ++c) {
+                stillInBlock +=
+                    t.GetChild(c).GetSceneObject().GetComponent<BreakableObjectPiece>() != nullptr ? 1 : 0;
+            }
+            EXPECT_EQ(thinned.blocks[i].cells.size(), stillInBlock) << data.name << " block " << i;
+            std::size_t kept = 0;
+            for (std::size_t c = 0, k = 0; c < t.GetChildCount(); ++c) {
+                if (t.GetChild(c).GetSceneObject().GetComponent<BreakableObjectPiece>() == nullptr) {
+                    continue;
+                }
+                const glm::vec3 expected =
+                    (glm::vec3(thinned.blocks[i].cells[k++]) + 0.5f) * data.pieceSize -
+                    glm::vec3(data.blocks[i].gridSize.x, 0, data.blocks[i].gridSize.z) * data.pieceSize *
+                        0.5f;
+                kept += glm::all(glm::lessThan(glm::abs(t.GetChild(c).GetLocalPosition() - expected),
+                                               glm::vec3(1e-4f)))
+                            ? 1
+                            : 0;
+            }
+            EXPECT_EQ(kept, stillInBlock) << "the same pieces, in the same order";
+        }
+        engine::DestroyImmediate(root);
+    }
+}
+
+TEST(BlockSetDecreasingTest, WritesNothingTheGameWouldRefuse) {
+    testing_support::TestDataDir dir;
+    const struct {
+        const char* what;
+        json data;
+        const char* expected;
+    } cases[] = {
+        {"infinite piece size",
+         [] {
+             json d = Valid();
+             d["pieceSize"] = 1e39;
+             return d;
+         }(),
+         "field \"pieceSize\" must be a number from 0.001 to 100"},
+        {"infinite threshold",
+         [] {
+             json d = Valid();
+             d["blocks"][0]["thresholds"][2] = 1e39;
+             return d;
+         }(),
+         "field \"blocks\"[0].\"thresholds\"[2] must be a number"},
+        {"more pieces than the game plays, even thinned",
+         [] {
+             json d = Valid();
+             d["blocks"][0]["grid"] = {{"size", {60, 60, 60}}};
+             return d;
+         }(),
+         "set.json (thinned): field \"blocks\"[0].\"layers\"["},
+    };
+    for (const auto& c : cases) {
+        const auto file = dir.Path() / "set.json";
+        const std::string original = c.data.dump(1);
+        std::ofstream(file) << original;
+        std::ostringstream log;
+        EXPECT_EQ(RunDecreasePiecesTool(file.string(), log), 1) << c.what;
+        EXPECT_NE(log.str().find(c.expected), std::string::npos) << c.what << ": " << log.str();
+        EXPECT_EQ(FileText(file), original) << c.what << ": the file is left as it was";
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp")) << c.what;
+    }
+}
+
+TEST(BlockSetDataTest, SetsOfMorePiecesThanTheGamePlaysAreRefusedBeforeTheyAreBuilt) {
+    const auto withGrid = [](json size, json holes = json::array()) {
+        json d = Valid();
+        d["blocks"][0]["grid"] = {{"size", std::move(size)}, {"holes", std::move(holes)}};
+        return d;
+    };
+    // 100 x 100 x 10 is the limit itself; the second block adds its 3 pieces.
+    json atLimit = withGrid({100, 100, 10}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(BlockSetData::FromJson(atLimit, "big.json").blocks[0].cells.size(), 99997u);
+    const json cases[] = {withGrid({100, 100, 10}, {{0, 0, 0}, {1, 0, 0}}), withGrid({47, 47, 47}),
+                          withGrid({256, 256, 256})};
+    for (const json& data : cases) {
+        try {
+            (void)BlockSetData::FromJson(data, "big.json");
+            ADD_FAILURE() << data["blocks"][0]["grid"].dump();
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("big.json: field \"blocks\"[", 0), 0u) << message;
+            EXPECT_NE(message.find("takes the set beyond 100000 pieces, the most a block set may hold"),
+                      std::string::npos)
+                << message;
+        }
+    }
+    json layers = Valid();
+    layers["blocks"][0] = Valid()["blocks"][1];
+    layers["blocks"][1]["layers"] = json::array();
+    for (int y = 0; y < 2; ++y) {
+        layers["blocks"][1]["layers"].push_back(json::array());
+        for (int z = 0; z < 200; ++z) {
+            layers["blocks"][1]["layers"][y].push_back(std::string(250, '#'));
+        }
+    }
+    EXPECT_THROW((void)BlockSetData::FromJson(layers, "big.json"), std::runtime_error) << "layers count too";
 }

@@ -104,6 +104,10 @@ TEST(RemoteConfigManagerTest, MalformedValuesFallBackToTheirKeysDefaults) {
         {"popup not a bool", R"({"end_game_popup": "sometimes"})", "end_game_popup"},
         {"count fraction", R"({"extra_ball_level_count": 2.5})", "extra_ball_level_count"},
         {"count word", R"({"extra_ball_level_count": "three"})", "extra_ball_level_count"},
+        {"timers negative", R"({"interstitial": "{\"timers\":\"30,-5\"}"})", "interstitial"},
+        {"timers over a day", R"({"interstitial": "{\"timers\":\"86401\"}"})", "interstitial"},
+        {"count negative", R"({"extra_ball_level_count": -3})", "extra_ball_level_count"},
+        {"count too large", R"({"extra_ball_level_count": 1001})", "extra_ball_level_count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
