@@ -42,7 +42,7 @@ public:
 
     std::int32_t Id(const nlohmann::json& entry, const std::string& where, Type type) {
         const std::int32_t id =
-            Ranged(_reader.Need(entry, "id", where), where + "\"id\"", INT32_MIN, INT32_MAX);
+            _reader.Whole(_reader.Need(entry, "id", where), where + "\"id\"", INT32_MIN, INT32_MAX);
         const FallObjectData* ball = nullptr;
         for (const FallObjectData& data : _catalogue) {
             if (data.id == id) {
@@ -63,21 +63,6 @@ public:
             _reader.Fail(where + "\"id\"", "offers ball " + std::to_string(id) + " a second time");
         }
         return id;
-    }
-
-    std::int32_t Ranged(const nlohmann::json& value, const std::string& field, std::int64_t low,
-                        std::int64_t high) const {
-        if (!value.is_number_integer()) {
-            _reader.Fail(field, "must be a whole number");
-        }
-        // Read wide, so that a number beyond 32 bits is reported rather than wrapped.
-        const bool huge =
-            value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX);
-        if (huge || value.get<std::int64_t>() < low || value.get<std::int64_t>() > high) {
-            _reader.Fail(field, "must be from " + std::to_string(low) + " to " + std::to_string(high) +
-                                    ", not " + value.dump());
-        }
-        return static_cast<std::int32_t>(value.get<std::int64_t>());
     }
 
     const FieldReader& Reader() const { return _reader; }
@@ -107,8 +92,8 @@ ShopLists ShopLists::FromJson(const nlohmann::json& json, const std::string& fil
         const std::string where = At("common", i);
         CommonFallObjectShopData entry;
         entry.id = read.Id(common[i], where, Type::Common);
-        entry.price =
-            read.Ranged(read.Reader().Need(common[i], "price", where), where + "\"price\"", 0, MAX_PRICE);
+        entry.price = read.Reader().Whole(read.Reader().Need(common[i], "price", where), where + "\"price\"",
+                                          0, MAX_PRICE);
         lists.common.push_back(entry);
     }
     const nlohmann::json& unique = read.Entries(json, "unique");
@@ -122,8 +107,9 @@ ShopLists ShopLists::FromJson(const nlohmann::json& json, const std::string& fil
         const std::string where = At("legendary", i);
         LegendaryFallObjectShopData entry;
         entry.id = read.Id(legendary[i], where, Type::Legendary);
-        entry.numberOfAdsToWatch = read.Ranged(read.Reader().Need(legendary[i], "numberOfAdsToWatch", where),
-                                               where + "\"numberOfAdsToWatch\"", 1, MAX_ADS_TO_WATCH);
+        entry.numberOfAdsToWatch =
+            read.Reader().Whole(read.Reader().Need(legendary[i], "numberOfAdsToWatch", where),
+                                where + "\"numberOfAdsToWatch\"", 1, MAX_ADS_TO_WATCH);
         lists.legendary.push_back(entry);
     }
 
