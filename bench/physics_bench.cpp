@@ -11,9 +11,11 @@
 //   BM_CollapseBaseline/N  the same collapse in a default Bullet world where every piece is an
 //                          ordinary dynamic body from the start; its "ratio" counter is its mean
 //                          step time over BM_Collapse's, measured in the same run
-//   BM_CollapseKicked/N    beyond the cases asked for: the collapse with every piece thrown at up to
-//                          2 units/s, so that all of them move and collide at once (a worst case
-//                          the game does not reach: a ball frees a few hundred pieces at a time)
+//   BM_CollapseKicked/N    the collapse with every piece thrown at up to 2 units/s, so that all of
+//                          them move, collide and pile at once (a heavy ball's sphere frees
+//                          thousands of pieces in one contact)
+//   BM_CollapseKickedBaseline/N  the kicked collapse (the same throws) in the default Bullet world;
+//                          "ratio" is its mean step time over BM_CollapseKicked's in the same run
 // Time is per step; the collapse cases add mean_ms and p99_ms over all their steps.
 
 #include <algorithm>
@@ -278,13 +280,14 @@ CollapseRun RunCollapse(int count, float kick = 0.0f) {
     for (int step = 0; step < COLLAPSE_STEPS; ++step) {
         const auto start = std::chrono::steady_clock::now();
         if (step == 0) {
-            for (BodyHandle piece : block.pieces) {
+            for (std::size_t i = 0; i < block.pieces.size(); ++i) {
+                const BodyHandle piece = block.pieces[i];
                 sim.SetBodyLayer(piece, ACTIVE_LAYER);
                 sim.SetVelocity(piece, glm::vec3(0.0f));
                 sim.SetAngularVelocity(piece, glm::vec3(0.0f));
                 sim.SetConstraints(piece, RigidbodyConstraints::None);
                 if (kick > 0.0f) {
-                    sim.SetVelocity(piece, Kick(piece.index, kick));
+                    sim.SetVelocity(piece, Kick(static_cast<std::uint32_t>(i), kick));
                 }
             }
         }
@@ -378,45 +381,78 @@ struct BaselineWorld {
     BaselineWorld& operator=(const BaselineWorld&) = delete;
 };
 
-void BM_CollapseBaseline(benchmark::State& state) {
+struct BaselineRun {
+    std::vector<double> stepTimes;
+    int resting = 0;
+    int belowFloor = 0;
+};
+
+BaselineRun RunBaselineCollapse(int count, float kick) {
+    const float dragDamping = 1.0f - std::pow(1.0f - FREED_DRAG * STEP, 1.0f / STEP);
+    auto baseline = std::make_unique<BaselineWorld>(count);
+    for (int i = 0; i < 10; ++i) {
+        baseline->world.stepSimulation(STEP);
+    }
+    BaselineRun run;
+    for (int step = 0; step < COLLAPSE_STEPS; ++step) {
+        const auto start = std::chrono::steady_clock::now();
+        if (step == 0) {
+            for (std::size_t i = 0; i < baseline->pieces.size(); ++i) {
+                btRigidBody& p = *baseline->pieces[i];
+                p.setLinearFactor(btVector3(1.0f, 1.0f, 1.0f));
+                p.setAngularFactor(btVector3(1.0f, 1.0f, 1.0f));
+                p.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                p.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                if (kick > 0.0f) {
+                    const glm::vec3 v = Kick(static_cast<std::uint32_t>(i), kick);
+                    p.setLinearVelocity(btVector3(v.x, v.y, v.z));
+                }
+                p.activate(true);
+            }
+        }
+        if (step == DRAG_STEP) {
+            for (auto& p : baseline->pieces) {
+                p->setDamping(dragDamping, p->getAngularDamping());
+            }
+        }
+        baseline->world.stepSimulation(STEP);
+        run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+    }
+    for (auto& p : baseline->pieces) {
+        run.resting += p->isActive() ? 0 : 1;
+        run.belowFloor += p->getWorldTransform().getOrigin().y() < PIECE_SIZE * 0.25f ? 1 : 0;
+    }
+    return run;
+}
+
+void BaselineCase(benchmark::State& state, float kick) {
     const int count = static_cast<int>(state.range(0));
     std::vector<double> all;
-    const float dragDamping = 1.0f - std::pow(1.0f - FREED_DRAG * STEP, 1.0f / STEP);
+    BaselineRun last;
     for (auto _ : state) {
-        auto baseline = std::make_unique<BaselineWorld>(count);
-        for (int i = 0; i < 10; ++i) {
-            baseline->world.stepSimulation(STEP);
-        }
+        last = RunBaselineCollapse(count, kick);
         double total = 0.0;
-        for (int step = 0; step < COLLAPSE_STEPS; ++step) {
-            const auto start = std::chrono::steady_clock::now();
-            if (step == 0) {
-                for (auto& p : baseline->pieces) {
-                    p->setLinearFactor(btVector3(1.0f, 1.0f, 1.0f));
-                    p->setAngularFactor(btVector3(1.0f, 1.0f, 1.0f));
-                    p->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-                    p->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-                    p->activate(true);
-                }
-            }
-            if (step == DRAG_STEP) {
-                for (auto& p : baseline->pieces) {
-                    p->setDamping(dragDamping, p->getAngularDamping());
-                }
-            }
-            baseline->world.stepSimulation(STEP);
-            const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
-            total += ms;
-            all.push_back(ms);
+        for (double t : last.stepTimes) {
+            total += t;
         }
         state.SetIterationTime(total / 1000.0 / COLLAPSE_STEPS);
+        all.insert(all.end(), last.stepTimes.begin(), last.stepTimes.end());
     }
     const StepFigures f = Figures(all);
     state.counters["mean_ms"] = f.mean;
     state.counters["p99_ms"] = f.p99;
+    state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
+    state.counters["sunk_into_floor"] = last.belowFloor;
     // Outside the timed loop: the run this one is compared with.
-    const StepFigures ours = Figures(RunCollapse(count).stepTimes);
+    const StepFigures ours = Figures(RunCollapse(count, kick).stepTimes);
     state.counters["ratio"] = ours.mean > 0.0 ? f.mean / ours.mean : 0.0;
+}
+
+void BM_CollapseBaseline(benchmark::State& state) {
+    BaselineCase(state, 0.0f);
+}
+void BM_CollapseKickedBaseline(benchmark::State& state) {
+    BaselineCase(state, 2.0f);
 }
 
 } // namespace
@@ -429,12 +465,21 @@ BENCHMARK(BM_Collapse)->Arg(1024)->Arg(4096)->UseManualTime()->Iterations(3)->Un
 BENCHMARK(BM_CollapseKicked)
     ->Arg(1024)
     ->Arg(4096)
+    ->Arg(16384)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollapseBaseline)
     ->Arg(1024)
     ->Arg(4096)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_CollapseKickedBaseline)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(16384)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
