@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -255,7 +256,43 @@ struct CollapseRun {
     std::vector<double> stepTimes;
     int resting = 0;
     int belowFloor = 0;
+    int overlapping = 0;   // pieces whose centres ended closer than half a piece to another's
+    int bodiesMoved = 0;   // bodies the solver moved in the step that freed the pieces
+    double meanTravel = 0; // how far a piece ended from where it stood, on average
 };
+
+// Pairs of pieces whose centres are closer than half a piece: one has sunk into the other.
+int CountOverlapping(const std::vector<glm::vec3>& centres) {
+    const float cell = PIECE_SIZE;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> grid;
+    const auto key = [cell](const glm::vec3& p, int dx, int dy, int dz) {
+        const auto ix = static_cast<std::int64_t>(std::floor(p.x / cell)) + dx;
+        const auto iy = static_cast<std::int64_t>(std::floor(p.y / cell)) + dy;
+        const auto iz = static_cast<std::int64_t>(std::floor(p.z / cell)) + dz;
+        return (ix * 73856093) ^ (iy * 19349663) ^ (iz * 83492791);
+    };
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        grid[key(centres[i], 0, 0, 0)].push_back(i);
+    }
+    int count = 0;
+    const float limit = 0.5f * PIECE_SIZE;
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dz = -1; dz <= 1; ++dz) {
+                    const auto found = grid.find(key(centres[i], dx, dy, dz));
+                    if (found == grid.end()) {
+                        continue;
+                    }
+                    for (std::size_t j : found->second) {
+                        count += j > i && glm::length(centres[i] - centres[j]) < limit ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    return count;
+}
 
 // A repeatable spread of throws, the same for every run.
 glm::vec3 Kick(std::uint32_t index, float speed) {
@@ -298,11 +335,25 @@ CollapseRun RunCollapse(int count, float kick = 0.0f) {
         }
         sim.Step(STEP);
         run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        if (step == 0) {
+            run.bodiesMoved = sim.GetStats().movingBodies;
+        }
     }
-    for (BodyHandle piece : block.pieces) {
+    std::vector<glm::vec3> centres;
+    for (std::size_t i = 0; i < block.pieces.size(); ++i) {
+        const BodyHandle piece = block.pieces[i];
+        const glm::vec3 at = sim.GetBodyPose(piece).position;
         run.resting += sim.IsResting(piece) ? 1 : 0;
-        run.belowFloor += sim.GetBodyPose(piece).position.y < PIECE_SIZE * 0.25f ? 1 : 0;
+        run.belowFloor += at.y < PIECE_SIZE * 0.25f ? 1 : 0;
+        const Grid& g = block.grid;
+        const int y = static_cast<int>(i) / (g.x * g.z);
+        const int x = (static_cast<int>(i) / g.z) % g.x;
+        const int z = static_cast<int>(i) % g.z;
+        run.meanTravel += glm::length(at - PieceCentre(g, x, y, z));
+        centres.push_back(at);
     }
+    run.meanTravel /= static_cast<double>(block.pieces.size());
+    run.overlapping = CountOverlapping(centres);
     return run;
 }
 
@@ -324,6 +375,9 @@ void CollapseCase(benchmark::State& state, float kick) {
     state.counters["p99_ms"] = f.p99;
     state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
     state.counters["sunk_into_floor"] = last.belowFloor;
+    state.counters["overlapping"] = last.overlapping;
+    state.counters["bodies_moved"] = last.bodiesMoved;
+    state.counters["mean_travel"] = last.meanTravel;
 }
 
 void BM_Collapse(benchmark::State& state) {
@@ -347,6 +401,7 @@ struct BaselineWorld {
     btBoxShape pieceShape{btVector3(PIECE_SIZE * 0.5f, PIECE_SIZE * 0.5f, PIECE_SIZE * 0.5f)};
     std::unique_ptr<btRigidBody> floor;
     std::vector<std::unique_ptr<btRigidBody>> pieces;
+    std::vector<glm::vec3> startCentres;
 
     explicit BaselineWorld(int count) {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -361,6 +416,7 @@ struct BaselineWorld {
                 for (int z = 0; z < g.z; ++z) {
                     auto body = std::make_unique<btRigidBody>(1.0f, nullptr, &pieceShape, inertia);
                     const glm::vec3 c = PieceCentre(g, x, y, z);
+                    startCentres.push_back(c);
                     body->setWorldTransform(
                         btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
                     body->setLinearFactor(btVector3(0.0f, 0.0f, 0.0f));
@@ -385,6 +441,8 @@ struct BaselineRun {
     std::vector<double> stepTimes;
     int resting = 0;
     int belowFloor = 0;
+    int overlapping = 0;
+    double meanTravel = 0;
 };
 
 BaselineRun RunBaselineCollapse(int count, float kick) {
@@ -418,10 +476,16 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
         baseline->world.stepSimulation(STEP);
         run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
     }
-    for (auto& p : baseline->pieces) {
-        run.resting += p->isActive() ? 0 : 1;
-        run.belowFloor += p->getWorldTransform().getOrigin().y() < PIECE_SIZE * 0.25f ? 1 : 0;
+    std::vector<glm::vec3> centres;
+    for (std::size_t i = 0; i < baseline->pieces.size(); ++i) {
+        const btVector3& at = baseline->pieces[i]->getWorldTransform().getOrigin();
+        run.resting += baseline->pieces[i]->isActive() ? 0 : 1;
+        run.belowFloor += at.y() < PIECE_SIZE * 0.25f ? 1 : 0;
+        centres.emplace_back(at.x(), at.y(), at.z());
+        run.meanTravel += glm::length(centres.back() - baseline->startCentres[i]);
     }
+    run.meanTravel /= static_cast<double>(baseline->pieces.size());
+    run.overlapping = CountOverlapping(centres);
     return run;
 }
 
@@ -443,6 +507,8 @@ void BaselineCase(benchmark::State& state, float kick) {
     state.counters["p99_ms"] = f.p99;
     state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
     state.counters["sunk_into_floor"] = last.belowFloor;
+    state.counters["overlapping"] = last.overlapping;
+    state.counters["mean_travel"] = last.meanTravel;
     // Outside the timed loop: the run this one is compared with.
     const StepFigures ours = Figures(RunCollapse(count, kick).stepTimes);
     state.counters["ratio"] = ours.mean > 0.0 ? f.mean / ours.mean : 0.0;

@@ -61,20 +61,8 @@ void PhysicsSimulation::SetLayerCollision(int layerA, int layerB, bool collide) 
 BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
     CheckLayer(desc.layer);
     physics_detail::SimulationImpl& s = *_impl;
-    std::uint32_t index = 0;
-    if (!s.freeBodies.empty()) {
-        index = s.freeBodies.back();
-        s.freeBodies.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.bodies.size());
-        s.bodies.emplace_back();
-    }
+    const std::uint32_t index = s.AllocateBodyRecord();
     BodyRecord& body = s.bodies[index];
-    body.generation = NextGeneration(body.generation);
-    body.alive = true;
-    body.sequence = s.nextSequence++;
-    body.colliders.clear();
-    body.solidCount = 0;
     body.mass = std::max(desc.mass, 1e-4f);
     body.drag = std::max(desc.drag, 0.0f);
     body.angularDrag = std::max(desc.angularDrag, 0.0f);
@@ -82,27 +70,9 @@ BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
     body.isKinematic = desc.isKinematic;
     body.constraints = desc.constraints;
     body.layer = desc.layer;
-    body.restTimer = 0.0f;
-    body.movingSlot = NONE;
     body.userData = desc.userData;
-    body.motion = Motion::Held;
-    ++s.heldCount;
-
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.emptyShape.get());
-    info.m_friction = s.settings.friction;
-    info.m_restitution = s.settings.restitution;
-    if (body.rigidBody) {
-        // A freed record keeps its Bullet body: a level's thousands of pieces reuse the last level's
-        // memory instead of going through the heap one by one.
-        body.rigidBody->~btRigidBody();
-        new (body.rigidBody.get()) btRigidBody(info);
-    } else {
-        body.rigidBody = std::make_unique<btRigidBody>(info);
-    }
     body.rigidBody->setWorldTransform(ToBt(desc.pose));
     body.rigidBody->setInterpolationWorldTransform(body.rigidBody->getWorldTransform());
-    body.rigidBody->setUserIndex(static_cast<int>(ObjectKind::Body) << physics_detail::PACK_KIND_SHIFT);
-    body.rigidBody->setUserIndex2(static_cast<int>(index));
     s.ApplyMassAndFactors(body);
     s.PackBody(body);
     // Still and shapeless, it meets nothing yet: the proxy comes with its first solid collider, or
@@ -122,6 +92,7 @@ BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
 void PhysicsSimulation::DestroyBody(BodyHandle handle) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    s.DropFromCluster(handle.index); // it leaves held, where its cluster had it
     const std::vector<std::uint32_t> attached = body.colliders;
     for (std::uint32_t c : attached) {
         ColliderRecord& collider = s.colliders[c];
@@ -145,6 +116,8 @@ void PhysicsSimulation::DestroyBody(BodyHandle handle) {
         body.motion = Motion::Held;
         break;
     case Motion::Held:
+        break;
+    case Motion::Carried: // left by DropFromCluster
         break;
     }
     --s.heldCount;
@@ -206,6 +179,7 @@ PhysicsPose PhysicsSimulation::GetBodyPose(BodyHandle handle) const {
 void PhysicsSimulation::SetBodyPose(BodyHandle handle, const PhysicsPose& pose) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    s.LeaveCluster(body);
     if (body.motion == Motion::Resting) {
         WakeUp(handle);
     }
@@ -226,6 +200,7 @@ void PhysicsSimulation::SetBodyLayer(BodyHandle handle, int layer) {
     if (body.layer == layer) {
         return;
     }
+    _impl->LeaveCluster(body);
     body.layer = layer;
     _impl->PackBody(body);
     _impl->Recollide(*body.rigidBody);
@@ -234,6 +209,7 @@ void PhysicsSimulation::SetBodyLayer(BodyHandle handle, int layer) {
 
 void PhysicsSimulation::SetMass(BodyHandle handle, float mass) {
     BodyRecord& body = _impl->Body(handle);
+    _impl->LeaveCluster(body);
     body.mass = std::max(mass, 1e-4f);
     _impl->ApplyMassAndFactors(body);
 }
@@ -241,17 +217,28 @@ void PhysicsSimulation::SetMass(BodyHandle handle, float mass) {
 void PhysicsSimulation::SetDrag(BodyHandle handle, float drag) {
     BodyRecord& body = _impl->Body(handle);
     body.drag = std::max(drag, 0.0f);
-    _impl->ApplyMassAndFactors(body);
+    if (body.cluster != NONE) {
+        _impl->UpdateClusterFactors(body.cluster);
+    } else {
+        _impl->ApplyMassAndFactors(body);
+    }
 }
 
 void PhysicsSimulation::SetAngularDrag(BodyHandle handle, float angularDrag) {
     BodyRecord& body = _impl->Body(handle);
     body.angularDrag = std::max(angularDrag, 0.0f);
-    _impl->ApplyMassAndFactors(body);
+    if (body.cluster != NONE) {
+        _impl->UpdateClusterFactors(body.cluster);
+    } else {
+        _impl->ApplyMassAndFactors(body);
+    }
 }
 
 void PhysicsSimulation::SetUseGravity(BodyHandle handle, bool useGravity) {
     BodyRecord& body = _impl->Body(handle);
+    if (body.useGravity != useGravity) {
+        _impl->LeaveCluster(body);
+    }
     body.useGravity = useGravity;
     _impl->ApplyMassAndFactors(body);
 }
@@ -259,6 +246,9 @@ void PhysicsSimulation::SetUseGravity(BodyHandle handle, bool useGravity) {
 void PhysicsSimulation::SetKinematic(BodyHandle handle, bool isKinematic) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    if (body.isKinematic != isKinematic) {
+        s.LeaveCluster(body);
+    }
     body.isKinematic = isKinematic;
     const Motion target = s.MotionFor(body);
     if (body.motion == Motion::Resting && target == Motion::Moving) {
@@ -274,6 +264,9 @@ void PhysicsSimulation::SetKinematic(BodyHandle handle, bool isKinematic) {
 void PhysicsSimulation::SetConstraints(BodyHandle handle, RigidbodyConstraints constraints) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    if (body.constraints != constraints) {
+        s.LeaveCluster(body);
+    }
     body.constraints = constraints;
     const Motion target = s.MotionFor(body);
     if (body.motion == Motion::Resting && target == Motion::Moving) {
@@ -295,22 +288,30 @@ RigidbodyConstraints PhysicsSimulation::GetConstraints(BodyHandle handle) const 
 
 glm::vec3 PhysicsSimulation::GetVelocity(BodyHandle handle) const {
     const BodyRecord& body = _impl->Body(handle);
-    if (body.motion != Motion::Moving && body.motion != Motion::Kinematic) {
+    const BodyRecord& mover = _impl->Mover(body);
+    if (mover.motion != Motion::Moving && mover.motion != Motion::Kinematic) {
         return glm::vec3(0.0f);
     }
-    return ToGlm(body.rigidBody->getLinearVelocity());
+    const btRigidBody& rigidBody = *mover.rigidBody;
+    if (&mover == &body) {
+        return ToGlm(rigidBody.getLinearVelocity());
+    }
+    // The velocity of its point of the cluster.
+    const btVector3 offset = rigidBody.getWorldTransform().getBasis() * body.inCluster.getOrigin();
+    return ToGlm(rigidBody.getLinearVelocity() + rigidBody.getAngularVelocity().cross(offset));
 }
 
 glm::vec3 PhysicsSimulation::GetAngularVelocity(BodyHandle handle) const {
-    const BodyRecord& body = _impl->Body(handle);
-    if (body.motion != Motion::Moving && body.motion != Motion::Kinematic) {
+    const BodyRecord& mover = _impl->Mover(_impl->Body(handle));
+    if (mover.motion != Motion::Moving && mover.motion != Motion::Kinematic) {
         return glm::vec3(0.0f);
     }
-    return ToGlm(body.rigidBody->getAngularVelocity());
+    return ToGlm(mover.rigidBody->getAngularVelocity());
 }
 
 void PhysicsSimulation::SetVelocity(BodyHandle handle, const glm::vec3& velocity) {
     BodyRecord& body = _impl->Body(handle);
+    _impl->LeaveCluster(body);
     if (body.motion == Motion::Resting && !IsZero(velocity)) {
         WakeUp(handle);
     }
@@ -322,6 +323,7 @@ void PhysicsSimulation::SetVelocity(BodyHandle handle, const glm::vec3& velocity
 
 void PhysicsSimulation::SetAngularVelocity(BodyHandle handle, const glm::vec3& angularVelocity) {
     BodyRecord& body = _impl->Body(handle);
+    _impl->LeaveCluster(body);
     if (body.motion == Motion::Resting && !IsZero(angularVelocity)) {
         WakeUp(handle);
     }
@@ -333,6 +335,7 @@ void PhysicsSimulation::SetAngularVelocity(BodyHandle handle, const glm::vec3& a
 
 void PhysicsSimulation::AddVelocityChange(BodyHandle handle, const glm::vec3& deltaVelocity) {
     BodyRecord& body = _impl->Body(handle);
+    _impl->LeaveCluster(body);
     if (body.motion == Motion::Resting && !IsZero(deltaVelocity)) {
         WakeUp(handle);
     }
@@ -345,19 +348,22 @@ void PhysicsSimulation::AddVelocityChange(BodyHandle handle, const glm::vec3& de
 }
 
 bool PhysicsSimulation::IsResting(BodyHandle handle) const {
-    return _impl->Body(handle).motion == Motion::Resting;
+    return _impl->Mover(_impl->Body(handle)).motion == Motion::Resting;
 }
 bool PhysicsSimulation::IsMoving(BodyHandle handle) const {
-    return _impl->Body(handle).motion == Motion::Moving;
+    return _impl->Mover(_impl->Body(handle)).motion == Motion::Moving;
 }
 
 void PhysicsSimulation::WakeUp(BodyHandle handle) {
-    BodyRecord& body = _impl->Body(handle);
-    if (body.motion == Motion::Resting) {
-        _impl->SetMotion(handle.index, Motion::Moving);
-        _impl->WakeRestingAbove(handle.index);
-    } else if (body.motion == Motion::Moving) {
-        body.restTimer = 0.0f;
+    const BodyRecord& body = _impl->Body(handle);
+    // A carried piece wakes its whole cluster.
+    const std::uint32_t index = body.cluster != NONE ? body.cluster : handle.index;
+    BodyRecord& mover = _impl->bodies[index];
+    if (mover.motion == Motion::Resting) {
+        _impl->SetMotion(index, Motion::Moving);
+        _impl->WakeRestingAbove(index);
+    } else if (mover.motion == Motion::Moving) {
+        mover.restTimer = 0.0f;
     }
 }
 
@@ -373,6 +379,7 @@ namespace {
 // Removes what represents the collider's solid shape (in its body's shape or its own object).
 void DropSolid(physics_detail::SimulationImpl& s, ColliderRecord& collider) {
     if (collider.body != NONE) {
+        s.LeaveCluster(s.bodies[collider.body]);
         s.RebuildBodyShape(s.bodies[collider.body]);
     } else if (collider.staticObject) {
         s.RemoveProxy(*collider.staticObject);
@@ -383,6 +390,7 @@ void DropSolid(physics_detail::SimulationImpl& s, ColliderRecord& collider) {
 // Makes the collider's solid shape count again after a change.
 void PlaceSolid(physics_detail::SimulationImpl& s, ColliderRecord& collider) {
     if (collider.body != NONE) {
+        s.LeaveCluster(s.bodies[collider.body]);
         s.RebuildBodyShape(s.bodies[collider.body]);
     } else {
         s.CreateStaticObject(collider);
@@ -417,7 +425,7 @@ ColliderHandle PhysicsSimulation::CreateCollider(const ColliderDesc& desc) {
     CheckLayer(desc.layer);
     physics_detail::SimulationImpl& s = *_impl;
     if (!desc.body.IsNull()) {
-        (void)s.Body(desc.body);
+        s.LeaveCluster(s.Body(desc.body));
     }
     std::uint32_t index = 0;
     if (!s.freeColliders.empty()) {
@@ -456,6 +464,9 @@ ColliderHandle PhysicsSimulation::CreateCollider(const ColliderDesc& desc) {
 void PhysicsSimulation::DestroyCollider(ColliderHandle handle) {
     physics_detail::SimulationImpl& s = *_impl;
     ColliderRecord& collider = s.Collider(handle);
+    if (collider.body != NONE) {
+        s.LeaveCluster(s.bodies[collider.body]);
+    }
     if (!collider.isTrigger && collider.body != NONE && !s.recollideAll) {
         // While the body still has this shape: what stands on it must not stay floating.
         s.WakeRestingAbove(collider.body);
@@ -515,6 +526,7 @@ void PhysicsSimulation::SetColliderPose(ColliderHandle handle, const PhysicsPose
         return;
     }
     if (collider.body != NONE) {
+        s.LeaveCluster(s.bodies[collider.body]);
         if (!s.MoveCompoundChild(s.bodies[collider.body], handle.index)) {
             s.RebuildBodyShape(s.bodies[collider.body]);
         }
@@ -563,7 +575,10 @@ void PhysicsSimulation::AttachCollider(ColliderHandle handle, BodyHandle bodyHan
     physics_detail::SimulationImpl& s = *_impl;
     ColliderRecord& collider = s.Collider(handle);
     if (!bodyHandle.IsNull()) {
-        (void)s.Body(bodyHandle);
+        s.LeaveCluster(s.Body(bodyHandle));
+    }
+    if (collider.body != NONE) {
+        s.LeaveCluster(s.bodies[collider.body]);
     }
     const std::uint32_t oldBody = collider.body;
     DetachFromBody(s, collider, handle.index);
@@ -624,7 +639,9 @@ void PhysicsSimulation::BeginBulkRemoval() {
 PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     const physics_detail::SimulationImpl& s = *_impl;
     Stats stats;
-    stats.bodies = static_cast<int>(s.bodies.size() - s.freeBodies.size());
+    stats.bodies = static_cast<int>(s.bodies.size() - s.freeBodies.size()) - s.clusterCount;
+    stats.clusters = s.clusterCount;
+    stats.clusteredBodies = s.carriedCount;
     stats.movingBodies = static_cast<int>(s.moving.size());
     stats.kinematicBodies = s.kinematicCount;
     stats.heldBodies = s.heldCount;

@@ -123,6 +123,10 @@ public:
         int kinematicBodies = 0;
         int heldBodies = 0;
         int restingBodies = 0;
+        // Boxes of pieces freed together, and the pieces they carry (not counted as moving or
+        // resting themselves; movingBodies and restingBodies count the clusters).
+        int clusters = 0;
+        int clusteredBodies = 0;
         int colliders = 0;
         int triggers = 0;
         int contactPairs = 0;

@@ -185,13 +185,18 @@ bool SimulationImpl::IsStill(const ColliderRecord& collider) const {
     if (collider.body == NONE) {
         return true;
     }
-    const Motion motion = bodies[collider.body].motion;
+    const Motion motion = Mover(bodies[collider.body]).motion;
     return motion == Motion::Held || motion == Motion::Resting;
 }
 
 void SimulationImpl::MarkTriggersDirty(BodyRecord& body) {
     for (std::uint32_t c : body.colliders) {
         colliders[c].triggerDirty = true;
+    }
+    for (std::uint32_t m : body.members) {
+        for (std::uint32_t c : bodies[m].colliders) {
+            colliders[c].triggerDirty = true;
+        }
     }
 }
 
@@ -248,19 +253,7 @@ void SimulationImpl::UpdateTriggers() {
             }
         }
         for (const btCollisionObject* object : scratchObjects) {
-            const std::uint32_t record = RecordOf(*object);
-            if (KindOf(*object) == ObjectKind::StaticCollider) {
-                consider(record);
-                continue;
-            }
-            if (!IsSolid(*object)) {
-                continue;
-            }
-            for (std::uint32_t c : bodies[record].colliders) {
-                if (!colliders[c].isTrigger) {
-                    consider(c);
-                }
-            }
+            ForEachSolidCollider(*object, consider);
         }
         // Two triggers meet once, in the list of the older one.
         for (std::size_t u = t + 1; u < triggers.size(); ++u) {
@@ -337,6 +330,7 @@ void PhysicsSimulation::Step(float deltaTime) {
     s.movedBodies.clear();
     // With nothing moving there is nothing to solve; held and resting bodies cost no time.
     s.WakeApproached(deltaTime);
+    s.FormClusters();
     if (deltaTime > 0.0f && (!s.moving.empty() || s.kinematicCount > 0)) {
         s.world->stepSimulation(deltaTime, 0, deltaTime);
     } else {
@@ -345,7 +339,14 @@ void PhysicsSimulation::Step(float deltaTime) {
         s.broadphase->calculateOverlappingPairs(s.dispatcher.get());
     }
     for (std::uint32_t index : s.moving) {
-        s.movedBodies.push_back(s.HandleOfBody(index));
+        const BodyRecord& body = s.bodies[index];
+        if (body.isCluster) {
+            for (std::uint32_t m : body.members) {
+                s.movedBodies.push_back(s.HandleOfBody(m));
+            }
+        } else {
+            s.movedBodies.push_back(s.HandleOfBody(index));
+        }
     }
     s.UpdateRest(deltaTime);
     s.UpdateTriggers();
@@ -400,19 +401,7 @@ public:
     }
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const std::uint32_t record = physics_detail::RecordOf(*object);
-        if (physics_detail::KindOf(*object) == ObjectKind::StaticCollider) {
-            _query->Test(record);
-            return true;
-        }
-        if (!physics_detail::IsSolid(*object)) {
-            return true;
-        }
-        for (std::uint32_t c : _query->simulation->bodies[record].colliders) {
-            if (!_query->simulation->colliders[c].isTrigger) {
-                _query->Test(c);
-            }
-        }
+        _query->simulation->ForEachSolidCollider(*object, [this](std::uint32_t c) { _query->Test(c); });
         return true;
     }
 

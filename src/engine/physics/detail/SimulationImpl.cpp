@@ -209,6 +209,58 @@ const ColliderRecord& SimulationImpl::Collider(ColliderHandle handle) const {
     return LiveRecord(colliders, handle, "collider");
 }
 
+std::uint32_t SimulationImpl::AllocateBodyRecord() {
+    std::uint32_t index = 0;
+    if (!freeBodies.empty()) {
+        index = freeBodies.back();
+        freeBodies.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(bodies.size());
+        bodies.emplace_back();
+    }
+    BodyRecord& body = bodies[index];
+    body.generation = body.generation == 0xFFFFFFFFu ? 1u : body.generation + 1u;
+    body.alive = true;
+    body.sequence = nextSequence++;
+    body.colliders.clear();
+    body.solidCount = 0;
+    body.mass = 1.0f;
+    body.drag = 0.0f;
+    body.angularDrag = 0.05f;
+    body.useGravity = true;
+    body.isKinematic = false;
+    body.constraints = RigidbodyConstraints::None;
+    body.layer = 0;
+    body.restTimer = 0.0f;
+    body.settleDue = false;
+    body.movingSlot = NONE;
+    body.userData = nullptr;
+    body.isCluster = false;
+    body.members.clear();
+    body.cluster = NONE;
+    body.inCluster = btTransform::getIdentity();
+    body.mayCluster = false;
+    body.motion = Motion::Held;
+    ++heldCount;
+
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, emptyShape.get());
+    info.m_friction = settings.friction;
+    info.m_restitution = settings.restitution;
+    if (body.rigidBody) {
+        // A freed record keeps its Bullet body: a level's thousands of pieces reuse the last level's
+        // memory instead of going through the heap one by one.
+        body.rigidBody->~btRigidBody();
+        new (body.rigidBody.get()) btRigidBody(info);
+    } else {
+        body.rigidBody = std::make_unique<btRigidBody>(info);
+    }
+    body.rigidBody->setUserIndex(static_cast<int>(ObjectKind::Body) << PACK_KIND_SHIFT);
+    body.rigidBody->setUserIndex2(static_cast<int>(index));
+    ApplyMassAndFactors(body);
+    PackBody(body);
+    return index;
+}
+
 // =============================================================================================
 // [SECTION] Filtering
 
@@ -409,7 +461,7 @@ void SimulationImpl::InsertPendingFixed() {
 }
 
 bool SimulationImpl::NeedsProxy(const BodyRecord& body) const {
-    return body.solidCount > 0 || !IsStillMotion(body.motion);
+    return body.motion != Motion::Carried && (body.solidCount > 0 || !IsStillMotion(body.motion));
 }
 
 bool SimulationImpl::EnsureProxy(BodyRecord& body) {
@@ -426,6 +478,30 @@ void SimulationImpl::RemoveProxy(btCollisionObject& object) {
         broadphase->destroyProxy(proxy, dispatcher.get());
         object.setBroadphaseHandle(nullptr);
     }
+}
+
+void SimulationImpl::RemoveProxyWithoutPairs(btCollisionObject& object) {
+    FlushFixedProxies();
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (proxy == nullptr) {
+        return;
+    }
+    // As the broadphase's own removal does, less its walk over the pairs.
+    const bool fixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
+    broadphase->m_sets[fixed ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET].remove(
+        proxy->leaf);
+    btDbvtProxy*& list = broadphase->m_stageRoots[proxy->stage];
+    if (proxy->links[0] != nullptr) {
+        proxy->links[0]->links[1] = proxy->links[1];
+    } else {
+        list = proxy->links[1];
+    }
+    if (proxy->links[1] != nullptr) {
+        proxy->links[1]->links[0] = proxy->links[0];
+    }
+    btAlignedFree(proxy);
+    broadphase->m_needcleanup = true;
+    object.setBroadphaseHandle(nullptr);
 }
 
 void SimulationImpl::UpdateProxyBounds(btCollisionObject& object) {
@@ -710,6 +786,9 @@ void SimulationImpl::SetMotion(std::uint32_t bodyIndex, Motion motion) {
     case Motion::Resting:
         --restingCount;
         break;
+    case Motion::Carried:
+        --carriedCount;
+        break;
     }
     body.motion = motion;
     body.restTimer = 0.0f;
@@ -723,6 +802,19 @@ void SimulationImpl::SetMotion(std::uint32_t bodyIndex, Motion motion) {
         world->Enlist(rigidBody, true);
         body.movingSlot = static_cast<std::uint32_t>(moving.size());
         moving.push_back(bodyIndex);
+        // Freed (or woken) now: it may join the pieces freed with it in a cluster at the step.
+        if ((old == Motion::Held || old == Motion::Resting) && !body.isCluster && !dissolving) {
+            body.mayCluster = true;
+            freshMoving.push_back(HandleOfBody(bodyIndex));
+        }
+        break;
+    case Motion::Carried:
+        // Its cluster's body moves it; FormClusters has taken its pairs away already.
+        rigidBody.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigidBody.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigidBody.forceActivationState(ISLAND_SLEEPING);
+        RemoveProxyWithoutPairs(rigidBody);
+        ++carriedCount;
         break;
     case Motion::Kinematic:
         rigidBody.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -749,7 +841,9 @@ void SimulationImpl::SetMotion(std::uint32_t bodyIndex, Motion motion) {
 }
 
 void SimulationImpl::NoteStillChange(const btCollisionObject& object) {
-    if (MotionOf(object) == Motion::Moving || MotionOf(object) == Motion::Kinematic || triggers.empty()) {
+    const Motion motion = MotionOf(object);
+    if (motion == Motion::Moving || motion == Motion::Kinematic || motion == Motion::Carried ||
+        triggers.empty()) {
         return;
     }
     const ObjectKind kind = KindOf(object);
@@ -938,6 +1032,9 @@ void SimulationImpl::WakeRestingAbove(std::uint32_t bodyIndex) {
 // [SECTION] Placement
 
 PhysicsPose SimulationImpl::BodyPose(const BodyRecord& body) const {
+    if (body.cluster != NONE) {
+        return ToGlm(bodies[body.cluster].rigidBody->getWorldTransform() * body.inCluster);
+    }
     return ToGlm(body.rigidBody->getWorldTransform());
 }
 

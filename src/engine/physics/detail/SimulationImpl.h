@@ -43,6 +43,7 @@ enum class Motion : std::uint8_t {
     Kinematic, // moved by the game only
     Held,      // a body with all movement frozen, or a static collider
     Resting,   // a dynamic body that has come to rest; static until woken
+    Carried,   // a piece moved by its cluster's body (Clusters.cpp); no Bullet object of its own
 };
 
 enum class ObjectKind : int { Body = 1, StaticCollider = 2 };
@@ -50,18 +51,19 @@ enum class ObjectKind : int { Body = 1, StaticCollider = 2 };
 constexpr std::uint32_t NONE = 0xFFFFFFFFu;
 
 // The user index of each Bullet object packs what the filter needs, so that the per-pair test
-// touches nothing but the two objects: bits 0-4 the layer, 5-6 the motion, 7 "has a solid shape",
-// 8-9 the kind. The second user index is the record's index.
+// touches nothing but the two objects: bits 0-4 the layer, 5-7 the motion, 8 "has a solid shape",
+// 9-10 the kind. The second user index is the record's index.
 constexpr int PACK_LAYER_BITS = 0x1F;
 constexpr int PACK_MOTION_SHIFT = 5;
-constexpr int PACK_SOLID_BIT = 1 << 7;
-constexpr int PACK_KIND_SHIFT = 8;
+constexpr int PACK_MOTION_BITS = 0x7;
+constexpr int PACK_SOLID_BIT = 1 << 8;
+constexpr int PACK_KIND_SHIFT = 9;
 
 inline int LayerOf(const btCollisionObject& object) {
     return object.getUserIndex() & PACK_LAYER_BITS;
 }
 inline Motion MotionOf(const btCollisionObject& object) {
-    return static_cast<Motion>((object.getUserIndex() >> PACK_MOTION_SHIFT) & 0x3);
+    return static_cast<Motion>((object.getUserIndex() >> PACK_MOTION_SHIFT) & PACK_MOTION_BITS);
 }
 inline bool IsSolid(const btCollisionObject& object) {
     return (object.getUserIndex() & PACK_SOLID_BIT) != 0;
@@ -96,6 +98,13 @@ struct BodyRecord {
     bool settleDue = false;          // released without a velocity; support is checked at the step
     std::uint32_t movingSlot = NONE; // index in SimulationImpl::moving
     void* userData = nullptr;
+    // Clusters: a cluster is a body record of its own (no colliders, no user data) whose box is
+    // its members' cell; a member is Carried and keeps its pose relative to the cluster's body.
+    bool isCluster = false;
+    std::vector<std::uint32_t> members; // a cluster's pieces
+    std::uint32_t cluster = NONE;       // a member's cluster
+    btTransform inCluster = btTransform::getIdentity();
+    bool mayCluster = false; // freed from held or resting since the last step
 };
 
 struct Overlap {
@@ -190,6 +199,9 @@ public:
     // new proxy its pairs).
     bool EnsureProxy(BodyRecord& body);
     void RemoveProxy(btCollisionObject& object);
+    // Takes the proxy out of the broadphase without looking for its pairs, which the caller has
+    // removed already (a search of every pair per proxy is what makes removals dear).
+    void RemoveProxyWithoutPairs(btCollisionObject& object);
     void UpdateProxyBounds(btCollisionObject& object);
     // Offers the broadphase every pair of `object` again (after a change the filter may now accept).
     void Recollide(btCollisionObject& object);
@@ -203,6 +215,9 @@ public:
     bool MoveCompoundChild(BodyRecord& body, std::uint32_t colliderIndex);
     void ApplyMassAndFactors(BodyRecord& body);
     void CreateStaticObject(ColliderRecord& collider);
+
+    // -- records of bodies: a free slot (or a new one) holding a fresh, still and shapeless body
+    std::uint32_t AllocateBodyRecord();
 
     // -- state changes of bodies
     void SetMotion(std::uint32_t bodyIndex, Motion motion);
@@ -234,6 +249,37 @@ public:
     [[nodiscard]] bool IsStill(const ColliderRecord& collider) const;
     void MarkTriggersDirty(BodyRecord& body);
 
+    // -- clusters (Clusters.cpp)
+    // Pieces that started to move in the same step and fill an aligned cell of 2x2x2 of their
+    // block (same box, rotation, mass and layer, still on their block's grid) move as one box body;
+    // a cell they fill only in part is split into the fewest full boxes (2x2x1, 2x1x1), and a piece
+    // left over moves alone. Called in the step, after the wakes and before the solver.
+    void FormClusters();
+    // Gives every member its own body again, where the cluster put it and with the velocity of
+    // its point of the cluster, resting if the cluster rested. Members never cluster again.
+    void DissolveCluster(std::uint32_t clusterIndex);
+    // Before the game changes a carried piece in a way its cluster cannot follow.
+    void LeaveCluster(const BodyRecord& body) {
+        if (body.cluster != NONE) {
+            DissolveCluster(body.cluster);
+        }
+    }
+    // The member goes for good; what is left of a cluster falls apart (kept during bulk removal,
+    // when everything goes).
+    void DropFromCluster(std::uint32_t bodyIndex);
+    // A cluster's drag, angular drag and gravity: the mean of its members' (they weigh the same).
+    void UpdateClusterFactors(std::uint32_t clusterIndex);
+    // Takes the cluster's record out of the world (its members have left it).
+    void FreeCluster(std::uint32_t clusterIndex);
+    // The body whose motion moves `body`: its cluster's when carried, its own otherwise.
+    [[nodiscard]] const BodyRecord& Mover(const BodyRecord& body) const {
+        return body.cluster != NONE ? bodies[body.cluster] : body;
+    }
+    // Calls `visit(colliderIndex)` for every solid collider the Bullet object stands for (a
+    // cluster stands for its members' colliders).
+    template <class Visit>
+    void ForEachSolidCollider(const btCollisionObject& object, const Visit& visit) const;
+
     PhysicsSettings settings;
     LayerCollisionMatrix matrix;
     float contactThreshold = 0.02f;
@@ -254,6 +300,10 @@ public:
     std::vector<std::uint32_t> triggers; // trigger colliders in creation order
     std::vector<std::uint32_t> moving;   // bodies in Motion::Moving
     std::vector<BodyHandle> settling;    // released bodies whose support is still to be checked
+    std::vector<BodyHandle> freshMoving; // bodies that started to move since the last step
+    int clusterCount = 0;
+    int carriedCount = 0;
+    bool dissolving = false; // members leaving a cluster do not count as freshly moving
     struct StillChange {
         ObjectKind kind = ObjectKind::Body;
         std::uint32_t index = 0;
@@ -283,5 +333,32 @@ public:
     std::vector<const btCollisionObject*> scratchObjects;
     std::vector<Overlap> scratchOverlaps;
 };
+
+template <class Visit>
+void SimulationImpl::ForEachSolidCollider(const btCollisionObject& object, const Visit& visit) const {
+    const std::uint32_t record = RecordOf(object);
+    if (KindOf(object) == ObjectKind::StaticCollider) {
+        visit(record);
+        return;
+    }
+    if (!IsSolid(object)) {
+        return;
+    }
+    const BodyRecord& body = bodies[record];
+    const auto visitBody = [&](const BodyRecord& b) {
+        for (const std::uint32_t c : b.colliders) {
+            if (!colliders[c].isTrigger) {
+                visit(c);
+            }
+        }
+    };
+    if (body.isCluster) {
+        for (const std::uint32_t m : body.members) {
+            visitBody(bodies[m]);
+        }
+    } else {
+        visitBody(body);
+    }
+}
 
 } // namespace engine::physics_detail
