@@ -1,3 +1,6 @@
+// PhysicsSimulation: the handle-based API over SimulationImpl (detail/SimulationImpl.h) for bodies,
+// stepping, queries and figures; colliders are in PhysicsSimulationColliders.cpp.
+
 #include "engine/physics/PhysicsSimulation.h"
 
 #include <algorithm>
@@ -19,22 +22,9 @@ using physics_detail::ToGlm;
 
 namespace {
 
-void CheckLayer(int layer) {
-    if (layer < 0 || layer >= LAYER_COUNT) {
-        throw std::invalid_argument("PhysicsSimulation: layer " + std::to_string(layer) +
-                                    " is outside 0..31");
-    }
-}
-
-std::uint32_t NextGeneration(std::uint32_t generation) {
-    return generation == 0xFFFFFFFFu ? 1u : generation + 1u;
-}
-
 bool IsZero(const glm::vec3& v) {
     return v == glm::vec3(0.0f);
 }
-
-void RemoveTrigger(physics_detail::SimulationImpl& s, std::uint32_t index);
 
 } // namespace
 
@@ -59,7 +49,7 @@ void PhysicsSimulation::SetLayerCollision(int layerA, int layerB, bool collide) 
 // [SECTION] Bodies
 
 BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
-    CheckLayer(desc.layer);
+    physics_detail::CheckLayer(desc.layer);
     physics_detail::SimulationImpl& s = *_impl;
     const std::uint32_t index = s.AllocateBodyRecord();
     BodyRecord& body = s.bodies[index];
@@ -140,7 +130,7 @@ void PhysicsSimulation::DestroyBodyAndColliders(BodyHandle handle) {
     for (const std::uint32_t c : body.colliders) {
         ColliderRecord& collider = s.colliders[c];
         if (collider.isTrigger) {
-            RemoveTrigger(s, c);
+            s.RemoveTrigger(c);
         }
         collider.alive = false;
         collider.body = NONE;
@@ -195,7 +185,7 @@ void PhysicsSimulation::SetBodyPose(BodyHandle handle, const PhysicsPose& pose) 
 }
 
 void PhysicsSimulation::SetBodyLayer(BodyHandle handle, int layer) {
-    CheckLayer(layer);
+    physics_detail::CheckLayer(layer);
     BodyRecord& body = _impl->Body(handle);
     if (body.layer == layer) {
         return;
@@ -372,253 +362,24 @@ void* PhysicsSimulation::GetBodyUserData(BodyHandle handle) const {
 }
 
 // =============================================================================================
-// [SECTION] Colliders
+// [SECTION] Stepping and queries
 
-namespace {
-
-// Removes what represents the collider's solid shape (in its body's shape or its own object).
-void DropSolid(physics_detail::SimulationImpl& s, ColliderRecord& collider) {
-    if (collider.body != NONE) {
-        s.LeaveCluster(s.bodies[collider.body]);
-        s.RebuildBodyShape(s.bodies[collider.body]);
-    } else if (collider.staticObject) {
-        s.RemoveProxy(*collider.staticObject);
-        collider.staticObject.reset();
-    }
+void PhysicsSimulation::Step(float deltaTime) {
+    _impl->Step(deltaTime);
 }
 
-// Makes the collider's solid shape count again after a change.
-void PlaceSolid(physics_detail::SimulationImpl& s, ColliderRecord& collider) {
-    if (collider.body != NONE) {
-        s.LeaveCluster(s.bodies[collider.body]);
-        s.RebuildBodyShape(s.bodies[collider.body]);
-    } else {
-        s.CreateStaticObject(collider);
-    }
+const std::vector<TriggerEvent>& PhysicsSimulation::GetTriggerEvents() const {
+    return _impl->events;
 }
 
-void AddTrigger(physics_detail::SimulationImpl& s, std::uint32_t index) {
-    // Kept in creation order so that events come out in a stable order.
-    const std::uint64_t sequence = s.colliders[index].sequence;
-    auto at =
-        std::lower_bound(s.triggers.begin(), s.triggers.end(), sequence,
-                         [&s](std::uint32_t t, std::uint64_t seq) { return s.colliders[t].sequence < seq; });
-    s.triggers.insert(at, index);
+const std::vector<BodyHandle>& PhysicsSimulation::GetMovedBodies() const {
+    return _impl->movedBodies;
 }
 
-void RemoveTrigger(physics_detail::SimulationImpl& s, std::uint32_t index) {
-    s.triggers.erase(std::remove(s.triggers.begin(), s.triggers.end(), index), s.triggers.end());
-    s.colliders[index].overlaps.clear();
-}
-
-void DetachFromBody(physics_detail::SimulationImpl& s, ColliderRecord& collider, std::uint32_t index) {
-    if (collider.body == NONE) {
-        return;
-    }
-    auto& list = s.bodies[collider.body].colliders;
-    list.erase(std::remove(list.begin(), list.end(), index), list.end());
-}
-
-} // namespace
-
-ColliderHandle PhysicsSimulation::CreateCollider(const ColliderDesc& desc) {
-    CheckLayer(desc.layer);
-    physics_detail::SimulationImpl& s = *_impl;
-    if (!desc.body.IsNull()) {
-        s.LeaveCluster(s.Body(desc.body));
-    }
-    std::uint32_t index = 0;
-    if (!s.freeColliders.empty()) {
-        index = s.freeColliders.back();
-        s.freeColliders.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.colliders.size());
-        s.colliders.emplace_back();
-    }
-    ColliderRecord& collider = s.colliders[index];
-    collider.generation = NextGeneration(collider.generation);
-    collider.alive = true;
-    collider.sequence = s.nextSequence++;
-    collider.shape = desc.shape;
-    collider.halfExtents = glm::abs(desc.halfExtents);
-    collider.radius = std::abs(desc.radius);
-    collider.pose = desc.pose;
-    collider.isTrigger = desc.isTrigger;
-    collider.layer = desc.layer;
-    collider.body = desc.body.IsNull() ? NONE : desc.body.index;
-    collider.userData = desc.userData;
-    collider.overlaps.clear();
-    collider.triggerDirty = true;
-    collider.testedStamp = 0;
-    if (collider.body != NONE) {
-        s.bodies[collider.body].colliders.push_back(index);
-    }
-    if (collider.isTrigger) {
-        AddTrigger(s, index);
-    } else {
-        PlaceSolid(s, collider);
-    }
-    return {index, collider.generation};
-}
-
-void PhysicsSimulation::DestroyCollider(ColliderHandle handle) {
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    if (collider.body != NONE) {
-        s.LeaveCluster(s.bodies[collider.body]);
-    }
-    if (!collider.isTrigger && collider.body != NONE && !s.recollideAll) {
-        // While the body still has this shape: what stands on it must not stay floating.
-        s.WakeRestingAbove(collider.body);
-    }
-    DetachFromBody(s, collider, handle.index);
-    if (collider.isTrigger) {
-        RemoveTrigger(s, handle.index);
-    } else {
-        DropSolid(s, collider);
-    }
-    collider.alive = false;
-    collider.body = NONE;
-    collider.userData = nullptr;
-    collider.overlaps.clear();
-    s.freeColliders.push_back(handle.index);
-}
-
-bool PhysicsSimulation::IsAlive(ColliderHandle handle) const {
-    return handle.index < _impl->colliders.size() && _impl->colliders[handle.index].alive &&
-           _impl->colliders[handle.index].generation == handle.generation;
-}
-
-void PhysicsSimulation::SetColliderBox(ColliderHandle handle, const glm::vec3& halfExtents) {
-    ColliderRecord& collider = _impl->Collider(handle);
-    if (collider.shape == ColliderShape::Box && collider.halfExtents == glm::abs(halfExtents)) {
-        return;
-    }
-    collider.shape = ColliderShape::Box;
-    collider.halfExtents = glm::abs(halfExtents);
-    collider.triggerDirty = true;
-    if (!collider.isTrigger) {
-        DropSolid(*_impl, collider);
-        PlaceSolid(*_impl, collider);
-    }
-}
-
-void PhysicsSimulation::SetColliderSphere(ColliderHandle handle, float radius) {
-    ColliderRecord& collider = _impl->Collider(handle);
-    if (collider.shape == ColliderShape::Sphere && collider.radius == std::abs(radius)) {
-        return;
-    }
-    collider.shape = ColliderShape::Sphere;
-    collider.radius = std::abs(radius);
-    collider.triggerDirty = true;
-    if (!collider.isTrigger) {
-        DropSolid(*_impl, collider);
-        PlaceSolid(*_impl, collider);
-    }
-}
-
-void PhysicsSimulation::SetColliderPose(ColliderHandle handle, const PhysicsPose& pose) {
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    collider.pose = pose;
-    collider.triggerDirty = true;
-    if (collider.isTrigger) {
-        return;
-    }
-    if (collider.body != NONE) {
-        s.LeaveCluster(s.bodies[collider.body]);
-        if (!s.MoveCompoundChild(s.bodies[collider.body], handle.index)) {
-            s.RebuildBodyShape(s.bodies[collider.body]);
-        }
-    } else if (collider.staticObject) {
-        collider.staticObject->setWorldTransform(ToBt(pose));
-        s.UpdateProxyBounds(*collider.staticObject);
-        s.NoteStillChange(*collider.staticObject);
-    }
-}
-
-void PhysicsSimulation::SetColliderLayer(ColliderHandle handle, int layer) {
-    CheckLayer(layer);
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    collider.layer = layer;
-    collider.triggerDirty = true;
-    if (collider.staticObject) {
-        s.Pack(*collider.staticObject, Motion::Held, layer, true);
-        s.Recollide(*collider.staticObject);
-        s.NoteStillChange(*collider.staticObject);
-    } else if (collider.body != NONE) {
-        s.NoteStillChange(*s.bodies[collider.body].rigidBody);
-    }
-}
-
-void PhysicsSimulation::SetColliderTrigger(ColliderHandle handle, bool isTrigger) {
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    if (collider.isTrigger == isTrigger) {
-        return;
-    }
-    collider.triggerDirty = true;
-    if (isTrigger) {
-        collider.isTrigger = true;
-        DropSolid(s, collider);
-        AddTrigger(s, handle.index);
-    } else {
-        RemoveTrigger(s, handle.index);
-        collider.isTrigger = false;
-        PlaceSolid(s, collider);
-    }
-}
-
-void PhysicsSimulation::AttachCollider(ColliderHandle handle, BodyHandle bodyHandle,
-                                       const PhysicsPose& pose) {
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    if (!bodyHandle.IsNull()) {
-        s.LeaveCluster(s.Body(bodyHandle));
-    }
-    if (collider.body != NONE) {
-        s.LeaveCluster(s.bodies[collider.body]);
-    }
-    const std::uint32_t oldBody = collider.body;
-    DetachFromBody(s, collider, handle.index);
-    if (!collider.isTrigger) {
-        if (oldBody != NONE) {
-            collider.body = NONE;
-            s.RebuildBodyShape(s.bodies[oldBody]);
-        } else if (collider.staticObject) {
-            s.RemoveProxy(*collider.staticObject);
-            collider.staticObject.reset();
-        }
-    }
-    collider.body = bodyHandle.IsNull() ? NONE : bodyHandle.index;
-    collider.pose = pose;
-    collider.triggerDirty = true;
-    if (collider.body != NONE) {
-        s.bodies[collider.body].colliders.push_back(handle.index);
-    }
-    if (!collider.isTrigger) {
-        PlaceSolid(s, collider);
-    }
-}
-
-BodyHandle PhysicsSimulation::GetColliderBody(ColliderHandle handle) const {
-    const ColliderRecord& collider = _impl->Collider(handle);
-    return collider.body == NONE ? BodyHandle{} : _impl->HandleOfBody(collider.body);
-}
-
-PhysicsPose PhysicsSimulation::GetColliderWorldPose(ColliderHandle handle) const {
-    return _impl->ColliderWorldPose(_impl->Collider(handle));
-}
-
-bool PhysicsSimulation::IsTrigger(ColliderHandle handle) const {
-    return _impl->Collider(handle).isTrigger;
-}
-int PhysicsSimulation::GetColliderLayer(ColliderHandle handle) const {
-    return _impl->Collider(handle).layer;
-}
-void* PhysicsSimulation::GetColliderUserData(ColliderHandle handle) const {
-    return _impl->Collider(handle).userData;
+std::optional<RaycastHit> PhysicsSimulation::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                     float maxDistance, std::uint32_t layerMask,
+                                                     bool hitTriggers) const {
+    return _impl->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
 }
 
 // =============================================================================================

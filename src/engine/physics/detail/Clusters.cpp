@@ -28,6 +28,7 @@ int FloorHalf(int n) {
 
 // Pieces that may share a cluster: one block's pieces, freed alike.
 struct Kind {
+    bool released = false; // let go without a velocity: the cluster rests if held up
     int layer = 0;
     btVector3 halfExtents;
     float mass = 0.0f;
@@ -37,9 +38,10 @@ struct Kind {
 };
 
 bool SameKind(const Kind& a, const Kind& b) {
-    return a.layer == b.layer && a.halfExtents == b.halfExtents && a.mass == b.mass &&
-           a.useGravity == b.useGravity && a.offset[0] == b.offset[0] && a.offset[1] == b.offset[1] &&
-           a.offset[2] == b.offset[2] && std::abs(a.rotation.dot(b.rotation)) > 1.0f - 1e-6f;
+    return a.released == b.released && a.layer == b.layer && a.halfExtents == b.halfExtents &&
+           a.mass == b.mass && a.useGravity == b.useGravity && a.offset[0] == b.offset[0] &&
+           a.offset[1] == b.offset[1] && a.offset[2] == b.offset[2] &&
+           std::abs(a.rotation.dot(b.rotation)) > 1.0f - 1e-6f;
 }
 
 struct Candidate {
@@ -72,6 +74,7 @@ btVector3 BoxInertia(const btVector3& edges) {
 }
 
 struct Plan {
+    bool released = false;
     std::array<std::uint32_t, 8> members{};
     int count = 0;
     btVector3 halfExtents;
@@ -95,7 +98,8 @@ void SimulationImpl::FormClusters() {
             continue;
         }
         body.mayCluster = false;
-        if (body.motion != Motion::Moving || body.isCluster || body.cluster != NONE ||
+        const bool released = body.motion == Motion::Resting && body.settleDue;
+        if ((body.motion != Motion::Moving && !released) || body.isCluster || body.cluster != NONE ||
             body.constraints != RigidbodyConstraints::None || body.colliders.size() != 1) {
             continue;
         }
@@ -106,6 +110,7 @@ void SimulationImpl::FormClusters() {
         }
         const auto& box = static_cast<const btBoxShape&>(*body.rigidBody->getCollisionShape());
         Kind kind;
+        kind.released = released;
         kind.layer = body.layer;
         kind.halfExtents = box.getHalfExtentsWithMargin();
         kind.mass = body.mass;
@@ -175,6 +180,7 @@ void SimulationImpl::FormClusters() {
                     continue;
                 }
                 Plan plan;
+                plan.released = kinds[candidates[begin].kind].released;
                 const btVector3 half = kinds[candidates[begin].kind].halfExtents;
                 plan.halfExtents =
                     btVector3(half.x() * box.size[0], half.y() * box.size[1], half.z() * box.size[2]);
@@ -240,6 +246,7 @@ void SimulationImpl::FormClusters() {
             member.inCluster = btTransform(btMatrix3x3::getIdentity(), r);
             cluster.members.push_back(mi);
         }
+        UpdateSolidLayers(cluster);
         const btVector3 clusterInertia = BoxInertia(plan.halfExtents * btScalar(2)) * cluster.mass;
         const btVector3 omegaLocal(spinLocal.x() / clusterInertia.x(), spinLocal.y() / clusterInertia.y(),
                                    spinLocal.z() / clusterInertia.z());
@@ -274,13 +281,18 @@ void SimulationImpl::FormClusters() {
             SetMotion(mi, Motion::Carried);
         }
     }
-    for (const std::uint32_t ci : made) {
+    for (std::size_t p = 0; p < plans.size(); ++p) {
+        const std::uint32_t ci = made[p];
         const btVector3 linear = bodies[ci].rigidBody->getLinearVelocity();
         const btVector3 angular = bodies[ci].rigidBody->getAngularVelocity();
         UpdateClusterFactors(ci);
-        SetMotion(ci, Motion::Moving);
-        bodies[ci].rigidBody->setLinearVelocity(linear);
-        bodies[ci].rigidBody->setAngularVelocity(angular);
+        if (plans[p].released) {
+            Release(ci); // its support is checked with the others' at the step
+        } else {
+            SetMotion(ci, Motion::Moving);
+            bodies[ci].rigidBody->setLinearVelocity(linear);
+            bodies[ci].rigidBody->setAngularVelocity(angular);
+        }
     }
 }
 
@@ -313,7 +325,11 @@ void SimulationImpl::DissolveCluster(std::uint32_t clusterIndex) {
         const btTransform pose = frame * member.inCluster;
         member.rigidBody->setWorldTransform(pose);
         member.rigidBody->setInterpolationWorldTransform(pose);
-        SetMotion(m, moving ? Motion::Moving : Motion::Resting);
+        if (moving) {
+            SetMotion(m, Motion::Moving);
+        } else {
+            Release(m); // each one's support is checked at the step: a member may have gone
+        }
         if (moving) {
             member.rigidBody->setLinearVelocity(linear + angular.cross(pose.getOrigin() - frame.getOrigin()));
             member.rigidBody->setAngularVelocity(angular);
@@ -321,6 +337,19 @@ void SimulationImpl::DissolveCluster(std::uint32_t clusterIndex) {
     }
     dissolving = false;
     FreeCluster(clusterIndex);
+}
+
+void SimulationImpl::BreakCluster(std::uint32_t clusterIndex) {
+    const std::vector<std::uint32_t> members = bodies[clusterIndex].members;
+    DissolveCluster(clusterIndex);
+    dissolving = true;
+    for (const std::uint32_t m : members) {
+        SetMotion(m, Motion::Moving);
+    }
+    dissolving = false;
+    for (const std::uint32_t m : members) {
+        WakeRestingAbove(m);
+    }
 }
 
 void SimulationImpl::FreeCluster(std::uint32_t clusterIndex) {
@@ -359,6 +388,9 @@ void SimulationImpl::DropFromCluster(std::uint32_t bodyIndex) {
     ++heldCount;
     body.motion = Motion::Held;
     PackBody(body);
+    if (!recollideAll) {
+        WakeRestingAbove(clusterIndex); // while it still has its shape: what stood on it may fall
+    }
     if (cluster.members.empty()) {
         FreeCluster(clusterIndex);
     } else if (!recollideAll) {
