@@ -26,6 +26,14 @@ bool IsZero(const glm::vec3& v) {
     return v == glm::vec3(0.0f);
 }
 
+// A carried piece given a velocity of its own moves alone; nothing at all, given to a piece of a
+// resting cluster, changes nothing, as for a resting body.
+void LeaveClusterUnlessStill(physics_detail::SimulationImpl& s, const BodyRecord& body, const glm::vec3& v) {
+    if (body.cluster != NONE && !(IsZero(v) && s.Mover(body).motion == Motion::Resting)) {
+        s.LeaveCluster(body);
+    }
+}
+
 } // namespace
 
 PhysicsSimulation::PhysicsSimulation(PhysicsSettings settings, LayerCollisionMatrix matrix)
@@ -301,7 +309,7 @@ glm::vec3 PhysicsSimulation::GetAngularVelocity(BodyHandle handle) const {
 
 void PhysicsSimulation::SetVelocity(BodyHandle handle, const glm::vec3& velocity) {
     BodyRecord& body = _impl->Body(handle);
-    _impl->LeaveCluster(body);
+    LeaveClusterUnlessStill(*_impl, body, velocity);
     if (body.motion == Motion::Resting && !IsZero(velocity)) {
         WakeUp(handle);
     }
@@ -313,7 +321,7 @@ void PhysicsSimulation::SetVelocity(BodyHandle handle, const glm::vec3& velocity
 
 void PhysicsSimulation::SetAngularVelocity(BodyHandle handle, const glm::vec3& angularVelocity) {
     BodyRecord& body = _impl->Body(handle);
-    _impl->LeaveCluster(body);
+    LeaveClusterUnlessStill(*_impl, body, angularVelocity);
     if (body.motion == Motion::Resting && !IsZero(angularVelocity)) {
         WakeUp(handle);
     }
@@ -325,7 +333,7 @@ void PhysicsSimulation::SetAngularVelocity(BodyHandle handle, const glm::vec3& a
 
 void PhysicsSimulation::AddVelocityChange(BodyHandle handle, const glm::vec3& deltaVelocity) {
     BodyRecord& body = _impl->Body(handle);
-    _impl->LeaveCluster(body);
+    LeaveClusterUnlessStill(*_impl, body, deltaVelocity);
     if (body.motion == Motion::Resting && !IsZero(deltaVelocity)) {
         WakeUp(handle);
     }

@@ -9,6 +9,11 @@
 // kinematic switched off, created still) rests at once if something holds it up, as a freed
 // piece in the middle of a block is. A resting body moves again when the game gives it a velocity
 // or moves it, when a moving body hits it hard enough, or when the body under it starts to move.
+// Box bodies freed together that fill an aligned cell of their block are moved by one box body
+// (a cluster) while nothing asks for more: each stays a body of its own here, with its pose,
+// velocity, rest, layer and drag, and is listed among the moved bodies on its own; a velocity,
+// pose, layer, mass, constraint or collider change gives it back its own motion, and a resting
+// cluster that something heavy hits fast breaks up (see detail/SimulationImpl.h).
 //
 // Rules: colliders attached to a body move with it and their contacts use the body's layer; a
 // static collider uses its own. Triggers overlap solid colliders and other triggers (never ones of

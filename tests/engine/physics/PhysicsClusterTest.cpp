@@ -352,6 +352,8 @@ TEST_F(ClusterTest, WhatTheClusterCannotFollowGivesEveryPieceItsOwnBodyBack) {
     Steps(2);
     ASSERT_EQ(sim.GetStats().clusters, 1);
     ASSERT_TRUE(sim.IsResting(tower[7]));
+    sim.SetVelocity(tower[0], glm::vec3(0.0f));
+    EXPECT_EQ(sim.GetStats().clusters, 1) << "no velocity for a resting piece changes nothing";
     sim.DestroyBodyAndColliders(tower[1]); // bottom (1, 0, 0)
     EXPECT_EQ(sim.GetStats().clusters, 0);
     Steps(90);

@@ -91,6 +91,9 @@ std::uint32_t SimulationImpl::AllocateBodyRecord() {
     }
     body.rigidBody->setUserIndex(static_cast<int>(ObjectKind::Body) << PACK_KIND_SHIFT);
     body.rigidBody->setUserIndex2(static_cast<int>(index));
+    // Only points that touch or dig in become solver rows: a pile's manifolds are full of points a
+    // little apart, which Bullet would solve as well (they nearly halved a collapse's step).
+    body.rigidBody->setContactProcessingThreshold(0.0f);
     ApplyMassAndFactors(body);
     PackBody(body);
     return index;
