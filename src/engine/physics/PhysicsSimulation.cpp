@@ -187,6 +187,7 @@ void PhysicsSimulation::SetBodyPose(BodyHandle handle, const PhysicsPose& pose) 
         // A kinematic body keeps its last pose there so that Bullet can tell the speed it moved at.
         rigidBody.setInterpolationWorldTransform(rigidBody.getWorldTransform());
     }
+    s.PackBody(body); // moved: its contacts are tested again
     s.UpdateProxyBounds(rigidBody);
     s.NoteStillChange(rigidBody);
     s.MarkTriggersDirty(body);

@@ -68,6 +68,9 @@ void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
             if (!_simulation->FilterPair(*a, *b)) {
                 return true; // the cache drops the pair and its contacts
             }
+            if (pair.m_algorithm != nullptr && StillSinceLastStep(*a) && StillSinceLastStep(*b)) {
+                return false; // nothing moved: the contacts found last step still hold
+            }
             if (a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
                 b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
                 BoxesApart(*a, *b, _simulation->treeMargin, 0.5f * _simulation->treeMargin)) {
@@ -97,7 +100,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 }
 
 void SimulationImpl::Pack(btCollisionObject& object, Motion motion, int layer, bool solid) const {
-    const int kind = object.getUserIndex() >> PACK_KIND_SHIFT;
+    const int kind = (object.getUserIndex() >> PACK_KIND_SHIFT) & 0x3;
     object.setUserIndex((kind << PACK_KIND_SHIFT) | (solid ? PACK_SOLID_BIT : 0) |
                         (static_cast<int>(motion) << PACK_MOTION_SHIFT) | (layer & PACK_LAYER_BITS));
 }

@@ -48,6 +48,9 @@ constexpr int PACK_MOTION_SHIFT = 5;
 constexpr int PACK_MOTION_BITS = 0x7;
 constexpr int PACK_SOLID_BIT = 1 << 8;
 constexpr int PACK_KIND_SHIFT = 9;
+// Set by the rest check on a moving body that has barely moved since the step before: a pair of
+// such bodies keeps its contacts as they were instead of being tested again.
+constexpr int PACK_STILL_BIT = 1 << 12;
 
 inline int LayerOf(const btCollisionObject& object) {
     return object.getUserIndex() & PACK_LAYER_BITS;
@@ -59,7 +62,13 @@ inline bool IsSolid(const btCollisionObject& object) {
     return (object.getUserIndex() & PACK_SOLID_BIT) != 0;
 }
 inline ObjectKind KindOf(const btCollisionObject& object) {
-    return static_cast<ObjectKind>(object.getUserIndex() >> PACK_KIND_SHIFT);
+    return static_cast<ObjectKind>((object.getUserIndex() >> PACK_KIND_SHIFT) & 0x3);
+}
+// Nothing moved it since the contacts were last tested: held, resting, or a moving body marked so.
+inline bool StillSinceLastStep(const btCollisionObject& object) {
+    const Motion motion = MotionOf(object);
+    return motion == Motion::Held || motion == Motion::Resting ||
+           (motion == Motion::Moving && (object.getUserIndex() & PACK_STILL_BIT) != 0);
 }
 inline std::uint32_t RecordOf(const btCollisionObject& object) {
     return static_cast<std::uint32_t>(object.getUserIndex2());
@@ -85,6 +94,8 @@ struct BodyRecord {
     bool slow = false;                      // within the rest drift after the last step
     btVector3 restOrigin{0.0f, 0.0f, 0.0f}; // the pose its rest window began at
     btQuaternion restRotation{0.0f, 0.0f, 0.0f, 1.0f};
+    btVector3 lastOrigin{0.0f, 0.0f, 0.0f}; // the pose after the step before
+    btQuaternion lastRotation{0.0f, 0.0f, 0.0f, 1.0f};
     bool settleDue = false;          // released without a velocity; support is checked at the step
     std::uint32_t movingSlot = NONE; // index in SimulationImpl::moving
     void* userData = nullptr;

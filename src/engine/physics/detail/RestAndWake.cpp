@@ -277,10 +277,19 @@ void SimulationImpl::UpdateRest(float deltaTime) {
     const float turn = settings.restAngularSpeed * settings.restTime;
     // |dot| of two unit quaternions is cos(angle / 2).
     const float turnCos = std::cos(std::min(turn, 3.0f) * 0.5f);
+    // Still since the step before: under a hundredth of the tree margin, and a tenth of a degree.
+    const float still = 0.01f * treeMargin;
+    const float stillCos = std::cos(0.5f * 0.0017f);
     for (std::uint32_t index : moving) {
         BodyRecord& body = bodies[index];
-        const btRigidBody& rigidBody = *body.rigidBody;
+        btRigidBody& rigidBody = *body.rigidBody;
         const btTransform& pose = rigidBody.getWorldTransform();
+        const bool barelyMoved = (pose.getOrigin() - body.lastOrigin).length2() < still * still &&
+                                 std::abs(pose.getRotation().dot(body.lastRotation)) > stillCos;
+        body.lastOrigin = pose.getOrigin();
+        body.lastRotation = pose.getRotation();
+        rigidBody.setUserIndex(barelyMoved ? rigidBody.getUserIndex() | PACK_STILL_BIT
+                                           : rigidBody.getUserIndex() & ~PACK_STILL_BIT);
         if (body.restTimer <= 0.0f) {
             body.restOrigin = pose.getOrigin();
             body.restRotation = pose.getRotation();
