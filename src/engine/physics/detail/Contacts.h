@@ -6,7 +6,10 @@
 // step: two still objects never pair, and the layer matrix decides the rest. Of the pairs that
 // pass, two boxes keep a contact manifold only while they touch face to face or dig in: boxes
 // apart by more than the tree margin, or meeting only along an edge or at a corner (a block's
-// grid has twice as many of those neighbours as face ones), have theirs dropped.
+// grid has twice as many of those neighbours as face ones), have theirs dropped. A pair neither of
+// whose bodies moved since the step before (held, resting, or a moving body the rest check marked
+// still) keeps the contacts it has without being tested again. Only contact points that touch or
+// dig in become solver rows (the bodies' contact processing threshold is zero).
 
 #include <btBulletDynamicsCommon.h>
 
