@@ -74,6 +74,7 @@ std::uint32_t SimulationImpl::AllocateBodyRecord() {
     body.cluster = NONE;
     body.inCluster = btTransform::getIdentity();
     body.mayCluster = false;
+    body.pairsDue = false;
     body.solidLayers = 0;
     body.motion = Motion::Held;
     ++heldCount;
@@ -382,9 +383,13 @@ void SimulationImpl::SetMotion(std::uint32_t bodyIndex, Motion motion) {
     PackBody(body);
     NoteStillChange(rigidBody);
     // Pairs the filter refused in the old state may be wanted now; a new proxy has been offered its
-    // pairs already.
+    // pairs already. A piece freed to move waits for FormClusters: in a cluster it needs none.
     if (!EnsureProxy(body)) {
-        Recollide(rigidBody);
+        if (motion == Motion::Moving && body.mayCluster) {
+            body.pairsDue = true;
+        } else {
+            Recollide(rigidBody);
+        }
     }
 }
 

@@ -106,6 +106,7 @@ struct BodyRecord {
     std::uint32_t cluster = NONE;       // a member's cluster
     btTransform inCluster = btTransform::getIdentity();
     bool mayCluster = false; // freed from held or resting since the last step
+    bool pairsDue = false;   // set moving, its pairs not offered yet (FormClusters does it)
     // The layers of its solid colliders (a cluster's: its members'), so that a trigger that
     // meets none of them skips the body without looking at each collider.
     std::uint32_t solidLayers = 0;
