@@ -86,22 +86,21 @@ void SimulationImpl::FormClusters() {
     if (freshMoving.empty()) {
         return;
     }
-    // Whatever does not join a cluster is offered the pairs its freeing put off.
-    struct OfferPending {
-        SimulationImpl& simulation;
-        std::vector<BodyHandle> fresh;
-        ~OfferPending() {
-            for (const BodyHandle h : fresh) {
-                BodyRecord& body = simulation.bodies[h.index];
-                if (body.alive && body.generation == h.generation && body.pairsDue) {
-                    body.pairsDue = false;
-                    if (body.cluster == NONE) {
-                        simulation.Recollide(*body.rigidBody);
-                    }
-                }
+    scratchFresh.assign(freshMoving.begin(), freshMoving.end());
+    BuildClusters();
+    // Whatever did not join a cluster is offered the pairs its freeing put off.
+    for (const BodyHandle h : scratchFresh) {
+        BodyRecord& body = bodies[h.index];
+        if (body.alive && body.generation == h.generation && body.pairsDue) {
+            body.pairsDue = false;
+            if (body.cluster == NONE) {
+                Recollide(*body.rigidBody);
             }
         }
-    } offer{*this, freshMoving};
+    }
+}
+
+void SimulationImpl::BuildClusters() {
     std::vector<Kind> kinds;
     std::vector<Candidate> candidates;
     for (const BodyHandle h : freshMoving) {

@@ -174,6 +174,8 @@ public:
     // Anything the cluster cannot follow (a velocity, pose, layer, mass, constraint or collider
     // change on a member, or its removal) first gives every member its own body back.
     void FormClusters();
+    // FormClusters' work, before the pieces left alone are offered their pairs.
+    void BuildClusters();
     // Gives every member its own body again, where the cluster put it and with the velocity of
     // its point of the cluster; if the cluster rested, each is let go in place (its support is
     // checked at the step). Leaving does not make them freshly freed.
@@ -255,6 +257,7 @@ public:
     std::vector<std::uint32_t> moving;   // bodies in Motion::Moving
     std::vector<BodyHandle> settling;    // released bodies whose support is still to be checked
     std::vector<BodyHandle> freshMoving; // bodies freed or set moving since the last step
+    std::vector<BodyHandle> scratchFresh;
     int clusterCount = 0;
     int carriedCount = 0;
     bool dissolving = false; // members leaving a cluster do not count as freshly freed
