@@ -16,7 +16,11 @@
 //                          thousands of pieces in one contact)
 //   BM_CollapseKickedBaseline/N  the kicked collapse (the same throws) in the default Bullet world;
 //                          "ratio" is its mean step time over BM_CollapseKicked's in the same run
-// Time is per step; the collapse cases add mean_ms and p99_ms over all their steps.
+// Time is per step; the collapse cases add mean_ms and p99_ms over all their steps (the freeing step
+// counts), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
+// centre ended below a quarter piece), overlapping (pairs of pieces whose centres ended closer than
+// half a piece), mean_travel (how far a piece ended from where it stood) and, for ours,
+// bodies_moved (the bodies the solver moved in the freeing step: clusters count once).
 
 #include <algorithm>
 #include <chrono>
