@@ -11,15 +11,22 @@
 //   BM_CollapseBaseline/N  the same collapse in a default Bullet world where every piece is an
 //                          ordinary dynamic body from the start; its "ratio" counter is its mean
 //                          step time over BM_Collapse's, measured in the same run
-//   BM_CollapseKicked/N    beyond the cases asked for: the collapse with every piece thrown at up to
-//                          2 units/s, so that all of them move and collide at once (a worst case
-//                          the game does not reach: a ball frees a few hundred pieces at a time)
-// Time is per step; the collapse cases add mean_ms and p99_ms over all their steps.
+//   BM_CollapseKicked/N    the collapse with every piece thrown at up to 2 units/s, so that all of
+//                          them move, collide and pile at once (a heavy ball's sphere frees
+//                          thousands of pieces in one contact)
+//   BM_CollapseKickedBaseline/N  the kicked collapse (the same throws) in the default Bullet world;
+//                          "ratio" is its mean step time over BM_CollapseKicked's in the same run
+// Time is per step; the collapse cases add mean_ms and p99_ms over all their steps (the freeing step
+// counts), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
+// centre ended below a quarter piece), overlapping (pairs of pieces whose centres ended closer than
+// half a piece), mean_travel (how far a piece ended from where it stood) and, for ours,
+// bodies_moved (the bodies the solver moved in the freeing step: clusters count once).
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -253,7 +260,43 @@ struct CollapseRun {
     std::vector<double> stepTimes;
     int resting = 0;
     int belowFloor = 0;
+    int overlapping = 0;   // pieces whose centres ended closer than half a piece to another's
+    int bodiesMoved = 0;   // bodies the solver moved in the step that freed the pieces
+    double meanTravel = 0; // how far a piece ended from where it stood, on average
 };
+
+// Pairs of pieces whose centres are closer than half a piece: one has sunk into the other.
+int CountOverlapping(const std::vector<glm::vec3>& centres) {
+    const float cell = PIECE_SIZE;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> grid;
+    const auto key = [cell](const glm::vec3& p, int dx, int dy, int dz) {
+        const auto ix = static_cast<std::int64_t>(std::floor(p.x / cell)) + dx;
+        const auto iy = static_cast<std::int64_t>(std::floor(p.y / cell)) + dy;
+        const auto iz = static_cast<std::int64_t>(std::floor(p.z / cell)) + dz;
+        return (ix * 73856093) ^ (iy * 19349663) ^ (iz * 83492791);
+    };
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        grid[key(centres[i], 0, 0, 0)].push_back(i);
+    }
+    int count = 0;
+    const float limit = 0.5f * PIECE_SIZE;
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dz = -1; dz <= 1; ++dz) {
+                    const auto found = grid.find(key(centres[i], dx, dy, dz));
+                    if (found == grid.end()) {
+                        continue;
+                    }
+                    for (std::size_t j : found->second) {
+                        count += j > i && glm::length(centres[i] - centres[j]) < limit ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    return count;
+}
 
 // A repeatable spread of throws, the same for every run.
 glm::vec3 Kick(std::uint32_t index, float speed) {
@@ -278,13 +321,14 @@ CollapseRun RunCollapse(int count, float kick = 0.0f) {
     for (int step = 0; step < COLLAPSE_STEPS; ++step) {
         const auto start = std::chrono::steady_clock::now();
         if (step == 0) {
-            for (BodyHandle piece : block.pieces) {
+            for (std::size_t i = 0; i < block.pieces.size(); ++i) {
+                const BodyHandle piece = block.pieces[i];
                 sim.SetBodyLayer(piece, ACTIVE_LAYER);
                 sim.SetVelocity(piece, glm::vec3(0.0f));
                 sim.SetAngularVelocity(piece, glm::vec3(0.0f));
                 sim.SetConstraints(piece, RigidbodyConstraints::None);
                 if (kick > 0.0f) {
-                    sim.SetVelocity(piece, Kick(piece.index, kick));
+                    sim.SetVelocity(piece, Kick(static_cast<std::uint32_t>(i), kick));
                 }
             }
         }
@@ -295,11 +339,25 @@ CollapseRun RunCollapse(int count, float kick = 0.0f) {
         }
         sim.Step(STEP);
         run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        if (step == 0) {
+            run.bodiesMoved = sim.GetStats().movingBodies;
+        }
     }
-    for (BodyHandle piece : block.pieces) {
+    std::vector<glm::vec3> centres;
+    for (std::size_t i = 0; i < block.pieces.size(); ++i) {
+        const BodyHandle piece = block.pieces[i];
+        const glm::vec3 at = sim.GetBodyPose(piece).position;
         run.resting += sim.IsResting(piece) ? 1 : 0;
-        run.belowFloor += sim.GetBodyPose(piece).position.y < PIECE_SIZE * 0.25f ? 1 : 0;
+        run.belowFloor += at.y < PIECE_SIZE * 0.25f ? 1 : 0;
+        const Grid& g = block.grid;
+        const int y = static_cast<int>(i) / (g.x * g.z);
+        const int x = (static_cast<int>(i) / g.z) % g.x;
+        const int z = static_cast<int>(i) % g.z;
+        run.meanTravel += glm::length(at - PieceCentre(g, x, y, z));
+        centres.push_back(at);
     }
+    run.meanTravel /= static_cast<double>(block.pieces.size());
+    run.overlapping = CountOverlapping(centres);
     return run;
 }
 
@@ -321,6 +379,9 @@ void CollapseCase(benchmark::State& state, float kick) {
     state.counters["p99_ms"] = f.p99;
     state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
     state.counters["sunk_into_floor"] = last.belowFloor;
+    state.counters["overlapping"] = last.overlapping;
+    state.counters["bodies_moved"] = last.bodiesMoved;
+    state.counters["mean_travel"] = last.meanTravel;
 }
 
 void BM_Collapse(benchmark::State& state) {
@@ -344,6 +405,7 @@ struct BaselineWorld {
     btBoxShape pieceShape{btVector3(PIECE_SIZE * 0.5f, PIECE_SIZE * 0.5f, PIECE_SIZE * 0.5f)};
     std::unique_ptr<btRigidBody> floor;
     std::vector<std::unique_ptr<btRigidBody>> pieces;
+    std::vector<glm::vec3> startCentres;
 
     explicit BaselineWorld(int count) {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -358,6 +420,7 @@ struct BaselineWorld {
                 for (int z = 0; z < g.z; ++z) {
                     auto body = std::make_unique<btRigidBody>(1.0f, nullptr, &pieceShape, inertia);
                     const glm::vec3 c = PieceCentre(g, x, y, z);
+                    startCentres.push_back(c);
                     body->setWorldTransform(
                         btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
                     body->setLinearFactor(btVector3(0.0f, 0.0f, 0.0f));
@@ -378,45 +441,88 @@ struct BaselineWorld {
     BaselineWorld& operator=(const BaselineWorld&) = delete;
 };
 
-void BM_CollapseBaseline(benchmark::State& state) {
+struct BaselineRun {
+    std::vector<double> stepTimes;
+    int resting = 0;
+    int belowFloor = 0;
+    int overlapping = 0;
+    double meanTravel = 0;
+};
+
+BaselineRun RunBaselineCollapse(int count, float kick) {
+    const float dragDamping = 1.0f - std::pow(1.0f - FREED_DRAG * STEP, 1.0f / STEP);
+    auto baseline = std::make_unique<BaselineWorld>(count);
+    for (int i = 0; i < 10; ++i) {
+        baseline->world.stepSimulation(STEP);
+    }
+    BaselineRun run;
+    for (int step = 0; step < COLLAPSE_STEPS; ++step) {
+        const auto start = std::chrono::steady_clock::now();
+        if (step == 0) {
+            for (std::size_t i = 0; i < baseline->pieces.size(); ++i) {
+                btRigidBody& p = *baseline->pieces[i];
+                p.setLinearFactor(btVector3(1.0f, 1.0f, 1.0f));
+                p.setAngularFactor(btVector3(1.0f, 1.0f, 1.0f));
+                p.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                p.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                if (kick > 0.0f) {
+                    const glm::vec3 v = Kick(static_cast<std::uint32_t>(i), kick);
+                    p.setLinearVelocity(btVector3(v.x, v.y, v.z));
+                }
+                p.activate(true);
+            }
+        }
+        if (step == DRAG_STEP) {
+            for (auto& p : baseline->pieces) {
+                p->setDamping(dragDamping, p->getAngularDamping());
+            }
+        }
+        baseline->world.stepSimulation(STEP);
+        run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+    }
+    std::vector<glm::vec3> centres;
+    for (std::size_t i = 0; i < baseline->pieces.size(); ++i) {
+        const btVector3& at = baseline->pieces[i]->getWorldTransform().getOrigin();
+        run.resting += baseline->pieces[i]->isActive() ? 0 : 1;
+        run.belowFloor += at.y() < PIECE_SIZE * 0.25f ? 1 : 0;
+        centres.emplace_back(at.x(), at.y(), at.z());
+        run.meanTravel += glm::length(centres.back() - baseline->startCentres[i]);
+    }
+    run.meanTravel /= static_cast<double>(baseline->pieces.size());
+    run.overlapping = CountOverlapping(centres);
+    return run;
+}
+
+void BaselineCase(benchmark::State& state, float kick) {
     const int count = static_cast<int>(state.range(0));
     std::vector<double> all;
-    const float dragDamping = 1.0f - std::pow(1.0f - FREED_DRAG * STEP, 1.0f / STEP);
+    BaselineRun last;
     for (auto _ : state) {
-        auto baseline = std::make_unique<BaselineWorld>(count);
-        for (int i = 0; i < 10; ++i) {
-            baseline->world.stepSimulation(STEP);
-        }
+        last = RunBaselineCollapse(count, kick);
         double total = 0.0;
-        for (int step = 0; step < COLLAPSE_STEPS; ++step) {
-            const auto start = std::chrono::steady_clock::now();
-            if (step == 0) {
-                for (auto& p : baseline->pieces) {
-                    p->setLinearFactor(btVector3(1.0f, 1.0f, 1.0f));
-                    p->setAngularFactor(btVector3(1.0f, 1.0f, 1.0f));
-                    p->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-                    p->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-                    p->activate(true);
-                }
-            }
-            if (step == DRAG_STEP) {
-                for (auto& p : baseline->pieces) {
-                    p->setDamping(dragDamping, p->getAngularDamping());
-                }
-            }
-            baseline->world.stepSimulation(STEP);
-            const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
-            total += ms;
-            all.push_back(ms);
+        for (double t : last.stepTimes) {
+            total += t;
         }
         state.SetIterationTime(total / 1000.0 / COLLAPSE_STEPS);
+        all.insert(all.end(), last.stepTimes.begin(), last.stepTimes.end());
     }
     const StepFigures f = Figures(all);
     state.counters["mean_ms"] = f.mean;
     state.counters["p99_ms"] = f.p99;
+    state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
+    state.counters["sunk_into_floor"] = last.belowFloor;
+    state.counters["overlapping"] = last.overlapping;
+    state.counters["mean_travel"] = last.meanTravel;
     // Outside the timed loop: the run this one is compared with.
-    const StepFigures ours = Figures(RunCollapse(count).stepTimes);
+    const StepFigures ours = Figures(RunCollapse(count, kick).stepTimes);
     state.counters["ratio"] = ours.mean > 0.0 ? f.mean / ours.mean : 0.0;
+}
+
+void BM_CollapseBaseline(benchmark::State& state) {
+    BaselineCase(state, 0.0f);
+}
+void BM_CollapseKickedBaseline(benchmark::State& state) {
+    BaselineCase(state, 2.0f);
 }
 
 } // namespace
@@ -429,12 +535,21 @@ BENCHMARK(BM_Collapse)->Arg(1024)->Arg(4096)->UseManualTime()->Iterations(3)->Un
 BENCHMARK(BM_CollapseKicked)
     ->Arg(1024)
     ->Arg(4096)
+    ->Arg(16384)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollapseBaseline)
     ->Arg(1024)
     ->Arg(4096)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_CollapseKickedBaseline)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(16384)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

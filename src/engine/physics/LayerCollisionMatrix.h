@@ -3,6 +3,7 @@
 // contacts and trigger overlaps (ray casts take their own layer mask).
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,14 @@ public:
     // Symmetric; throws std::out_of_range for a layer outside 0..31.
     void Set(int layerA, int layerB, bool collide);
     [[nodiscard]] bool Collides(int layerA, int layerB) const;
+    // Bit b set when `layer` meets layer b.
+    [[nodiscard]] std::uint32_t LayersMeeting(int layer) const {
+        std::uint32_t mask = 0;
+        for (int b = 0; b < LAYER_COUNT; ++b) {
+            mask |= Collides(layer, b) ? 1u << b : 0u;
+        }
+        return mask;
+    }
 
     // Layer names by number, as the designer data gave them (may be shorter than 32).
     [[nodiscard]] const std::vector<std::string>& GetLayerNames() const { return _layerNames; }

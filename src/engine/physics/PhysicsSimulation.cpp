@@ -1,3 +1,6 @@
+// PhysicsSimulation: the handle-based API over SimulationImpl (detail/SimulationImpl.h) for bodies,
+// stepping, queries and figures; colliders are in PhysicsSimulationColliders.cpp.
+
 #include "engine/physics/PhysicsSimulation.h"
 
 #include <algorithm>
@@ -19,22 +22,17 @@ using physics_detail::ToGlm;
 
 namespace {
 
-void CheckLayer(int layer) {
-    if (layer < 0 || layer >= LAYER_COUNT) {
-        throw std::invalid_argument("PhysicsSimulation: layer " + std::to_string(layer) +
-                                    " is outside 0..31");
-    }
-}
-
-std::uint32_t NextGeneration(std::uint32_t generation) {
-    return generation == 0xFFFFFFFFu ? 1u : generation + 1u;
-}
-
 bool IsZero(const glm::vec3& v) {
     return v == glm::vec3(0.0f);
 }
 
-void RemoveTrigger(physics_detail::SimulationImpl& s, std::uint32_t index);
+// A carried piece given a velocity of its own moves alone; nothing at all, given to a piece of a
+// resting cluster, changes nothing, as for a resting body.
+void LeaveClusterUnlessStill(physics_detail::SimulationImpl& s, const BodyRecord& body, const glm::vec3& v) {
+    if (body.cluster != NONE && !(IsZero(v) && s.Mover(body).motion == Motion::Resting)) {
+        s.LeaveCluster(body);
+    }
+}
 
 } // namespace
 
@@ -59,22 +57,10 @@ void PhysicsSimulation::SetLayerCollision(int layerA, int layerB, bool collide) 
 // [SECTION] Bodies
 
 BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
-    CheckLayer(desc.layer);
+    physics_detail::CheckLayer(desc.layer);
     physics_detail::SimulationImpl& s = *_impl;
-    std::uint32_t index = 0;
-    if (!s.freeBodies.empty()) {
-        index = s.freeBodies.back();
-        s.freeBodies.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.bodies.size());
-        s.bodies.emplace_back();
-    }
+    const std::uint32_t index = s.AllocateBodyRecord();
     BodyRecord& body = s.bodies[index];
-    body.generation = NextGeneration(body.generation);
-    body.alive = true;
-    body.sequence = s.nextSequence++;
-    body.colliders.clear();
-    body.solidCount = 0;
     body.mass = std::max(desc.mass, 1e-4f);
     body.drag = std::max(desc.drag, 0.0f);
     body.angularDrag = std::max(desc.angularDrag, 0.0f);
@@ -82,27 +68,9 @@ BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
     body.isKinematic = desc.isKinematic;
     body.constraints = desc.constraints;
     body.layer = desc.layer;
-    body.restTimer = 0.0f;
-    body.movingSlot = NONE;
     body.userData = desc.userData;
-    body.motion = Motion::Held;
-    ++s.heldCount;
-
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.emptyShape.get());
-    info.m_friction = s.settings.friction;
-    info.m_restitution = s.settings.restitution;
-    if (body.rigidBody) {
-        // A freed record keeps its Bullet body: a level's thousands of pieces reuse the last level's
-        // memory instead of going through the heap one by one.
-        body.rigidBody->~btRigidBody();
-        new (body.rigidBody.get()) btRigidBody(info);
-    } else {
-        body.rigidBody = std::make_unique<btRigidBody>(info);
-    }
     body.rigidBody->setWorldTransform(ToBt(desc.pose));
     body.rigidBody->setInterpolationWorldTransform(body.rigidBody->getWorldTransform());
-    body.rigidBody->setUserIndex(static_cast<int>(ObjectKind::Body) << physics_detail::PACK_KIND_SHIFT);
-    body.rigidBody->setUserIndex2(static_cast<int>(index));
     s.ApplyMassAndFactors(body);
     s.PackBody(body);
     // Still and shapeless, it meets nothing yet: the proxy comes with its first solid collider, or
@@ -122,6 +90,7 @@ BodyHandle PhysicsSimulation::CreateBody(const BodyDesc& desc) {
 void PhysicsSimulation::DestroyBody(BodyHandle handle) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    s.DropFromCluster(handle.index); // it leaves held, where its cluster had it
     const std::vector<std::uint32_t> attached = body.colliders;
     for (std::uint32_t c : attached) {
         ColliderRecord& collider = s.colliders[c];
@@ -146,6 +115,8 @@ void PhysicsSimulation::DestroyBody(BodyHandle handle) {
         break;
     case Motion::Held:
         break;
+    case Motion::Carried: // left by DropFromCluster
+        break;
     }
     --s.heldCount;
     s.RemoveProxy(*body.rigidBody);
@@ -167,7 +138,7 @@ void PhysicsSimulation::DestroyBodyAndColliders(BodyHandle handle) {
     for (const std::uint32_t c : body.colliders) {
         ColliderRecord& collider = s.colliders[c];
         if (collider.isTrigger) {
-            RemoveTrigger(s, c);
+            s.RemoveTrigger(c);
         }
         collider.alive = false;
         collider.body = NONE;
@@ -206,6 +177,7 @@ PhysicsPose PhysicsSimulation::GetBodyPose(BodyHandle handle) const {
 void PhysicsSimulation::SetBodyPose(BodyHandle handle, const PhysicsPose& pose) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    s.LeaveCluster(body);
     if (body.motion == Motion::Resting) {
         WakeUp(handle);
     }
@@ -215,17 +187,19 @@ void PhysicsSimulation::SetBodyPose(BodyHandle handle, const PhysicsPose& pose) 
         // A kinematic body keeps its last pose there so that Bullet can tell the speed it moved at.
         rigidBody.setInterpolationWorldTransform(rigidBody.getWorldTransform());
     }
+    s.PackBody(body); // moved: its contacts are tested again
     s.UpdateProxyBounds(rigidBody);
     s.NoteStillChange(rigidBody);
     s.MarkTriggersDirty(body);
 }
 
 void PhysicsSimulation::SetBodyLayer(BodyHandle handle, int layer) {
-    CheckLayer(layer);
+    physics_detail::CheckLayer(layer);
     BodyRecord& body = _impl->Body(handle);
     if (body.layer == layer) {
         return;
     }
+    _impl->LeaveCluster(body);
     body.layer = layer;
     _impl->PackBody(body);
     _impl->Recollide(*body.rigidBody);
@@ -234,6 +208,7 @@ void PhysicsSimulation::SetBodyLayer(BodyHandle handle, int layer) {
 
 void PhysicsSimulation::SetMass(BodyHandle handle, float mass) {
     BodyRecord& body = _impl->Body(handle);
+    _impl->LeaveCluster(body);
     body.mass = std::max(mass, 1e-4f);
     _impl->ApplyMassAndFactors(body);
 }
@@ -241,17 +216,28 @@ void PhysicsSimulation::SetMass(BodyHandle handle, float mass) {
 void PhysicsSimulation::SetDrag(BodyHandle handle, float drag) {
     BodyRecord& body = _impl->Body(handle);
     body.drag = std::max(drag, 0.0f);
-    _impl->ApplyMassAndFactors(body);
+    if (body.cluster != NONE) {
+        _impl->UpdateClusterFactors(body.cluster);
+    } else {
+        _impl->ApplyMassAndFactors(body);
+    }
 }
 
 void PhysicsSimulation::SetAngularDrag(BodyHandle handle, float angularDrag) {
     BodyRecord& body = _impl->Body(handle);
     body.angularDrag = std::max(angularDrag, 0.0f);
-    _impl->ApplyMassAndFactors(body);
+    if (body.cluster != NONE) {
+        _impl->UpdateClusterFactors(body.cluster);
+    } else {
+        _impl->ApplyMassAndFactors(body);
+    }
 }
 
 void PhysicsSimulation::SetUseGravity(BodyHandle handle, bool useGravity) {
     BodyRecord& body = _impl->Body(handle);
+    if (body.useGravity != useGravity) {
+        _impl->LeaveCluster(body);
+    }
     body.useGravity = useGravity;
     _impl->ApplyMassAndFactors(body);
 }
@@ -259,6 +245,9 @@ void PhysicsSimulation::SetUseGravity(BodyHandle handle, bool useGravity) {
 void PhysicsSimulation::SetKinematic(BodyHandle handle, bool isKinematic) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    if (body.isKinematic != isKinematic) {
+        s.LeaveCluster(body);
+    }
     body.isKinematic = isKinematic;
     const Motion target = s.MotionFor(body);
     if (body.motion == Motion::Resting && target == Motion::Moving) {
@@ -274,6 +263,9 @@ void PhysicsSimulation::SetKinematic(BodyHandle handle, bool isKinematic) {
 void PhysicsSimulation::SetConstraints(BodyHandle handle, RigidbodyConstraints constraints) {
     physics_detail::SimulationImpl& s = *_impl;
     BodyRecord& body = s.Body(handle);
+    if (body.constraints != constraints) {
+        s.LeaveCluster(body);
+    }
     body.constraints = constraints;
     const Motion target = s.MotionFor(body);
     if (body.motion == Motion::Resting && target == Motion::Moving) {
@@ -295,22 +287,30 @@ RigidbodyConstraints PhysicsSimulation::GetConstraints(BodyHandle handle) const 
 
 glm::vec3 PhysicsSimulation::GetVelocity(BodyHandle handle) const {
     const BodyRecord& body = _impl->Body(handle);
-    if (body.motion != Motion::Moving && body.motion != Motion::Kinematic) {
+    const BodyRecord& mover = _impl->Mover(body);
+    if (mover.motion != Motion::Moving && mover.motion != Motion::Kinematic) {
         return glm::vec3(0.0f);
     }
-    return ToGlm(body.rigidBody->getLinearVelocity());
+    const btRigidBody& rigidBody = *mover.rigidBody;
+    if (&mover == &body) {
+        return ToGlm(rigidBody.getLinearVelocity());
+    }
+    // The velocity of its point of the cluster.
+    const btVector3 offset = rigidBody.getWorldTransform().getBasis() * body.inCluster.getOrigin();
+    return ToGlm(rigidBody.getLinearVelocity() + rigidBody.getAngularVelocity().cross(offset));
 }
 
 glm::vec3 PhysicsSimulation::GetAngularVelocity(BodyHandle handle) const {
-    const BodyRecord& body = _impl->Body(handle);
-    if (body.motion != Motion::Moving && body.motion != Motion::Kinematic) {
+    const BodyRecord& mover = _impl->Mover(_impl->Body(handle));
+    if (mover.motion != Motion::Moving && mover.motion != Motion::Kinematic) {
         return glm::vec3(0.0f);
     }
-    return ToGlm(body.rigidBody->getAngularVelocity());
+    return ToGlm(mover.rigidBody->getAngularVelocity());
 }
 
 void PhysicsSimulation::SetVelocity(BodyHandle handle, const glm::vec3& velocity) {
     BodyRecord& body = _impl->Body(handle);
+    LeaveClusterUnlessStill(*_impl, body, velocity);
     if (body.motion == Motion::Resting && !IsZero(velocity)) {
         WakeUp(handle);
     }
@@ -322,6 +322,7 @@ void PhysicsSimulation::SetVelocity(BodyHandle handle, const glm::vec3& velocity
 
 void PhysicsSimulation::SetAngularVelocity(BodyHandle handle, const glm::vec3& angularVelocity) {
     BodyRecord& body = _impl->Body(handle);
+    LeaveClusterUnlessStill(*_impl, body, angularVelocity);
     if (body.motion == Motion::Resting && !IsZero(angularVelocity)) {
         WakeUp(handle);
     }
@@ -333,6 +334,7 @@ void PhysicsSimulation::SetAngularVelocity(BodyHandle handle, const glm::vec3& a
 
 void PhysicsSimulation::AddVelocityChange(BodyHandle handle, const glm::vec3& deltaVelocity) {
     BodyRecord& body = _impl->Body(handle);
+    LeaveClusterUnlessStill(*_impl, body, deltaVelocity);
     if (body.motion == Motion::Resting && !IsZero(deltaVelocity)) {
         WakeUp(handle);
     }
@@ -345,19 +347,22 @@ void PhysicsSimulation::AddVelocityChange(BodyHandle handle, const glm::vec3& de
 }
 
 bool PhysicsSimulation::IsResting(BodyHandle handle) const {
-    return _impl->Body(handle).motion == Motion::Resting;
+    return _impl->Mover(_impl->Body(handle)).motion == Motion::Resting;
 }
 bool PhysicsSimulation::IsMoving(BodyHandle handle) const {
-    return _impl->Body(handle).motion == Motion::Moving;
+    return _impl->Mover(_impl->Body(handle)).motion == Motion::Moving;
 }
 
 void PhysicsSimulation::WakeUp(BodyHandle handle) {
-    BodyRecord& body = _impl->Body(handle);
-    if (body.motion == Motion::Resting) {
-        _impl->SetMotion(handle.index, Motion::Moving);
-        _impl->WakeRestingAbove(handle.index);
-    } else if (body.motion == Motion::Moving) {
-        body.restTimer = 0.0f;
+    const BodyRecord& body = _impl->Body(handle);
+    // A carried piece wakes its whole cluster.
+    const std::uint32_t index = body.cluster != NONE ? body.cluster : handle.index;
+    BodyRecord& mover = _impl->bodies[index];
+    if (mover.motion == Motion::Resting) {
+        _impl->SetMotion(index, Motion::Moving);
+        _impl->WakeRestingAbove(index);
+    } else if (mover.motion == Motion::Moving) {
+        mover.restTimer = 0.0f;
     }
 }
 
@@ -366,244 +371,24 @@ void* PhysicsSimulation::GetBodyUserData(BodyHandle handle) const {
 }
 
 // =============================================================================================
-// [SECTION] Colliders
+// [SECTION] Stepping and queries
 
-namespace {
-
-// Removes what represents the collider's solid shape (in its body's shape or its own object).
-void DropSolid(physics_detail::SimulationImpl& s, ColliderRecord& collider) {
-    if (collider.body != NONE) {
-        s.RebuildBodyShape(s.bodies[collider.body]);
-    } else if (collider.staticObject) {
-        s.RemoveProxy(*collider.staticObject);
-        collider.staticObject.reset();
-    }
+void PhysicsSimulation::Step(float deltaTime) {
+    _impl->Step(deltaTime);
 }
 
-// Makes the collider's solid shape count again after a change.
-void PlaceSolid(physics_detail::SimulationImpl& s, ColliderRecord& collider) {
-    if (collider.body != NONE) {
-        s.RebuildBodyShape(s.bodies[collider.body]);
-    } else {
-        s.CreateStaticObject(collider);
-    }
+const std::vector<TriggerEvent>& PhysicsSimulation::GetTriggerEvents() const {
+    return _impl->events;
 }
 
-void AddTrigger(physics_detail::SimulationImpl& s, std::uint32_t index) {
-    // Kept in creation order so that events come out in a stable order.
-    const std::uint64_t sequence = s.colliders[index].sequence;
-    auto at =
-        std::lower_bound(s.triggers.begin(), s.triggers.end(), sequence,
-                         [&s](std::uint32_t t, std::uint64_t seq) { return s.colliders[t].sequence < seq; });
-    s.triggers.insert(at, index);
+const std::vector<BodyHandle>& PhysicsSimulation::GetMovedBodies() const {
+    return _impl->movedBodies;
 }
 
-void RemoveTrigger(physics_detail::SimulationImpl& s, std::uint32_t index) {
-    s.triggers.erase(std::remove(s.triggers.begin(), s.triggers.end(), index), s.triggers.end());
-    s.colliders[index].overlaps.clear();
-}
-
-void DetachFromBody(physics_detail::SimulationImpl& s, ColliderRecord& collider, std::uint32_t index) {
-    if (collider.body == NONE) {
-        return;
-    }
-    auto& list = s.bodies[collider.body].colliders;
-    list.erase(std::remove(list.begin(), list.end(), index), list.end());
-}
-
-} // namespace
-
-ColliderHandle PhysicsSimulation::CreateCollider(const ColliderDesc& desc) {
-    CheckLayer(desc.layer);
-    physics_detail::SimulationImpl& s = *_impl;
-    if (!desc.body.IsNull()) {
-        (void)s.Body(desc.body);
-    }
-    std::uint32_t index = 0;
-    if (!s.freeColliders.empty()) {
-        index = s.freeColliders.back();
-        s.freeColliders.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.colliders.size());
-        s.colliders.emplace_back();
-    }
-    ColliderRecord& collider = s.colliders[index];
-    collider.generation = NextGeneration(collider.generation);
-    collider.alive = true;
-    collider.sequence = s.nextSequence++;
-    collider.shape = desc.shape;
-    collider.halfExtents = glm::abs(desc.halfExtents);
-    collider.radius = std::abs(desc.radius);
-    collider.pose = desc.pose;
-    collider.isTrigger = desc.isTrigger;
-    collider.layer = desc.layer;
-    collider.body = desc.body.IsNull() ? NONE : desc.body.index;
-    collider.userData = desc.userData;
-    collider.overlaps.clear();
-    collider.triggerDirty = true;
-    collider.testedStamp = 0;
-    if (collider.body != NONE) {
-        s.bodies[collider.body].colliders.push_back(index);
-    }
-    if (collider.isTrigger) {
-        AddTrigger(s, index);
-    } else {
-        PlaceSolid(s, collider);
-    }
-    return {index, collider.generation};
-}
-
-void PhysicsSimulation::DestroyCollider(ColliderHandle handle) {
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    if (!collider.isTrigger && collider.body != NONE && !s.recollideAll) {
-        // While the body still has this shape: what stands on it must not stay floating.
-        s.WakeRestingAbove(collider.body);
-    }
-    DetachFromBody(s, collider, handle.index);
-    if (collider.isTrigger) {
-        RemoveTrigger(s, handle.index);
-    } else {
-        DropSolid(s, collider);
-    }
-    collider.alive = false;
-    collider.body = NONE;
-    collider.userData = nullptr;
-    collider.overlaps.clear();
-    s.freeColliders.push_back(handle.index);
-}
-
-bool PhysicsSimulation::IsAlive(ColliderHandle handle) const {
-    return handle.index < _impl->colliders.size() && _impl->colliders[handle.index].alive &&
-           _impl->colliders[handle.index].generation == handle.generation;
-}
-
-void PhysicsSimulation::SetColliderBox(ColliderHandle handle, const glm::vec3& halfExtents) {
-    ColliderRecord& collider = _impl->Collider(handle);
-    if (collider.shape == ColliderShape::Box && collider.halfExtents == glm::abs(halfExtents)) {
-        return;
-    }
-    collider.shape = ColliderShape::Box;
-    collider.halfExtents = glm::abs(halfExtents);
-    collider.triggerDirty = true;
-    if (!collider.isTrigger) {
-        DropSolid(*_impl, collider);
-        PlaceSolid(*_impl, collider);
-    }
-}
-
-void PhysicsSimulation::SetColliderSphere(ColliderHandle handle, float radius) {
-    ColliderRecord& collider = _impl->Collider(handle);
-    if (collider.shape == ColliderShape::Sphere && collider.radius == std::abs(radius)) {
-        return;
-    }
-    collider.shape = ColliderShape::Sphere;
-    collider.radius = std::abs(radius);
-    collider.triggerDirty = true;
-    if (!collider.isTrigger) {
-        DropSolid(*_impl, collider);
-        PlaceSolid(*_impl, collider);
-    }
-}
-
-void PhysicsSimulation::SetColliderPose(ColliderHandle handle, const PhysicsPose& pose) {
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    collider.pose = pose;
-    collider.triggerDirty = true;
-    if (collider.isTrigger) {
-        return;
-    }
-    if (collider.body != NONE) {
-        if (!s.MoveCompoundChild(s.bodies[collider.body], handle.index)) {
-            s.RebuildBodyShape(s.bodies[collider.body]);
-        }
-    } else if (collider.staticObject) {
-        collider.staticObject->setWorldTransform(ToBt(pose));
-        s.UpdateProxyBounds(*collider.staticObject);
-        s.NoteStillChange(*collider.staticObject);
-    }
-}
-
-void PhysicsSimulation::SetColliderLayer(ColliderHandle handle, int layer) {
-    CheckLayer(layer);
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    collider.layer = layer;
-    collider.triggerDirty = true;
-    if (collider.staticObject) {
-        s.Pack(*collider.staticObject, Motion::Held, layer, true);
-        s.Recollide(*collider.staticObject);
-        s.NoteStillChange(*collider.staticObject);
-    } else if (collider.body != NONE) {
-        s.NoteStillChange(*s.bodies[collider.body].rigidBody);
-    }
-}
-
-void PhysicsSimulation::SetColliderTrigger(ColliderHandle handle, bool isTrigger) {
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    if (collider.isTrigger == isTrigger) {
-        return;
-    }
-    collider.triggerDirty = true;
-    if (isTrigger) {
-        collider.isTrigger = true;
-        DropSolid(s, collider);
-        AddTrigger(s, handle.index);
-    } else {
-        RemoveTrigger(s, handle.index);
-        collider.isTrigger = false;
-        PlaceSolid(s, collider);
-    }
-}
-
-void PhysicsSimulation::AttachCollider(ColliderHandle handle, BodyHandle bodyHandle,
-                                       const PhysicsPose& pose) {
-    physics_detail::SimulationImpl& s = *_impl;
-    ColliderRecord& collider = s.Collider(handle);
-    if (!bodyHandle.IsNull()) {
-        (void)s.Body(bodyHandle);
-    }
-    const std::uint32_t oldBody = collider.body;
-    DetachFromBody(s, collider, handle.index);
-    if (!collider.isTrigger) {
-        if (oldBody != NONE) {
-            collider.body = NONE;
-            s.RebuildBodyShape(s.bodies[oldBody]);
-        } else if (collider.staticObject) {
-            s.RemoveProxy(*collider.staticObject);
-            collider.staticObject.reset();
-        }
-    }
-    collider.body = bodyHandle.IsNull() ? NONE : bodyHandle.index;
-    collider.pose = pose;
-    collider.triggerDirty = true;
-    if (collider.body != NONE) {
-        s.bodies[collider.body].colliders.push_back(handle.index);
-    }
-    if (!collider.isTrigger) {
-        PlaceSolid(s, collider);
-    }
-}
-
-BodyHandle PhysicsSimulation::GetColliderBody(ColliderHandle handle) const {
-    const ColliderRecord& collider = _impl->Collider(handle);
-    return collider.body == NONE ? BodyHandle{} : _impl->HandleOfBody(collider.body);
-}
-
-PhysicsPose PhysicsSimulation::GetColliderWorldPose(ColliderHandle handle) const {
-    return _impl->ColliderWorldPose(_impl->Collider(handle));
-}
-
-bool PhysicsSimulation::IsTrigger(ColliderHandle handle) const {
-    return _impl->Collider(handle).isTrigger;
-}
-int PhysicsSimulation::GetColliderLayer(ColliderHandle handle) const {
-    return _impl->Collider(handle).layer;
-}
-void* PhysicsSimulation::GetColliderUserData(ColliderHandle handle) const {
-    return _impl->Collider(handle).userData;
+std::optional<RaycastHit> PhysicsSimulation::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                     float maxDistance, std::uint32_t layerMask,
+                                                     bool hitTriggers) const {
+    return _impl->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
 }
 
 // =============================================================================================
@@ -624,7 +409,9 @@ void PhysicsSimulation::BeginBulkRemoval() {
 PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     const physics_detail::SimulationImpl& s = *_impl;
     Stats stats;
-    stats.bodies = static_cast<int>(s.bodies.size() - s.freeBodies.size());
+    stats.bodies = static_cast<int>(s.bodies.size() - s.freeBodies.size()) - s.clusterCount;
+    stats.clusters = s.clusterCount;
+    stats.clusteredBodies = s.carriedCount;
     stats.movingBodies = static_cast<int>(s.moving.size());
     stats.kinematicBodies = s.kinematicCount;
     stats.heldBodies = s.heldCount;

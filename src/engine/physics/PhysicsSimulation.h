@@ -9,6 +9,11 @@
 // kinematic switched off, created still) rests at once if something holds it up, as a freed
 // piece in the middle of a block is. A resting body moves again when the game gives it a velocity
 // or moves it, when a moving body hits it hard enough, or when the body under it starts to move.
+// Box bodies freed together that fill an aligned cell of their block are moved by one box body
+// (a cluster) while nothing asks for more: each stays a body of its own here, with its pose,
+// velocity, rest, layer and drag, and is listed among the moved bodies on its own; a velocity,
+// pose, layer, mass, constraint or collider change gives it back its own motion, and a resting
+// cluster that something heavy hits fast breaks up (see detail/SimulationImpl.h).
 //
 // Rules: colliders attached to a body move with it and their contacts use the body's layer; a
 // static collider uses its own. Triggers overlap solid colliders and other triggers (never ones of
@@ -123,6 +128,10 @@ public:
         int kinematicBodies = 0;
         int heldBodies = 0;
         int restingBodies = 0;
+        // Boxes of pieces freed together, and the pieces they carry (not counted as moving or
+        // resting themselves; movingBodies and restingBodies count the clusters).
+        int clusters = 0;
+        int clusteredBodies = 0;
         int colliders = 0;
         int triggers = 0;
         int contactPairs = 0;

@@ -1,29 +1,34 @@
 #pragma once
-// Inside of PhysicsSimulation: the records behind the handles and the Bullet world they live in.
-// Included only by the physics' own .cpp files.
+// Inside of PhysicsSimulation: the state of one simulation (its records and its Bullet world) and
+// the operations its parts perform on it. Included only by the physics' own .cpp files.
+//
+// The parts, each in its own file (the contract of each is at its part below):
+//   WorldStep.cpp    the world and its step: the Bullet objects, and the order of one fixed step
+//   Bodies.cpp       bodies and colliders: records, shapes, mass, the motion state machine, poses
+//   Broadphase.cpp   proxies in the broadphase's trees and the pairs offered to them
+//   Contacts.cpp     which pairs meet, and which keep a contact manifold (Contacts.h)
+//   RestAndWake.cpp  a freed piece let go in place or set falling; coming to rest; waking
+//   Clusters.cpp     pieces freed together moved as one box body (ClusterCells.h splits a cell)
+//   Triggers.cpp     trigger overlaps, tested exactly each step
+//   RayCasts.cpp     the nearest collider along a ray
+// A freed piece's motion is decided in RestAndWake.cpp (let go in place or falling, resting,
+// woken) and Clusters.cpp (alone or carried by a cluster's body); the solver then moves it.
 //
 // How objects live in Bullet:
 // - every body and every static solid collider owns one Bullet collision object with a broadphase
 //   proxy, so that contacts, ray casts and trigger queries find it; a still body without a solid
-//   shape meets nothing and gets its proxy with its first solid collider (or when it starts to move);
-// - still objects' proxies live in the broadphase's fixed tree from the start, and stay there when
-//   the game moves or reshapes them. New ones wait until something reads the tree (a step, a ray,
-//   a query, a change to a proxy) and then join together: a level's block of thousands of pieces
-//   is built into one balanced subtree instead of being inserted piece by piece;
+//   shape meets nothing and gets its proxy with its first solid collider (or when it starts to
+//   move); a piece carried by a cluster has no proxy: its cluster's body stands for it;
 // - only moving and kinematic bodies are listed in the dynamics world's arrays and so cost time in
 //   a step. Held bodies (all movement frozen), resting bodies and static colliders are plain static
 //   objects of the broadphase, which the step never walks;
-// - the broadphase asks FilterPair about every pair it finds, and the dispatcher asks again every
-//   step, so a change of layer, matrix or state takes effect at the next step;
-// - a still object pairs only with moving ones, so while few bodies move (and none is kinematic)
-//   it joins or moves without the broadphase's search and is offered the moving bodies instead:
-//   a block of thousands of held pieces then builds without meeting its own neighbours;
 // - triggers are not Bullet objects: each step every trigger queries the broadphase and tests its
 //   candidates exactly.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -33,133 +38,38 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/Contacts.h"
+#include "engine/physics/detail/DynamicsWorld.h"
+#include "engine/physics/detail/Records.h"
 #include "engine/physics/detail/ShapeMath.h"
 
 namespace engine::physics_detail {
 
-// How a Bullet object takes part in a step; packed into its user index with its layer.
-enum class Motion : std::uint8_t {
-    Moving,    // a dynamic body the solver moves
-    Kinematic, // moved by the game only
-    Held,      // a body with all movement frozen, or a static collider
-    Resting,   // a dynamic body that has come to rest; static until woken
-};
-
-enum class ObjectKind : int { Body = 1, StaticCollider = 2 };
-
-constexpr std::uint32_t NONE = 0xFFFFFFFFu;
-
-// The user index of each Bullet object packs what the filter needs, so that the per-pair test
-// touches nothing but the two objects: bits 0-4 the layer, 5-6 the motion, 7 "has a solid shape",
-// 8-9 the kind. The second user index is the record's index.
-constexpr int PACK_LAYER_BITS = 0x1F;
-constexpr int PACK_MOTION_SHIFT = 5;
-constexpr int PACK_SOLID_BIT = 1 << 7;
-constexpr int PACK_KIND_SHIFT = 8;
-
-inline int LayerOf(const btCollisionObject& object) {
-    return object.getUserIndex() & PACK_LAYER_BITS;
-}
-inline Motion MotionOf(const btCollisionObject& object) {
-    return static_cast<Motion>((object.getUserIndex() >> PACK_MOTION_SHIFT) & 0x3);
-}
-inline bool IsSolid(const btCollisionObject& object) {
-    return (object.getUserIndex() & PACK_SOLID_BIT) != 0;
-}
-inline ObjectKind KindOf(const btCollisionObject& object) {
-    return static_cast<ObjectKind>(object.getUserIndex() >> PACK_KIND_SHIFT);
-}
-inline std::uint32_t RecordOf(const btCollisionObject& object) {
-    return static_cast<std::uint32_t>(object.getUserIndex2());
-}
-
-struct BodyRecord {
-    std::uint32_t generation = 0;
-    bool alive = false;
-    std::uint64_t sequence = 0;
-    std::unique_ptr<btRigidBody> rigidBody;
-    std::unique_ptr<btCompoundShape> compound; // when the solid colliders need one
-    std::vector<std::uint32_t> colliders;      // attached colliders, solid and trigger
-    int solidCount = 0;
-    Motion motion = Motion::Held;
-    float mass = 1.0f;
-    float drag = 0.0f;
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    int layer = 0;
-    float restTimer = 0.0f;
-    bool slow = false;                      // within the rest drift after the last step
-    btVector3 restOrigin{0.0f, 0.0f, 0.0f}; // the pose its rest window began at
-    btQuaternion restRotation{0.0f, 0.0f, 0.0f, 1.0f};
-    bool settleDue = false;          // released without a velocity; support is checked at the step
-    std::uint32_t movingSlot = NONE; // index in SimulationImpl::moving
-    void* userData = nullptr;
-};
-
-struct Overlap {
-    std::uint64_t sequence = 0; // the other collider's, so that lists sort in creation order
-    ColliderHandle other;
-};
-
-struct ColliderRecord {
-    std::uint32_t generation = 0;
-    bool alive = false;
-    std::uint64_t sequence = 0;
-    ColliderShape shape = ColliderShape::Box;
-    glm::vec3 halfExtents{0.5f};
-    float radius = 0.5f;
-    PhysicsPose pose; // relative to the body, or in the world when static
-    bool isTrigger = false;
-    int layer = 0;
-    std::uint32_t body = NONE;
-    void* userData = nullptr;
-    std::unique_ptr<btCollisionObject> staticObject; // a static solid collider's own object
-    std::vector<Overlap> overlaps;                   // a trigger's, sorted by sequence
-    bool triggerDirty = true;                        // a trigger whose overlaps must all be tested again
-    std::uint64_t testedStamp = 0;                   // the trigger pass that last tested it
-};
-
-class SimulationImpl;
-
-// The dynamics world, with ways to list and unlist a body whose broadphase proxy stays where it is.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void Enlist(btRigidBody& body, bool simulated);
-    void Delist(btRigidBody& body);
-};
-
-// Removes every pair the filter refuses while it dispatches the rest.
-class FilteringDispatcher : public btCollisionDispatcher {
-public:
-    FilteringDispatcher(btCollisionConfiguration* configuration, const SimulationImpl& simulation)
-        : btCollisionDispatcher(configuration), _simulation(&simulation) {}
-    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& dispatchInfo,
-                                   btDispatcher* dispatcher) override;
-
-private:
-    const SimulationImpl* _simulation;
-};
-
-class PairFilter : public btOverlapFilterCallback {
-public:
-    explicit PairFilter(const SimulationImpl& simulation) : _simulation(&simulation) {}
-    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
-
-private:
-    const SimulationImpl* _simulation;
-};
-
 class SimulationImpl {
 public:
+    // =========================================================================================
+    // The world and its step (WorldStep.cpp)
+    //
+    // One fixed step: new still proxies join the fixed tree; pairs forgotten by a bulk removal
+    // are found again; what was freed since the last step forms clusters, and what was let go in
+    // place without support starts to fall; resting bodies about to be hit fast wake, and what
+    // they set moving forms clusters too; the solver moves what moves (nothing runs when nothing
+    // moves); the moved bodies are listed (a cluster lists its members); bodies come to rest;
+    // trigger overlaps are tested.
     SimulationImpl(PhysicsSettings settings, LayerCollisionMatrix matrix);
     ~SimulationImpl();
     SimulationImpl(const SimulationImpl&) = delete;
     SimulationImpl& operator=(const SimulationImpl&) = delete;
+    void Step(float deltaTime);
 
-    // -- records
+    // =========================================================================================
+    // Bodies and colliders (Bodies.cpp)
+    //
+    // Records live in slots that are used again with a new generation, each slot keeping its
+    // Bullet body. A body's Bullet shape is its one solid collider's shape when that sits at the
+    // body's origin, a compound of them otherwise, or empty. Its motion (Records.h) changes only
+    // through SetMotion, which lists and unlists it in the world, keeps the counts, sets its mass
+    // (zero unless moving) and offers its proxy the pairs its new state may want.
     BodyRecord& Body(BodyHandle handle);             // throws for a stale handle
     const BodyRecord& Body(BodyHandle handle) const; // throws for a stale handle
     ColliderRecord& Collider(ColliderHandle handle);
@@ -170,12 +80,33 @@ public:
     [[nodiscard]] ColliderHandle HandleOfCollider(std::uint32_t index) const {
         return {index, colliders[index].generation};
     }
-
-    // -- Bullet objects
-    [[nodiscard]] bool FilterPair(const btCollisionObject& a, const btCollisionObject& b) const;
-    void Pack(btCollisionObject& object, Motion motion, int layer, bool solid) const;
-    void PackBody(BodyRecord& body) const;
+    // A free slot (or a new one: references to records may move) holding a fresh, held,
+    // shapeless body with the default settings.
+    std::uint32_t AllocateBodyRecord();
+    // One Bullet shape per size, shared; a new size narrows the tree margin to a tenth of it.
     btCollisionShape* SharedShape(ColliderShape shape, const glm::vec3& halfExtents, float radius);
+    void RebuildBodyShape(BodyRecord& body);
+    void UpdateSolidLayers(BodyRecord& body);
+    // Moves one child of a compound body shape in place; false when the body has no compound.
+    bool MoveCompoundChild(BodyRecord& body, std::uint32_t colliderIndex);
+    void ApplyMassAndFactors(BodyRecord& body);
+    void CreateStaticObject(ColliderRecord& collider);
+    void SetMotion(std::uint32_t bodyIndex, Motion motion);
+    [[nodiscard]] Motion MotionFor(const BodyRecord& body) const; // Moving, Kinematic or Held
+    // Where things are; a carried piece is where its cluster's body puts it.
+    [[nodiscard]] PhysicsPose BodyPose(const BodyRecord& body) const;
+    [[nodiscard]] PhysicsPose ColliderWorldPose(const ColliderRecord& collider) const;
+    [[nodiscard]] WorldShape ColliderWorldShape(const ColliderRecord& collider) const;
+
+    // =========================================================================================
+    // The broadphase (Broadphase.cpp)
+    //
+    // Still objects' proxies live in the fixed tree from the start and stay there when the game
+    // moves or reshapes them. New ones wait until something reads the tree (a step, a ray, a
+    // query, a change to a proxy) and then join together: a level's block of thousands of pieces
+    // is built into one balanced subtree instead of being inserted piece by piece. A still object
+    // pairs only with moving ones, so while few bodies move (and none is kinematic) it joins or
+    // moves without the broadphase's search and is offered the moving bodies instead.
     void AddProxy(btCollisionObject& object);
     // Puts the still proxies made since the last call into the fixed tree and offers them their
     // pairs. Everything that reads the broadphase's trees or a proxy's leaf calls it first.
@@ -190,6 +121,9 @@ public:
     // new proxy its pairs).
     bool EnsureProxy(BodyRecord& body);
     void RemoveProxy(btCollisionObject& object);
+    // Takes the proxy out of the broadphase without looking for its pairs, which the caller has
+    // removed already (a search of every pair per proxy is what makes removals dear).
+    void RemoveProxyWithoutPairs(btCollisionObject& object);
     void UpdateProxyBounds(btCollisionObject& object);
     // Offers the broadphase every pair of `object` again (after a change the filter may now accept).
     void Recollide(btCollisionObject& object);
@@ -198,16 +132,22 @@ public:
     [[nodiscard]] bool PairsWithFewMoving(const btCollisionObject& object) const;
     // Offers the pair of `object` with every moving body whose bounds meet its own.
     void OfferMovingPairs(btCollisionObject& object);
-    void RebuildBodyShape(BodyRecord& body);
-    // Moves one child of a compound body shape in place; false when the body has no compound.
-    bool MoveCompoundChild(BodyRecord& body, std::uint32_t colliderIndex);
-    void ApplyMassAndFactors(BodyRecord& body);
-    void CreateStaticObject(ColliderRecord& collider);
 
-    // -- state changes of bodies
-    void SetMotion(std::uint32_t bodyIndex, Motion motion);
-    [[nodiscard]] Motion MotionFor(const BodyRecord& body) const; // Moving, Kinematic or Held
-    // Lets a body go from a still state with no velocity: it rests where it is if held up.
+    // =========================================================================================
+    // Contacts (Contacts.cpp; see Contacts.h)
+    [[nodiscard]] bool FilterPair(const btCollisionObject& a, const btCollisionObject& b) const;
+    void Pack(btCollisionObject& object, Motion motion, int layer, bool solid) const;
+    void PackBody(BodyRecord& body) const;
+
+    // =========================================================================================
+    // Rest and wake (RestAndWake.cpp)
+    //
+    // A body let go without a velocity (a piece a ball frees) rests where it is if something
+    // holds it up, checked at the step, lowest first, once everything freed with it is free; one
+    // that nothing holds up falls. A moving body that stays slow for PhysicsSettings::restTime
+    // (judged by how far it drifts, not by the solver's leftover speed) and touches nothing fast
+    // comes to rest: static again, until the game moves it, a moving body hits it fast or presses
+    // into it, or what holds it up starts to move or goes.
     void Release(std::uint32_t bodyIndex);
     // Moves what Release left resting but unsupported; called at the start of a step.
     void SettleReleased();
@@ -216,27 +156,89 @@ public:
     void SupportSlab(const btCollisionObject& object, btVector3& low, btVector3& high) const;
     void WakeRestingAbove(std::uint32_t bodyIndex);
     [[nodiscard]] glm::vec3 Up() const;
-    // Tells still triggers to look at a still object that the game changed.
-    void NoteStillChange(const btCollisionObject& object);
-
-    // -- placement
-    [[nodiscard]] PhysicsPose BodyPose(const BodyRecord& body) const;
-    [[nodiscard]] PhysicsPose ColliderWorldPose(const ColliderRecord& collider) const;
-    [[nodiscard]] WorldShape ColliderWorldShape(const ColliderRecord& collider) const;
-
-    // -- step parts
     // Wakes, before a step, the resting bodies that a moving or kinematic body is about to run
     // into fast enough, so that the step finds all their contacts and moves them.
     void WakeApproached(float deltaTime);
     void UpdateRest(float deltaTime);
+
+    // =========================================================================================
+    // Clusters (Clusters.cpp)
+    //
+    // Pieces freed (or set moving) since the last call that fill an aligned cell of 2x2x2 of their
+    // block (same box, rotation, mass, gravity and layer, still on their block's grid, all freed
+    // in place or all moving) move as one box body; a cell they fill only in part is split into
+    // the fewest full boxes (2x2x1, 2x1x1), and a piece left over moves alone. The cluster carries
+    // on their momentum and spin; one of pieces freed in place is let go in place, as they would
+    // have been. Each member stays a body of its own for the game: its pose, velocity, rest and
+    // layer are its cluster's at its place, and its drag counts in the cluster's (the mean).
+    // Anything the cluster cannot follow (a velocity, pose, layer, mass, constraint or collider
+    // change on a member, or its removal) first gives every member its own body back.
+    void FormClusters();
+    // FormClusters' work, before the pieces left alone are offered their pairs.
+    void BuildClusters();
+    // Gives every member its own body again, where the cluster put it and with the velocity of
+    // its point of the cluster; if the cluster rested, each is let go in place (its support is
+    // checked at the step). Leaving does not make them freshly freed.
+    void DissolveCluster(std::uint32_t clusterIndex);
+    // A resting cluster that something at least as heavy runs into fast (WakeApproached) breaks:
+    // every member moves on its own from where it is.
+    void BreakCluster(std::uint32_t clusterIndex);
+    void LeaveCluster(const BodyRecord& body) {
+        if (body.cluster != NONE) {
+            DissolveCluster(body.cluster);
+        }
+    }
+    // The member goes for good (it leaves held, where its cluster had it); the rest of the
+    // cluster falls apart, and what stood on it wakes (kept during a bulk removal, when
+    // everything goes).
+    void DropFromCluster(std::uint32_t bodyIndex);
+    // A cluster's drag and angular drag: the mean of its members' (they weigh the same).
+    void UpdateClusterFactors(std::uint32_t clusterIndex);
+    // Takes the cluster's record out of the world (its members have left it).
+    void FreeCluster(std::uint32_t clusterIndex);
+    // The body whose motion moves `body`: its cluster's when carried, its own otherwise.
+    [[nodiscard]] const BodyRecord& Mover(const BodyRecord& body) const {
+        return body.cluster != NONE ? bodies[body.cluster] : body;
+    }
+    // Calls `visit(colliderIndex)` for every solid collider the Bullet object stands for (a
+    // cluster stands for its members' colliders).
+    template <class Visit>
+    void ForEachSolidCollider(const btCollisionObject& object, const Visit& visit) const;
+
+    // =========================================================================================
+    // Triggers (Triggers.cpp)
+    //
+    // A trigger that moves tests everything near it each step. A still one (a block's volume,
+    // say) only tests what sits in the broadphase's dynamic set, what the game changed lately
+    // (NoteStillChange) and what it already overlapped; a body none of whose colliders' layers
+    // it meets is skipped whole. Events come out by the trigger's creation order, then the other
+    // collider's.
     void UpdateTriggers();
     // True when nothing but the game can move the collider (static, or on a held or resting body).
     [[nodiscard]] bool IsStill(const ColliderRecord& collider) const;
     void MarkTriggersDirty(BodyRecord& body);
+    // Tells still triggers to look at a still object that the game changed.
+    void NoteStillChange(const btCollisionObject& object);
+    // Lists a trigger collider (in creation order, so that events come out in a stable order),
+    // or forgets it and its overlaps.
+    void AddTrigger(std::uint32_t colliderIndex);
+    void RemoveTrigger(std::uint32_t colliderIndex);
 
+    // =========================================================================================
+    // Ray casts (RayCasts.cpp)
+    [[nodiscard]] std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                    float maxDistance, std::uint32_t layerMask,
+                                                    bool hitTriggers);
+
+    // =========================================================================================
+    // State
     PhysicsSettings settings;
     LayerCollisionMatrix matrix;
     float contactThreshold = 0.02f;
+    // How far the broadphase pads a moving proxy's box (Bullet's 0.05 is a third of a small
+    // piece and triples the pairs a pile makes): a tenth of the smallest shape's edge, at most
+    // Bullet's own value. Two boxes further apart than this keep no contact manifold.
+    float treeMargin = 0.05f;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<FilteringDispatcher> dispatcher;
@@ -254,6 +256,11 @@ public:
     std::vector<std::uint32_t> triggers; // trigger colliders in creation order
     std::vector<std::uint32_t> moving;   // bodies in Motion::Moving
     std::vector<BodyHandle> settling;    // released bodies whose support is still to be checked
+    std::vector<BodyHandle> freshMoving; // bodies freed or set moving since the last step
+    std::vector<BodyHandle> scratchFresh;
+    int clusterCount = 0;
+    int carriedCount = 0;
+    bool dissolving = false; // members leaving a cluster do not count as freshly freed
     struct StillChange {
         ObjectKind kind = ObjectKind::Body;
         std::uint32_t index = 0;
@@ -283,5 +290,32 @@ public:
     std::vector<const btCollisionObject*> scratchObjects;
     std::vector<Overlap> scratchOverlaps;
 };
+
+template <class Visit>
+void SimulationImpl::ForEachSolidCollider(const btCollisionObject& object, const Visit& visit) const {
+    const std::uint32_t record = RecordOf(object);
+    if (KindOf(object) == ObjectKind::StaticCollider) {
+        visit(record);
+        return;
+    }
+    if (!IsSolid(object)) {
+        return;
+    }
+    const BodyRecord& body = bodies[record];
+    const auto visitBody = [&](const BodyRecord& b) {
+        for (const std::uint32_t c : b.colliders) {
+            if (!colliders[c].isTrigger) {
+                visit(c);
+            }
+        }
+    };
+    if (body.isCluster) {
+        for (const std::uint32_t m : body.members) {
+            visitBody(bodies[m]);
+        }
+    } else {
+        visitBody(body);
+    }
+}
 
 } // namespace engine::physics_detail

@@ -1,0 +1,130 @@
+// Contacts: which pairs of Bullet objects the solver sees, and which of them get a contact manifold.
+// See Contacts.h and the contacts part of SimulationImpl.h.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/SimulationImpl.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+// True when two boxes need no contact manifold: further apart than `gap` along one of their six
+// face axes, or only touching along an edge or a corner (within `slop` on two face axes of one of
+// them). Boxes next to each other in a pile share fat bounds with many neighbours they do not
+// touch, and a block's grid has twice as many edge and corner neighbours as face ones; those
+// carry no weight, and one that digs in deeper than `slop` gets its manifold back.
+bool BoxesApart(const btCollisionObject& a, const btCollisionObject& b, btScalar gap, btScalar slop) {
+    const auto& boxA = static_cast<const btBoxShape&>(*a.getCollisionShape());
+    const auto& boxB = static_cast<const btBoxShape&>(*b.getCollisionShape());
+    const btVector3 ha = boxA.getHalfExtentsWithMargin();
+    const btVector3 hb = boxB.getHalfExtentsWithMargin();
+    const btMatrix3x3& ra = a.getWorldTransform().getBasis();
+    const btMatrix3x3& rb = b.getWorldTransform().getBasis();
+    const btVector3 d = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    const btMatrix3x3 r = ra.transposeTimes(rb); // b's axes in a's frame
+    const btVector3 inA = d * ra;
+    int touchingA = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar reach = hb[0] * btFabs(r[i][0]) + hb[1] * btFabs(r[i][1]) + hb[2] * btFabs(r[i][2]);
+        const btScalar separation = btFabs(inA[i]) - ha[i] - reach;
+        if (separation > gap) {
+            return true;
+        }
+        touchingA += separation > -slop ? 1 : 0;
+    }
+    const btVector3 inB = d * rb;
+    int touchingB = 0;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar reach = ha[0] * btFabs(r[0][j]) + ha[1] * btFabs(r[1][j]) + ha[2] * btFabs(r[2][j]);
+        const btScalar separation = btFabs(inB[j]) - hb[j] - reach;
+        if (separation > gap) {
+            return true;
+        }
+        touchingB += separation > -slop ? 1 : 0;
+    }
+    return touchingA >= 2 || touchingB >= 2;
+}
+
+} // namespace
+
+void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
+                                                    const btDispatcherInfo& dispatchInfo,
+                                                    btDispatcher* dispatcher) {
+    class Callback : public btOverlapCallback {
+    public:
+        Callback(const SimulationImpl& simulation, btCollisionDispatcher& dispatcher,
+                 const btDispatcherInfo& info)
+            : _simulation(&simulation), _dispatcher(&dispatcher), _info(&info) {}
+        bool processOverlap(btBroadphasePair& pair) override {
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!_simulation->FilterPair(*a, *b)) {
+                return true; // the cache drops the pair and its contacts
+            }
+            if (pair.m_algorithm != nullptr && StillSinceLastStep(*a) && StillSinceLastStep(*b)) {
+                return false; // nothing moved: the contacts found last step still hold
+            }
+            if (a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                BoxesApart(*a, *b, _simulation->treeMargin, 0.5f * _simulation->treeMargin)) {
+                if (pair.m_algorithm != nullptr) {
+                    pair.m_algorithm->~btCollisionAlgorithm();
+                    _dispatcher->freeCollisionAlgorithm(pair.m_algorithm);
+                    pair.m_algorithm = nullptr;
+                }
+                return false;
+            }
+            btCollisionDispatcher::defaultNearCallback(pair, *_dispatcher, *_info);
+            return false;
+        }
+
+    private:
+        const SimulationImpl* _simulation;
+        btCollisionDispatcher* _dispatcher;
+        const btDispatcherInfo* _info;
+    };
+    Callback callback(*_simulation, *this, dispatchInfo);
+    pairCache->processAllOverlappingPairs(&callback, dispatcher, dispatchInfo);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    return _simulation->FilterPair(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                   *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+}
+
+void SimulationImpl::Pack(btCollisionObject& object, Motion motion, int layer, bool solid) const {
+    const int kind = (object.getUserIndex() >> PACK_KIND_SHIFT) & 0x3;
+    object.setUserIndex((kind << PACK_KIND_SHIFT) | (solid ? PACK_SOLID_BIT : 0) |
+                        (static_cast<int>(motion) << PACK_MOTION_SHIFT) | (layer & PACK_LAYER_BITS));
+}
+
+void SimulationImpl::PackBody(BodyRecord& body) const {
+    Pack(*body.rigidBody, body.motion, body.layer, body.solidCount > 0);
+}
+
+bool SimulationImpl::FilterPair(const btCollisionObject& a, const btCollisionObject& b) const {
+    if (!IsSolid(a) || !IsSolid(b)) {
+        return false;
+    }
+    const Motion ma = MotionOf(a);
+    const Motion mb = MotionOf(b);
+    if (ma != Motion::Moving && mb != Motion::Moving) {
+        // Nothing to solve; a kinematic body still needs to see the resting bodies it runs into so
+        // that it can wake them.
+        const bool kinematicMeetsResting = (ma == Motion::Kinematic && mb == Motion::Resting) ||
+                                           (ma == Motion::Resting && mb == Motion::Kinematic);
+        if (!kinematicMeetsResting) {
+            return false;
+        }
+    }
+    return matrix.Collides(LayerOf(a), LayerOf(b));
+}
+
+} // namespace engine::physics_detail

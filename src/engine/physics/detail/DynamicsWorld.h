@@ -1,0 +1,34 @@
+#pragma once
+// The world's Bullet pieces that are ours: the dynamics world that lists only the bodies the
+// solver moves, and the broadphase padding each simulation sets for itself. Internal to the
+// physics (WorldStep.cpp).
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::physics_detail {
+
+// The dynamics world, with ways to list and unlist a body whose broadphase proxy stays where it is:
+// held, resting and carried bodies are not in its arrays, so a step never walks them.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // `simulated`: the solver moves it (a kinematic body is listed for collisions only).
+    void Enlist(btRigidBody& body, bool simulated);
+    void Delist(btRigidBody& body);
+};
+
+// Bullet keeps the broadphase's padding in one global; it holds this simulation's own value while
+// the simulation moves proxies, and Bullet's again after (other worlds in the process see theirs).
+class TreeMarginScope {
+public:
+    explicit TreeMarginScope(btScalar margin) : _saved(gDbvtMargin) { gDbvtMargin = margin; }
+    ~TreeMarginScope() { gDbvtMargin = _saved; }
+    TreeMarginScope(const TreeMarginScope&) = delete;
+    TreeMarginScope& operator=(const TreeMarginScope&) = delete;
+
+private:
+    btScalar _saved;
+};
+
+} // namespace engine::physics_detail
