@@ -319,15 +319,8 @@ void ShopController::OnUniqueRewarded(RewardedAdResult result) {
         EventManager::SendClaimBallStoreCompletedEvent(*_analytics, LevelIndex());
     }
     if (UniqueFallObjectShopData* entry = FindEntry(uniqueFallObjectShopDataList, _selectedProductId)) {
-        entry->NumberOfAdsWatched += 1;
-        const std::int32_t id = entry->id;
-        const std::int32_t count = entry->NumberOfAdsWatched;
-        gameManager->OnChangedNumberOfAdsWatched(id, count);
-        // Equality only: a count past the number to watch unlocks nothing more.
-        if (count == UniqueFallObjectShopData::NumberOfAdsToWatch) {
-            gameManager->EnableProductOwnership(id);
-            gameManager->ChangeUsedFallObject(id);
-        }
+        CountFinishedVideo(entry->id, entry->NumberOfAdsWatched,
+                           UniqueFallObjectShopData::NumberOfAdsToWatch);
     }
     FillFallObjectShopDataLists();
     ListProducts();
@@ -341,17 +334,21 @@ void ShopController::OnLegendaryRewarded(RewardedAdResult result) {
         EventManager::SendClaimBallLegendCompletedEvent(*_analytics, LevelIndex());
     }
     if (LegendaryFallObjectShopData* entry = FindEntry(legendaryFallObjectShopDataList, _selectedProductId)) {
-        entry->NumberOfAdsWatched += 1;
-        const std::int32_t id = entry->id;
-        const std::int32_t count = entry->NumberOfAdsWatched;
-        gameManager->OnChangedNumberOfAdsWatched(id, count);
-        if (count == entry->numberOfAdsToWatch) {
-            gameManager->EnableProductOwnership(id);
-            gameManager->ChangeUsedFallObject(id);
-        }
+        CountFinishedVideo(entry->id, entry->NumberOfAdsWatched, entry->numberOfAdsToWatch);
     }
     FillFallObjectShopDataLists();
     ListProducts();
+}
+
+void ShopController::CountFinishedVideo(std::int32_t id, std::int32_t& watched, std::int32_t toWatch) {
+    watched += 1;
+    const std::int32_t count = watched;
+    gameManager->OnChangedNumberOfAdsWatched(id, count);
+    // Equality only: a count past the number to watch unlocks nothing more.
+    if (count == toWatch) {
+        gameManager->EnableProductOwnership(id);
+        gameManager->ChangeUsedFallObject(id);
+    }
 }
 
 std::int32_t ShopController::LevelIndex() const {

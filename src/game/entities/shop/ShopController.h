@@ -90,6 +90,10 @@ private:
     void ChangeMarketSelectedObject(std::int32_t productId);
     void OnUniqueRewarded(RewardedAdResult result);
     void OnLegendaryRewarded(RewardedAdResult result);
+    // Counts one finished video of the ball `id` into `watched` and unlocks the ball when the
+    // count reaches `toWatch`; `watched` is not touched once the signals go out, as their handlers
+    // may refill the lists.
+    void CountFinishedVideo(std::int32_t id, std::int32_t& watched, std::int32_t toWatch);
     [[nodiscard]] std::int32_t LevelIndex() const;
 
     IHyperCasualPreferencesManager* _preferences = nullptr;
