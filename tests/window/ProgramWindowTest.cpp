@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <stb/stb_image.h>
@@ -49,19 +51,25 @@ std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("rubbledrop-" + std::to_string(::getpid()) + "-" + name);
 }
 
-TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
-    if (!ProgramHasWindow()) {
-        GTEST_SKIP() << "the program does not take --screenshot yet";
+// The last frame of a window run, read back from its PNG.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    [[nodiscard]] glm::ivec3 At(int x, int y) const {
+        const unsigned char* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return glm::ivec3(p[0], p[1], p[2]);
     }
-    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
-        GTEST_SKIP() << "no display and no xvfb-run to make one";
-    }
-    const auto shot = TempPath("sandbox.png");
-    const auto dataDir = TempPath("data");
-    const ProcessResult run =
-        Execute(windowtest::WindowCommandPrefix() + Binary() + " --scene Test --frames 120 --data-dir '" +
-                dataDir.string() + "' --screenshot '" + shot.string() + "'");
-    ASSERT_EQ(run.code, 0) << run.output;
+};
+
+// Runs the program in a window with `options`, the data directory `dataDir` and --screenshot, then
+// removes both. `run` gets the exit code and output; no picture when no PNG was written.
+std::optional<Screenshot> RunForScreenshot(const std::string& options, const std::filesystem::path& dataDir,
+                                           ProcessResult& run) {
+    const auto shot = TempPath("shot.png");
+    run = Execute(windowtest::WindowCommandPrefix() + Binary() + " " + options + " --data-dir '" +
+                  dataDir.string() + "' --screenshot '" + shot.string() + "'");
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -69,14 +77,28 @@ TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
         stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
     std::filesystem::remove(shot);
     std::filesystem::remove_all(dataDir);
-    ASSERT_NE(pixels, nullptr) << "no PNG was written";
-    EXPECT_EQ(width, 540);
-    EXPECT_EQ(height, 960);
-    auto at = [&](int x, int y) {
-        const unsigned char* p =
-            pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
-        return glm::ivec3(p[0], p[1], p[2]);
-    };
+    if (pixels == nullptr) {
+        return std::nullopt;
+    }
+    Screenshot picture{width, height, {}};
+    picture.rgb.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(width) * height * 3);
+    return picture;
+}
+
+TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
+    if (!ProgramHasWindow()) {
+        GTEST_SKIP() << "the program does not take --screenshot yet";
+    }
+    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
+        GTEST_SKIP() << "no display and no xvfb-run to make one";
+    }
+    ProcessResult run;
+    const auto shot = RunForScreenshot("--scene Test --frames 120", TempPath("data"), run);
+    ASSERT_EQ(run.code, 0) << run.output;
+    ASSERT_TRUE(shot.has_value()) << "no PNG was written";
+    EXPECT_EQ(shot->width, 540);
+    EXPECT_EQ(shot->height, 960);
+    auto at = [&](int x, int y) { return shot->At(x, y); };
     // The sandbox's sky is blue at the top, its floor green at the bottom, and its block
     // orange-red in the middle (the sandbox's own colours).
     const glm::ivec3 sky = at(20, 60);
@@ -97,20 +119,11 @@ TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
 // The share of the debug console's corner (where Dear ImGui puts its first window) that is dark,
 // in a game run that presses F1 at frame 200, with and without the debug switch.
 double DarkShareOfConsoleCorner(const std::string& extraOptions) {
-    const auto shot = TempPath("console.png");
-    const auto dataDir = TempPath("console-data");
-    const ProcessResult run = Execute(windowtest::WindowCommandPrefix() + Binary() + " " + extraOptions +
-                                      " --key F1@200 --frames 260 --data-dir '" + dataDir.string() +
-                                      "' --screenshot '" + shot.string() + "'");
+    ProcessResult run;
+    const auto shot =
+        RunForScreenshot(extraOptions + " --key F1@200 --frames 260", TempPath("console-data"), run);
     EXPECT_EQ(run.code, 0) << run.output;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-        stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
-    std::filesystem::remove(shot);
-    std::filesystem::remove_all(dataDir);
-    if (pixels == nullptr || width < 270 || height < 200) {
+    if (!shot.has_value() || shot->width < 270 || shot->height < 200) {
         ADD_FAILURE() << "no PNG of the window was written";
         return 0.0;
     }
@@ -118,8 +131,8 @@ double DarkShareOfConsoleCorner(const std::string& extraOptions) {
     int all = 0;
     for (int y = 30; y < 190; y += 4) {
         for (int x = 20; x < 260; x += 4) {
-            const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
-            dark += std::max({p[0], p[1], p[2]}) < 32 ? 1 : 0; // the window's own near-black
+            const glm::ivec3 c = shot->At(x, y);
+            dark += std::max({c.r, c.g, c.b}) < 32 ? 1 : 0; // the window's own near-black
             ++all;
         }
     }
@@ -141,33 +154,20 @@ TEST(ProgramWindow, TheShopButtonOpensTheShopOverTheShowroomBall) {
     if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
         GTEST_SKIP() << "no display and no xvfb-run to make one";
     }
-    const auto shot = TempPath("shop.png");
     const auto dataDir = TempPath("shop-data");
     // The first two plays are tutorials, which keep the shop closed: play them first. The third
     // level opens with the rate-us panel, declined before the shop opens.
     const ProcessResult tutorials =
         Execute(Binary() + " --headless --autoplay --levels 2 --data-dir '" + dataDir.string() + "'");
     ASSERT_EQ(tutorials.code, 0) << tutorials.output;
-    const ProcessResult run =
-        Execute(windowtest::WindowCommandPrefix() + Binary() +
-                " --press RateUsNoButton@150 --press ShopButton@200 --frames 320 --data-dir '" +
-                dataDir.string() + "' --screenshot '" + shot.string() + "'");
+    ProcessResult run;
+    const auto shot =
+        RunForScreenshot("--press RateUsNoButton@150 --press ShopButton@200 --frames 320", dataDir, run);
     ASSERT_EQ(run.code, 0) << run.output;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-        stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
-    std::filesystem::remove(shot);
-    std::filesystem::remove_all(dataDir);
-    ASSERT_NE(pixels, nullptr) << "no PNG was written";
-    ASSERT_EQ(width, 540);
-    ASSERT_EQ(height, 960);
-    auto at = [&](int x, int y) {
-        const unsigned char* p =
-            pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
-        return glm::ivec3(p[0], p[1], p[2]);
-    };
+    ASSERT_TRUE(shot.has_value()) << "no PNG was written";
+    ASSERT_EQ(shot->width, 540);
+    ASSERT_EQ(shot->height, 960);
+    auto at = [&](int x, int y) { return shot->At(x, y); };
     const glm::ivec3 close = at(474, 356);
     EXPECT_GT(close.r, close.g + 80) << "the red close button over the sheet's corner";
     const glm::ivec3 sheet = at(270, 760);
@@ -220,27 +220,13 @@ TEST(ProgramWindow, TheFirstLevelOfANewPlayerShowsTheTutorialsHoleOverTheBlock) 
     if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
         GTEST_SKIP() << "no display and no xvfb-run to make one";
     }
-    const auto shot = TempPath("tutorial.png");
-    const auto dataDir = TempPath("tutorial-data");
-    const ProcessResult run =
-        Execute(windowtest::WindowCommandPrefix() + Binary() + " --frames 260 --data-dir '" +
-                dataDir.string() + "' --screenshot '" + shot.string() + "'");
+    ProcessResult run;
+    const auto shot = RunForScreenshot("--frames 260", TempPath("tutorial-data"), run);
     ASSERT_EQ(run.code, 0) << run.output;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-        stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
-    std::filesystem::remove(shot);
-    std::filesystem::remove_all(dataDir);
-    ASSERT_NE(pixels, nullptr) << "no PNG was written";
-    ASSERT_EQ(width, 540);
-    ASSERT_EQ(height, 960);
-    auto at = [&](int x, int y) {
-        const unsigned char* p =
-            pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
-        return glm::ivec3(p[0], p[1], p[2]);
-    };
+    ASSERT_TRUE(shot.has_value()) << "no PNG was written";
+    ASSERT_EQ(shot->width, 540);
+    ASSERT_EQ(shot->height, 960);
+    auto at = [&](int x, int y) { return shot->At(x, y); };
     // The floor beside the block inside the hole shows in its own green; the same floor outside
     // the hole, lower down, is darkened.
     const glm::ivec3 inHole = at(200, 530);
