@@ -15,6 +15,7 @@
 
 #include "DisplaySupport.h"
 #include "Pixels.h"
+#include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformSystems.h"
@@ -32,18 +33,16 @@
 namespace {
 
 using windowtest::PixelAt;
+using windowtest::WindowedEngine;
 
 TEST(AdPanelWindow, ARewardedVideoCoversTheScreenAndTheBannerSitsAtTheBottom) {
     WINDOW_TEST_IN_CHILD();
-    engine::EngineOptions options;
-    options.headless = false;
-    engine::Engine engine(options);
-    engine::AddPlatformSystems(engine);
-    std::string error;
-    auto window = engine::Window::Open({}, error);
-    ASSERT_NE(window, nullptr) << error;
-    auto* renderer = engine.GetSystem<engine::Renderer>();
-    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    WindowedEngine windowed;
+    ASSERT_NE(windowed.window, nullptr) << windowed.error;
+    engine::Engine& engine = windowed.engine;
+    engine::Window* window = windowed.window.get();
+    engine::Renderer* renderer = windowed.renderer;
+    std::string& error = windowed.error;
     engine::EventLog log{{}};
     auto& ads = engine.AddSystem(std::make_unique<engine::AdService>(engine, log, engine::AdPolicy::Panel));
 
@@ -109,7 +108,6 @@ TEST(AdPanelWindow, ARewardedVideoCoversTheScreenAndTheBannerSitsAtTheBottom) {
     }
     frames(static_cast<int>(engine::AdService::REWARDED_SECONDS * 60.0f) + 5);
     EXPECT_FALSE(ads.IsShowingPanel());
-    renderer->AttachDevice(nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "DisplaySupport.h"
 #include "Pixels.h"
+#include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/debug/DebugOverlay.h"
 #include "engine/debug/DebugPanel.h"
@@ -33,18 +34,16 @@
 namespace {
 
 using windowtest::PixelAt;
+using windowtest::WindowedEngine;
 
 TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
     WINDOW_TEST_IN_CHILD();
-    engine::EngineOptions options;
-    options.headless = false;
-    engine::Engine engine(options);
-    engine::AddPlatformSystems(engine);
-    std::string error;
-    auto window = engine::Window::Open({}, error);
-    ASSERT_NE(window, nullptr) << error;
-    auto* renderer = engine.GetSystem<engine::Renderer>();
-    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    WindowedEngine windowed;
+    ASSERT_NE(windowed.window, nullptr) << windowed.error;
+    engine::Engine& engine = windowed.engine;
+    engine::Window* window = windowed.window.get();
+    engine::Renderer* renderer = windowed.renderer;
+    std::string& error = windowed.error;
     auto* debugUi = engine.GetSystem<engine::DebugUi>();
     auto backend =
         std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
@@ -117,22 +116,16 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
 
     window->SetEventTap({});
     debugUi->AttachBackend(nullptr);
-    renderer->AttachDevice(nullptr);
 }
 
 // A touch plays the mouse for Dear ImGui (its SDL backend reads only the mouse), and while the
 // console takes all input the touch reaches neither the canvas nor the game.
 TEST(DebugUiWindow, ATouchPressesADebugWindowsButtonAndNothingElse) {
     WINDOW_TEST_IN_CHILD();
-    engine::EngineOptions options;
-    options.headless = false;
-    engine::Engine engine(options);
-    engine::AddPlatformSystems(engine);
-    std::string error;
-    auto window = engine::Window::Open({}, error);
-    ASSERT_NE(window, nullptr) << error;
-    auto* renderer = engine.GetSystem<engine::Renderer>();
-    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    WindowedEngine windowed;
+    ASSERT_NE(windowed.window, nullptr) << windowed.error;
+    engine::Engine& engine = windowed.engine;
+    engine::Window* window = windowed.window.get();
     auto* debugUi = engine.GetSystem<engine::DebugUi>();
     auto backend =
         std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext());
@@ -189,21 +182,17 @@ TEST(DebugUiWindow, ATouchPressesADebugWindowsButtonAndNothingElse) {
 
     window->SetEventTap({});
     debugUi->AttachBackend(nullptr);
-    renderer->AttachDevice(nullptr);
 }
 
 // An overlay's text draws in its rectangle with its style, also while the windows are hidden.
 TEST(DebugUiWindow, AnOverlayDrawsItsTextInItsCornerWithTheWindowsHidden) {
     WINDOW_TEST_IN_CHILD();
-    engine::EngineOptions options;
-    options.headless = false;
-    engine::Engine engine(options);
-    engine::AddPlatformSystems(engine);
-    std::string error;
-    auto window = engine::Window::Open({}, error);
-    ASSERT_NE(window, nullptr) << error;
-    auto* renderer = engine.GetSystem<engine::Renderer>();
-    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    WindowedEngine windowed;
+    ASSERT_NE(windowed.window, nullptr) << windowed.error;
+    engine::Engine& engine = windowed.engine;
+    engine::Window* window = windowed.window.get();
+    engine::Renderer* renderer = windowed.renderer;
+    std::string& error = windowed.error;
     auto* debugUi = engine.GetSystem<engine::DebugUi>();
     debugUi->AttachBackend(
         std::make_unique<engine::ImGuiDebugBackend>(window->GetSdlWindow(), window->GetGlContext()));
@@ -249,7 +238,6 @@ TEST(DebugUiWindow, AnOverlayDrawsItsTextInItsCornerWithTheWindowsHidden) {
     EXPECT_EQ(greenPixels(0, 50, 100, 100), 0);
 
     debugUi->AttachBackend(nullptr);
-    renderer->AttachDevice(nullptr);
 }
 
 } // namespace

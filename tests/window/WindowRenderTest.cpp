@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "DisplaySupport.h"
+#include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
@@ -30,6 +31,8 @@
 #include "engine/window/Window.h"
 
 namespace {
+
+using windowtest::WindowedEngine;
 
 const glm::vec4 SKY_BOTTOM{0.9f, 0.6f, 0.2f, 1.0f};
 const glm::vec4 SKY_TOP{0.1f, 0.2f, 0.8f, 1.0f};
@@ -68,18 +71,15 @@ class WindowRender : public ::testing::Test {
 protected:
     // Opens a window, adds the sky and what `build` makes, draws `frames` frames and saves the last.
     Picture Draw(int frames, engine::RenderStats& stats, const std::function<void(engine::Engine&)>& build) {
-        engine::EngineOptions options;
-        options.headless = false;
-        engine::Engine engine(options);
-        engine::AddPlatformSystems(engine);
-        std::string error;
-        auto window = engine::Window::Open({}, error);
-        EXPECT_NE(window, nullptr) << error;
-        if (!window) {
+        WindowedEngine windowed;
+        EXPECT_NE(windowed.window, nullptr) << windowed.error;
+        if (!windowed.window) {
             return {};
         }
-        auto* renderer = engine.GetSystem<engine::Renderer>();
-        renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+        engine::Engine& engine = windowed.engine;
+        engine::Window* window = windowed.window.get();
+        engine::Renderer* renderer = windowed.renderer;
+        std::string& error = windowed.error;
 
         engine.CreateObject("sky").AddComponent<engine::GradientSky>(
             engine::Gradient::Vertical(SKY_BOTTOM, SKY_TOP));
@@ -100,7 +100,6 @@ protected:
         stats = renderer->GetStats();
         Picture picture = Load(path);
         std::filesystem::remove(path);
-        renderer->AttachDevice(nullptr);
         return picture;
     }
 
@@ -238,15 +237,12 @@ glm::vec3 Brightest(const Picture& picture, int from, int to) {
 
 TEST(WindowLooks, AGlossyMetalShinesWhereAMatteBoxOfItsColourDoesNot) {
     WINDOW_TEST_IN_CHILD();
-    engine::EngineOptions options;
-    options.headless = false;
-    engine::Engine engine(options);
-    engine::AddPlatformSystems(engine);
-    std::string error;
-    auto window = engine::Window::Open({}, error);
-    ASSERT_NE(window, nullptr) << error;
-    auto* renderer = engine.GetSystem<engine::Renderer>();
-    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    WindowedEngine windowed;
+    ASSERT_NE(windowed.window, nullptr) << windowed.error;
+    engine::Engine& engine = windowed.engine;
+    engine::Window* window = windowed.window.get();
+    engine::Renderer* renderer = windowed.renderer;
+    std::string& error = windowed.error;
 
     auto& camera = engine.CreateObject("camera");
     camera.GetTransform().SetPosition({0.0f, 6.0f, -6.0f});
@@ -281,7 +277,6 @@ TEST(WindowLooks, AGlossyMetalShinesWhereAMatteBoxOfItsColourDoesNot) {
     window->Present();
     const Picture picture = Load(path);
     std::filesystem::remove(path);
-    renderer->AttachDevice(nullptr);
     ASSERT_GT(picture.width, 0);
 
     const glm::vec3 dull = Brightest(picture, 0, picture.width / 2);
