@@ -32,7 +32,16 @@ constexpr int JOURNAL_SUFFIX_SIZE = 8;
 // database file".
 void CheckWhereItLives(const std::filesystem::path& file) {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::absolute(file, error).parent_path();
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const std::size_t limit =
+        vfs != nullptr ? static_cast<std::size_t>(vfs->mxPathname - JOURNAL_SUFFIX_SIZE) : std::size_t{0};
+    if (limit > 0 && absolute.string().size() > limit) {
+        Fail(file, "its path is " + std::to_string(absolute.string().size()) +
+                       " bytes long, and SQLite opens paths of at most " + std::to_string(limit) +
+                       " bytes; choose a shorter --data-dir");
+    }
+    const std::filesystem::path folder = absolute.parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, error);
         if (error) {
@@ -47,15 +56,6 @@ void CheckWhereItLives(const std::filesystem::path& file) {
     }
     if (std::filesystem::is_directory(file, error)) {
         Fail(file, "is a folder, not a database");
-    }
-    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    const std::size_t limit =
-        vfs != nullptr ? static_cast<std::size_t>(vfs->mxPathname - JOURNAL_SUFFIX_SIZE) : 0;
-    const std::size_t length = std::filesystem::absolute(file, error).string().size();
-    if (limit > 0 && length > limit) {
-        Fail(file, "its path is " + std::to_string(length) +
-                       " bytes long, and SQLite opens paths of at most " + std::to_string(limit) +
-                       " bytes; choose a shorter --data-dir");
     }
 }
 
