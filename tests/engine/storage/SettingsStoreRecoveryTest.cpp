@@ -205,6 +205,45 @@ TEST_F(SettingsStoreRecoveryTest, AReadOnlyDataFolderSaysSo) {
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// A file the player's account may not read or write is not broken: it is refused with the reason
+// and stays where it is, unchanged, for the player to fix.
+TEST_F(SettingsStoreRecoveryTest, AFileWeMayNotReadOrWriteIsRefusedButNotMovedAside) {
+    {
+        SettingsStore store(file);
+        store.SetString("coins", "300");
+    }
+    fs::permissions(dir, fs::perms::all);
+    using enum fs::perms;
+    struct Case {
+        fs::perms asRoot; // the file is root's and the test runs as nobody
+        fs::perms asUser; // the file is the user's own
+        const char* reason;
+    };
+    const Case cases[] = {
+        {owner_read | owner_write, none, "Permission denied"},
+        {owner_read | owner_write | group_read | others_read, owner_read, "cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        fs::permissions(file, geteuid() == 0 ? c.asRoot : c.asUser);
+        const std::string before = ReadBytes(file);
+        const std::string message = storetest::RunUnprivileged([&] {
+            try {
+                SettingsStore store(file);
+                return std::string("opened");
+            } catch (const std::runtime_error& e) {
+                return std::string(e.what());
+            }
+        });
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_TRUE(ReadBytes(file) == before) << "the file changed";
+        EXPECT_FALSE(fs::exists(file.string() + ".broken"));
+    }
+    EXPECT_EQ(ReadTable(file).at("coins"), "300");
+}
+
 TEST_F(SettingsStoreRecoveryTest, APathTooLongForSqliteNamesTheLimit) {
     // SQLite keeps its own path limit (512 bytes with room for "-journal"), far below the system's.
     constexpr std::size_t LIMIT = 504;
