@@ -26,8 +26,8 @@ public:
 class SettingsDatabase {
 public:
     // Opens (or creates) the file without writing to it. Throws std::runtime_error naming the file
-    // when it cannot be opened or written (permissions), SettingsFileFault when it is not a
-    // database.
+    // when it cannot be opened or written (permissions); what it holds is looked at only by
+    // CheckAndLoad.
     explicit SettingsDatabase(std::filesystem::path file);
     // Closes the connection. A file that was refused is closed without folding its write-ahead
     // log into it, so it stays as it was found.
