@@ -98,10 +98,20 @@ TEST(KillProgram, KilledAtRandomMomentsWhileBuyingAndEarningTheSavesStayWholeAnd
     programtest::TestFolder folder;
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    // Half the kills land in the first tenth of a second (the level's set-up and the purchases
-    // before its first drop), half anywhere in the first one and a half seconds (play, level ends).
-    std::uniform_int_distribution<int> early(0, 120);
-    std::uniform_int_distribution<int> late(0, 1500);
+    // The kill moments follow how long a new player's first two levels take here, so that a slow
+    // machine or the sanitizers still meet the player buying and earning. Half the kills land in
+    // the first quarter of that (the first level's set-up, the purchases before a first drop),
+    // half anywhere in twice that (play and level ends).
+    const auto start = std::chrono::steady_clock::now();
+    const programtest::ProgramRun reference =
+        programtest::RunProgram({"--headless", "--autoplay", "--levels", "2", "--scene", "Game", "--data-dir",
+                                 (folder.Path() / "reference").string()});
+    ASSERT_EQ(reference.exitCode, 0) << reference.errors;
+    const auto twoLevelsMs = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count());
+    std::uniform_int_distribution<int> early(0, twoLevelsMs / 4);
+    std::uniform_int_distribution<int> late(0, 2 * twoLevelsMs);
     int kills = 0;
     int runsWithPurchases = 0;
     int runsWithLevelEnds = 0;
