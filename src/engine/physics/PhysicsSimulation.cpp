@@ -400,7 +400,9 @@ void AddTrigger(physics_detail::SimulationImpl& s, std::uint32_t index) {
 
 void RemoveTrigger(physics_detail::SimulationImpl& s, std::uint32_t index) {
     s.triggers.erase(std::remove(s.triggers.begin(), s.triggers.end(), index), s.triggers.end());
-    s.colliders[index].overlaps.clear();
+    // Freed, not just emptied: the record is reused, mostly by pieces that never fill the list, so
+    // a kept buffer would stay for the rest of the run (a few KiB for every ball ever dropped).
+    std::vector<physics_detail::Overlap>().swap(s.colliders[index].overlaps);
 }
 
 void DetachFromBody(physics_detail::SimulationImpl& s, ColliderRecord& collider, std::uint32_t index) {
