@@ -1,7 +1,10 @@
 #include "app/AutoPlay.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +22,17 @@ double Percentile99(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(samples.size())));
     return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+}
+
+// The process's resident memory in KiB (0 where the system does not tell).
+long ResidentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long sizePages = 0;
+    long residentPages = 0;
+    if (!(statm >> sizePages >> residentPages)) {
+        return 0;
+    }
+    return residentPages * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 } // namespace
@@ -72,7 +86,7 @@ void AutoPlaySession::Report(Clock::time_point now) {
         return;
     }
     const double wallMs = std::chrono::duration<double, std::milli>(now - _levelStart).count();
-    const std::string line = FormatLine(*_pending, wallMs, Percentile99(_frameMs));
+    const std::string line = FormatLine(*_pending, wallMs, Percentile99(_frameMs), ResidentKilobytes());
     std::fprintf(_out, "%s\n", line.c_str());
     std::fflush(_out);
     _pending.reset();
@@ -81,7 +95,8 @@ void AutoPlaySession::Report(Clock::time_point now) {
     }
 }
 
-std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wallMs, double stepMsP99) {
+std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wallMs, double stepMsP99,
+                                        long rssKb) {
     char line[512];
     std::snprintf(
         line, sizeof(line),
@@ -89,10 +104,10 @@ std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wa
         "\"coins_total\": %d, \"balls_dropped\": %d, \"pieces_freed\": %d, \"sim_seconds\": %.3f, "
         "\"videos_watched\": %d, \"multiplier\": %d, \"coins_spent\": %d, "
         "\"upgrades\": {\"mass\": %d, \"speed\": %d, \"income\": %d}, \"ball\": %d, \"wall_ms\": %.1f, "
-        "\"step_ms_p99\": %.3f}",
+        "\"step_ms_p99\": %.3f, \"rss_kb\": %ld}",
         r.level, r.entry, r.won ? "won" : "failed", r.collapse, r.coinsEarned, r.coinsTotal, r.ballsDropped,
         r.piecesFreed, r.simSeconds, r.videosWatched, r.multiplier, r.coinsSpent, r.upgrades.mass,
-        r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99);
+        r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99, rssKb);
     return line;
 }
 

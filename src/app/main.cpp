@@ -116,24 +116,24 @@ int main(int argc, char** argv) {
             project.remoteConfigFile = *options.remoteConfig;
         }
         project.adPolicy = options.ads;
-        game::SetUpProject(engine, project);
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
         sandbox.blockSet = options.blockSet.value_or("");
-        if (!sandbox.blockSet.empty() &&
-            engine.GetResources().FindTemplate(game::BlockSet::TemplatePath(sandbox.blockSet)) == nullptr) {
-            std::cerr << "rubbledrop: option --blockset: no block set named \"" << sandbox.blockSet << "\"\n";
-            return 2;
-        }
         const auto sandboxBuilder = game::MakeTestSceneBuilder(sandbox);
         engine.RegisterScene(utils::SceneNames::TEST, sandboxBuilder);
         engine.RegisterScene(utils::SceneNames::GAME, game::MakeGameSceneBuilder());
         engine.RegisterScene(game::DemolitionSceneSettings::SCENE_NAME, game::MakeDemolitionSceneBuilder());
         game::RegisterProjectScenes(engine);
-
+        // A mistyped option writes nothing: checked before the project makes its data folder.
         const std::string first = options.scene.value_or(game::IntroScene::SCENE_NAME);
         if (!engine.HasScene(first)) {
             std::cerr << "rubbledrop: option --scene: no scene named \"" << first << "\"\n";
+            return 2;
+        }
+        game::SetUpProject(engine, project);
+        if (!sandbox.blockSet.empty() &&
+            engine.GetResources().FindTemplate(game::BlockSet::TemplatePath(sandbox.blockSet)) == nullptr) {
+            std::cerr << "rubbledrop: option --blockset: no block set named \"" << sandbox.blockSet << "\"\n";
             return 2;
         }
         app::AutoPlaySession* autoplay = nullptr;

@@ -71,7 +71,8 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
     const std::vector<std::string> keys = {"level",        "entry",          "result",        "collapse",
                                            "coins_earned", "coins_total",    "balls_dropped", "pieces_freed",
                                            "sim_seconds",  "videos_watched", "multiplier",    "coins_spent",
-                                           "upgrades",     "ball",           "wall_ms",       "step_ms_p99"};
+                                           "upgrades",     "ball",           "wall_ms",       "step_ms_p99",
+                                           "rss_kb"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());

@@ -10,9 +10,15 @@
 //
 // The file uses SQLite's write-ahead log with synchronous=NORMAL: a commit is one append to the
 // log, which a killed process never loses or tears; only a power cut may drop the latest commits,
-// and even then the file stays consistent. A file that is not a SQLite database, that
-// cannot be read or written, or whose settings table has another shape, makes the constructor
-// throw std::runtime_error with a one-line message naming the file; such a file is left as it is.
+// and even then the file stays consistent.
+//
+// A file that cannot be used (not a SQLite database, damaged, a settings table of another shape,
+// or one that reads but refuses writes) is moved aside unchanged as "<file>.broken" (then
+// ".broken.2", ... never over an earlier one), one line on standard error names both paths, and
+// the store starts afresh. A file or folder that may not be read or written, or a path too long
+// for SQLite, makes the constructor throw std::runtime_error with a one-line message naming it;
+// such a file is left where it is. Either way nothing is written to a file before its checks
+// have passed.
 // Main thread only.
 
 #include <filesystem>
@@ -21,8 +27,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class SettingsDatabase;
 
 class SettingsStore {
 public:
@@ -38,6 +47,8 @@ public:
     [[nodiscard]] static std::filesystem::path PathIn(const std::filesystem::path& dataDir);
 
     [[nodiscard]] const std::filesystem::path& GetFile() const { return _file; }
+    // Where an unusable file found at start was moved to; empty when there was none.
+    [[nodiscard]] const std::optional<std::filesystem::path>& GetMovedAside() const { return _movedAside; }
 
     // The value under `key`, or `defaultValue` when there is none.
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
@@ -49,6 +60,8 @@ public:
     void SetFloat(std::string key, float value); // written so that it reads back exactly
 
     [[nodiscard]] bool HasKey(std::string_view key) const;
+    // Every key that begins with `prefix`, pending changes included, in byte order.
+    [[nodiscard]] std::vector<std::string> GetKeysStartingWith(std::string_view prefix) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -89,14 +102,14 @@ public:
     void Abandon();
 
 private:
-    struct Database;
-
+    // Opens the file and checks it; throws SettingsFileFault for a file to set aside.
+    void Open();
     [[nodiscard]] const std::string* Find(std::string_view key) const;
-    void Load();
     void WritePending();
 
     std::filesystem::path _file;
-    std::unique_ptr<Database> _database;
+    std::optional<std::filesystem::path> _movedAside;
+    std::unique_ptr<SettingsDatabase> _database;
     std::map<std::string, std::string, std::less<>> _stored; // what the file holds
     // Changes since the last Save; an empty optional is a delete.
     std::map<std::string, std::optional<std::string>, std::less<>> _pending;

@@ -1,6 +1,7 @@
 #pragma once
 // What a stored record does with a text it cannot read: keep it aside so nothing is lost.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,13 @@ class SettingsStore;
 
 namespace game {
 
-// Copies an unreadable record's text under a free backup key next to it ("<key>.broken", then
-// "<key>.broken.2", ...), so that no earlier backup is ever overwritten, and says so in one line
-// on standard error. Returns the backup key. The caller then falls back to first-run values.
+// How many backups of one record are kept; older ones are dropped as newer ones come.
+constexpr std::size_t KEPT_BACKUPS = 10;
+
+// Copies an unreadable record's text under a new backup key next to it ("<key>.broken", then
+// "<key>.broken.2", ... one above the highest there is), so that no backup is ever overwritten,
+// drops the oldest backups beyond the newest KEPT_BACKUPS, and says both in one line on standard
+// error. Returns the backup key. The caller then falls back to first-run values.
 std::string KeepBrokenRecord(engine::SettingsStore& store, const std::string& key, const std::string& text,
                              std::string_view reason);
 

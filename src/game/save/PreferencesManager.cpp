@@ -31,9 +31,12 @@ void PreferencesManager::Load() {
         KeepBrokenRecord(*_store, KEY, stored, e.what());
         _data = PreferencesData{};
     }
-    // Level numbers start at 1; the level loader works out the table entry from it and would
-    // index before the table's start with 0 or less.
+    // What the setters never store is not taken from a stored text either. Level numbers start
+    // at 1: the level loader works out the table entry from it and would index before the table's
+    // start with 0 or less. A negative balance or play count would show and be spent as one.
     _data.LevelIndex = std::max(_data.LevelIndex, MIN_LEVEL_INDEX);
+    _data.PlayCount = std::max(_data.PlayCount, 0);
+    _data.Coins = std::max(_data.Coins, 0);
     Save();
 }
 

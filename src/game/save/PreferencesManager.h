@@ -2,7 +2,8 @@
 // The one owner of the preferences record for the whole run. Built by the project container:
 // on injection it reads "PreferencesData" from the settings store (first-run values when there is
 // none) and writes it straight back in canonical form. A stored text it cannot read is kept under
-// a backup key (see KeepBrokenRecord) and the record starts from first-run values. Every change
+// a backup key (see KeepBrokenRecord) and the record starts from first-run values; a stored level
+// below 1, or a negative play count or balance, is read as 1 or 0, as the setters would. Every change
 // of the record is written when it is made; inside a SettingsStore::Transaction the writes wait
 // for its commit.
 // Main thread only.

@@ -1,4 +1,10 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,11 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
         lines.push_back(nlohmann::json::parse(line));
     }
     return lines;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class EventLogTest : public ::testing::Test {
@@ -72,6 +83,88 @@ TEST_F(EventLogTest, ARunAppendsToTheEventsOfEarlierRunsAndEachLineIsOnDiskAtOnc
     const auto lines = ReadLines(file); // read while the log is still open
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1]["level"], 2);
+}
+
+// A run killed in the middle of a line, or a full disk, leaves a line without its end; the next
+// run's first event must not be glued onto it.
+TEST_F(EventLogTest, APartialLastLineIsMovedAsideBeforeAnythingIsAppended) {
+    struct Case {
+        std::string before;
+        std::string kept;
+        std::string moved;
+    };
+    const Case cases[] = {
+        {"{\"event\":\"a\"}\n{\"service\":\"analy", "{\"event\":\"a\"}\n", "{\"service\":\"analy\n"},
+        {"{\"service\":\"analy", "", "{\"service\":\"analy\n"},
+        {"{\"event\":\"a\"}\n\n" + std::string(20000, 'x'), "{\"event\":\"a\"}\n\n",
+         std::string(20000, 'x') + "\n"},
+        {"{\"event\":\"a\"}\n", "{\"event\":\"a\"}\n", ""},
+    };
+    const std::filesystem::path broken = file.string() + ".broken";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.substr(0, 40));
+        std::filesystem::remove(broken);
+        { std::ofstream(file, std::ios::binary) << c.before; }
+        ::testing::internal::CaptureStderr();
+        {
+            engine::EventLog log(file);
+            engine::AnalyticsService(log).LevelStarted(2);
+        }
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadBytes(file),
+                  c.kept + R"({"service":"analytics","event":"level_started","level":2})" + "\n");
+        EXPECT_EQ(ReadBytes(broken), c.moved);
+        if (c.moved.empty()) {
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+            EXPECT_NE(errors.find("\"" + file.string() + "\""), std::string::npos) << errors;
+            EXPECT_NE(errors.find("\"" + broken.string() + "\""), std::string::npos) << errors;
+        }
+    }
+    // Earlier partial lines stay in the .broken file; a new one is added after them.
+    std::ofstream(file, std::ios::app | std::ios::binary) << "cut off";
+    ::testing::internal::CaptureStderr();
+    engine::EventLog again(file);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(broken), "cut off\n");
+    std::ofstream(file, std::ios::app | std::ios::binary) << "cut again";
+    ::testing::internal::CaptureStderr();
+    engine::EventLog third(file);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(broken), "cut off\ncut again\n");
+}
+
+// A full disk takes part of a write: the line is written in one piece or not at all, so the file
+// holds only whole lines and the next event starts a line of its own.
+TEST_F(EventLogTest, AWriteCutShortLeavesNoPartOfItsLine) {
+    {
+        engine::EventLog log(file);
+        engine::AnalyticsService(log).LevelStarted(1);
+    }
+    const auto sizeBefore = std::filesystem::file_size(file);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The file may grow by 100 bytes more, as a disk that is nearly full.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(sizeBefore + 100), static_cast<rlim_t>(sizeBefore + 100)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::fclose(stderr); // the message for the dropped event is not what this test is about
+        engine::EventLog log(file);
+        engine::AnalyticsService analytics(log);
+        analytics.CustomEvent(std::string(4000, 'n'), 1); // does not fit
+        analytics.LevelStarted(3);                        // fits
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string bytes = ReadBytes(file);
+    EXPECT_EQ(bytes.back(), '\n');
+    const auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 2u) << bytes;
+    EXPECT_EQ(lines[1]["level"], 3);
 }
 
 TEST_F(EventLogTest, AnEmptyPathKeepsNothingAndAnUnwritablePathDropsEventsWithOneMessage) {

@@ -18,49 +18,17 @@
 #include <sqlite3.h>
 
 #include "engine/storage/SettingsStore.h"
+#include "engine/storage/StoreFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-
-// A second connection that reads the file as another process would.
-std::map<std::string, std::string> ReadTable(const fs::path& file) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    std::map<std::string, std::string> rows;
-    sqlite3_stmt* select = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    while (select != nullptr && sqlite3_step(select) == SQLITE_ROW) {
-        rows[std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
-                         static_cast<std::size_t>(sqlite3_column_bytes(select, 0)))] =
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
-                        static_cast<std::size_t>(sqlite3_column_bytes(select, 1)));
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return rows;
-}
-
-void ExecOn(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using storetest::ExecOn;
+using storetest::ReadBytes;
+using storetest::ReadTable;
+using storetest::WriteBytes;
 
 struct SettingsStoreTest : ::testing::Test {
     fs::path dir;
@@ -312,36 +280,6 @@ TEST_F(SettingsStoreTest, CreatesMissingFolders) {
         store.SetString("k", "v");
     }
     EXPECT_EQ(ReadTable(nested).at("k"), "v");
-}
-
-TEST_F(SettingsStoreTest, AFileThatIsNotOursIsRefusedAndLeftAlone) {
-    WriteBytes(file, "PreferencesData = {\"Coins\": 300}\n" + std::string(3000, 'z'));
-    ExpectRefusedAndUntouched("not a database");
-
-    std::string noise(8192, '\0');
-    for (std::size_t i = 0; i < noise.size(); ++i) {
-        noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
-    }
-    WriteBytes(file, noise);
-    ExpectRefusedAndUntouched("not a database");
-}
-
-TEST_F(SettingsStoreTest, ASettingsTableOfAnotherShapeIsRefusedAndLeftAlone) {
-    struct Case {
-        const char* schema;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 'b')",
-         "no column named key"},
-        {"CREATE TABLE settings(key TEXT, value TEXT); INSERT INTO settings VALUES('a', 'b')", "ON CONFLICT"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.schema);
-        fs::remove(file);
-        ExecOn(file, c.schema);
-        ExpectRefusedAndUntouched(c.reason);
-    }
 }
 
 TEST_F(SettingsStoreTest, AFileWeMayNotReadOrWriteIsRefusedAndLeftAlone) {

@@ -99,6 +99,40 @@ TEST_F(PreferencesManagerTest, AStoredLevelIndexBelowOneIsReadAsOneAndRewritten)
     }
 }
 
+// The setters never store a negative level, play count or balance; a stored text that holds one
+// (an edit, an older version) is read the same way and rewritten.
+TEST_F(PreferencesManagerTest, NegativeStoredCoinsAndPlayCountAreReadAsZeroAndRewritten) {
+    struct Case {
+        const char* stored;
+        int coins;
+        int playCount;
+        int levelIndex;
+    };
+    const Case cases[] = {
+        {"{\"Coins\":-20,\"PlayCount\":4,\"LevelIndex\":6}", 0, 4, 6},
+        {"{\"Coins\":55,\"PlayCount\":-1,\"LevelIndex\":6}", 55, 0, 6},
+        {"{\"Coins\":-2147483648,\"PlayCount\":-2147483648,\"LevelIndex\":-7}", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::string stored = c.stored;
+        stored.insert(stored.size() - 1, ",\"AdTimeIndex\":-3,\"LevelFailCounter\":-4");
+        store.SetString(KEY, stored);
+        store.Save();
+        PreferencesManager manager(store);
+        EXPECT_EQ(manager.GetCoins(), c.coins);
+        EXPECT_EQ(manager.GetPlayCount(), c.playCount);
+        EXPECT_EQ(manager.GetLevelIndex(), c.levelIndex);
+        const PreferencesData onDisk = PreferencesData::FromJson(StoredOnDisk());
+        EXPECT_EQ(onDisk.Coins, c.coins);
+        EXPECT_EQ(onDisk.PlayCount, c.playCount);
+        EXPECT_EQ(onDisk.LevelIndex, c.levelIndex);
+        // The counters that are stored as given keep their values.
+        EXPECT_EQ(onDisk.AdTimeIndex, -3);
+        EXPECT_EQ(onDisk.LevelFailCounter, -4);
+    }
+}
+
 // A clean exit saves nothing more, so the flags too must reach the file when they change.
 TEST_F(PreferencesManagerTest, FlagChangesAreWrittenAtOnce) {
     struct Case {

@@ -189,7 +189,9 @@ void SimulationImpl::AddTrigger(std::uint32_t colliderIndex) {
 
 void SimulationImpl::RemoveTrigger(std::uint32_t colliderIndex) {
     triggers.erase(std::remove(triggers.begin(), triggers.end(), colliderIndex), triggers.end());
-    colliders[colliderIndex].overlaps.clear();
+    // Freed, not just emptied: the record is reused, mostly by pieces that never fill the list, so
+    // a kept buffer would stay for the rest of the run (a few KiB for every ball ever dropped).
+    std::vector<Overlap>().swap(colliders[colliderIndex].overlaps);
 }
 
 } // namespace engine::physics_detail

@@ -1,0 +1,282 @@
+#include "engine/storage/SettingsDatabase.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <sqlite3.h>
+
+namespace engine {
+
+namespace {
+
+// One-line error naming the file, for everything that goes wrong with it.
+std::string Message(const std::filesystem::path& file, const std::string& reason) {
+    return "settings file \"" + file.string() + "\": " + reason;
+}
+
+std::string Describe(sqlite3* db) {
+    if (db == nullptr) {
+        return "out of memory";
+    }
+    std::string reason = sqlite3_errmsg(db);
+    // The system's error says why a file could not be opened or written; for other failures the
+    // last system error belongs to something else (a probe for a journal file, say).
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    const bool fromSystem = code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_FULL ||
+                            code == SQLITE_PERM || code == SQLITE_READONLY;
+    const int systemError = fromSystem ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0) {
+        reason += " (" + std::string(std::strerror(systemError)) + ")";
+    }
+    return reason;
+}
+
+// Failures that are the file's own: its content or its table. Anything else (busy, a full disk,
+// permissions) says nothing about the file, which is then kept where it is.
+bool IsFileFault(int code) {
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR: // SQL that does not fit the table: a missing column, a view
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The integrity check's report, which names the schema and breaks lines, as one line.
+std::string OneLine(const char* report) {
+    std::string text = report != nullptr ? report : "";
+    constexpr std::string_view SCHEMA = "*** in database main ***\n";
+    if (text.starts_with(SCHEMA)) {
+        text.erase(0, SCHEMA.size());
+    }
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+constexpr const char* PROBE_KEY = "settings-store-write-check";
+
+} // namespace
+
+void SettingsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SettingsDatabase::SettingsDatabase(std::filesystem::path file) : _file(std::move(file)) {
+    const int opened =
+        sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
+        const std::string reason = Describe(_db);
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw std::runtime_error(Message(_file, reason));
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, 2000);
+    // Until the checks pass, closing must not fold a write-ahead log into the file.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite quietly falls back to read-only when it may not write; a store that cannot save
+    // would lose every change, so say so now.
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+        throw std::runtime_error(Message(_file, "cannot be written (permission denied)"));
+    }
+}
+
+SettingsDatabase::~SettingsDatabase() {
+    _upsert.reset();
+    _remove.reset();
+    _removeAll.reset();
+    _select.reset();
+    sqlite3_close(_db);
+}
+
+void SettingsDatabase::Raise() const {
+    const std::string message = Message(_file, Describe(_db));
+    if (IsFileFault(sqlite3_extended_errcode(_db))) {
+        throw SettingsFileFault(message);
+    }
+    throw std::runtime_error(message);
+}
+
+void SettingsDatabase::Exec(const char* sql) const {
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Raise();
+    }
+}
+
+SettingsDatabase::Statement SettingsDatabase::Prepare(const char* sql) const {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        Raise();
+    }
+    return Statement(statement);
+}
+
+void SettingsDatabase::Bind(sqlite3_stmt* statement, int index, std::string_view text) const {
+    // The text outlives the step that reads it, so SQLite need not copy it.
+    if (sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+        SQLITE_OK) {
+        Raise();
+    }
+}
+
+void SettingsDatabase::Run(sqlite3_stmt* statement) const {
+    const int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (result != SQLITE_DONE) {
+        Raise();
+    }
+}
+
+void SettingsDatabase::PrepareWrites() {
+    _upsert = Prepare("INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    _remove = Prepare("DELETE FROM settings WHERE key = ?1");
+    _removeAll = Prepare("DELETE FROM settings");
+    _select = Prepare("SELECT value FROM settings WHERE key = ?1");
+}
+
+void SettingsDatabase::Upsert(std::string_view key, std::string_view value) const {
+    Bind(_upsert.get(), 1, key);
+    Bind(_upsert.get(), 2, value);
+    Run(_upsert.get());
+}
+
+void SettingsDatabase::Remove(std::string_view key) const {
+    Bind(_remove.get(), 1, key);
+    Run(_remove.get());
+}
+
+void SettingsDatabase::RemoveAll() const {
+    Run(_removeAll.get());
+}
+
+void SettingsDatabase::RollbackIfOpen() const {
+    // A failed statement or COMMIT may already have ended the transaction.
+    if (sqlite3_get_autocommit(_db) == 0) {
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+std::optional<std::string> SettingsDatabase::Read(std::string_view key) const {
+    sqlite3_stmt* select = _select.get();
+    Bind(select, 1, key);
+    const int result = sqlite3_step(select);
+    std::optional<std::string> value;
+    if (result == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        value = std::string(text != nullptr ? text : "",
+                            static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    }
+    sqlite3_reset(select);
+    sqlite3_clear_bindings(select);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        Raise();
+    }
+    return value;
+}
+
+void SettingsDatabase::CheckAndLoad(std::map<std::string, std::string, std::less<>>& rows) {
+    // Everything here only reads or is rolled back, so a file that is not ours is refused before
+    // it is touched.
+    Statement findSettings = Prepare("SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE");
+    for (int result = sqlite3_step(findSettings.get()); result != SQLITE_DONE;
+         result = sqlite3_step(findSettings.get())) {
+        if (result != SQLITE_ROW) {
+            Raise();
+        }
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(findSettings.get(), 0));
+        const std::string kind = type != nullptr ? type : "";
+        if (kind != "table") {
+            throw SettingsFileFault(Message(_file, "\"settings\" is a " + kind + ", not a table"));
+        }
+        _hasTable = true;
+    }
+    findSettings.reset();
+
+    Statement quickCheck = Prepare("PRAGMA quick_check(1)");
+    if (sqlite3_step(quickCheck.get()) != SQLITE_ROW) {
+        Raise();
+    }
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(quickCheck.get(), 0));
+    if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
+        throw SettingsFileFault(
+            Message(_file, "database disk image is malformed (" + OneLine(verdict) + ")"));
+    }
+    quickCheck.reset();
+
+    if (_hasTable) {
+        // Preparing the writes checks the table's columns and its unique key.
+        PrepareWrites();
+        Load(rows);
+        CheckWriteRoundTrip();
+    }
+}
+
+void SettingsDatabase::Load(std::map<std::string, std::string, std::less<>>& rows) const {
+    Statement select = Prepare("SELECT key, value FROM settings");
+    for (;;) {
+        const int result = sqlite3_step(select.get());
+        if (result == SQLITE_DONE) {
+            break;
+        }
+        if (result != SQLITE_ROW) {
+            Raise();
+        }
+        // A key column without NOT NULL may hold a null; no one can ask for it, so it is skipped.
+        if (sqlite3_column_type(select.get(), 0) == SQLITE_NULL) {
+            continue;
+        }
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        const auto keySize = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0));
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+        const auto valueSize = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1));
+        rows.insert_or_assign(std::string(key, keySize),
+                              value != nullptr ? std::string(value, valueSize) : std::string());
+    }
+}
+
+// A table can read well and still refuse every save (a NOT NULL column of its own, a trigger or
+// CHECK against writes); the game would then play on and lose it all. Insert, update and delete
+// a probe row as Save would, read each back, and roll it all back.
+void SettingsDatabase::CheckWriteRoundTrip() {
+    Exec("BEGIN IMMEDIATE");
+    try {
+        Upsert(PROBE_KEY, "inserted");
+        const auto inserted = Read(PROBE_KEY);
+        Upsert(PROBE_KEY, "updated");
+        const auto updated = Read(PROBE_KEY);
+        Remove(PROBE_KEY);
+        const auto removed = Read(PROBE_KEY);
+        if (inserted != "inserted" || updated != "updated" || removed.has_value()) {
+            throw SettingsFileFault(Message(_file, "the settings table does not keep what is written to it"));
+        }
+    } catch (...) {
+        RollbackIfOpen();
+        throw;
+    }
+    Exec("ROLLBACK");
+}
+
+void SettingsDatabase::PrepareForUse() {
+    // WAL keeps a committed Save through a killed process. NORMAL syncs the log only at
+    // checkpoints instead of at every commit: a setter's commit costs an append, not a disk flush,
+    // and a power cut can lose the newest commits but never tears one.
+    Exec("PRAGMA journal_mode = WAL");
+    Exec("PRAGMA synchronous = NORMAL");
+    if (!_hasTable) {
+        Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        PrepareWrites();
+        _hasTable = true;
+    }
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+} // namespace engine
