@@ -278,14 +278,7 @@ void ShopController::OnClickUniqueProductWatchAdButton(std::int32_t productId) {
     if (_analytics != nullptr) {
         EventManager::SendClaimBallStoreStartEvent(*_analytics, LevelIndex());
     }
-    std::weak_ptr<bool> alive = _alive;
-    adManager->ShowRewarded([this, alive](RewardedAdResult result) {
-        if (!alive.expired()) {
-            OnUniqueRewarded(result);
-        }
-    });
-    FillFallObjectShopDataLists();
-    ListProducts();
+    ShowRewardedVideo(&ShopController::OnUniqueRewarded);
 }
 
 void ShopController::OnClickLegendaryProductWatchAdButton(std::int32_t productId) {
@@ -301,12 +294,17 @@ void ShopController::OnClickLegendaryProductWatchAdButton(std::int32_t productId
     if (_analytics != nullptr) {
         EventManager::SendClaimBallLegendStartEvent(*_analytics, LevelIndex());
     }
+    ShowRewardedVideo(&ShopController::OnLegendaryRewarded);
+}
+
+void ShopController::ShowRewardedVideo(void (ShopController::*onResult)(RewardedAdResult)) {
     std::weak_ptr<bool> alive = _alive;
-    adManager->ShowRewarded([this, alive](RewardedAdResult result) {
+    adManager->ShowRewarded([this, alive, onResult](RewardedAdResult result) {
         if (!alive.expired()) {
-            OnLegendaryRewarded(result);
+            (this->*onResult)(result);
         }
     });
+    // At once, without waiting for the video.
     FillFallObjectShopDataLists();
     ListProducts();
 }

@@ -88,6 +88,9 @@ protected:
 
 private:
     void ChangeMarketSelectedObject(std::int32_t productId);
+    // Asks for a rewarded video whose result goes to `onResult` while this shop lives, then lists
+    // the cards again.
+    void ShowRewardedVideo(void (ShopController::*onResult)(RewardedAdResult));
     void OnUniqueRewarded(RewardedAdResult result);
     void OnLegendaryRewarded(RewardedAdResult result);
     // Counts one finished video of the ball `id` into `watched` and unlocks the ball when the
