@@ -14,7 +14,7 @@
 #include "engine/util/Event.h"
 
 namespace engine {
-class ObjectTemplate;
+struct ObjectTemplate;
 class Text;
 } // namespace engine
 
