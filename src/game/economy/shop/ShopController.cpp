@@ -339,6 +339,8 @@ void ShopController::OnLegendaryRewarded(RewardedAdResult result) {
 }
 
 void ShopController::CountFinishedVideo(std::int32_t id, std::int32_t& watched, std::int32_t toWatch) {
+    // The count, and the unlock and the ball in use it may bring, in one commit.
+    auto transaction = _saver.BeginTransaction();
     watched += 1;
     const std::int32_t count = watched;
     gameManager->OnChangedNumberOfAdsWatched(id, count);
