@@ -49,7 +49,7 @@ void LastChanceToEarnExtraBallPanel::ShowExtraBallUI() {
 void LastChanceToEarnExtraBallPanel::FirstFrameSetUp() {
     ExtraBallController::FirstFrameSetUp();
     if (noThanksButton != nullptr) {
-        noThanksButton->onClick.Subscribe([this] { OnClickNoThanksButtonButton(); });
+        noThanksButton->AddListener([this] { OnClickNoThanksButtonButton(); });
     }
 }
 

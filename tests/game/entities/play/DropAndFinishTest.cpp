@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "KeepSubscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -45,10 +46,11 @@ TEST_F(DropTest, TapOnABlockFiresStartGameAndTouchDownDropsAboveTheTappedPoint) 
     BlockSet({playtest::GridBlock("Block", 6, 4, {1.0f, 0.0f, 0.5f})});
     InjectAll();
     std::vector<FallObject*> dropped;
-    bus.Subscribe<StartGameSignal>(std::function<void(const StartGameSignal&)>([&](const StartGameSignal& s) {
-        EXPECT_EQ(&s.GetFallObjectInitialState(), state);
-        dropped.push_back(touch->TouchDown()); // what the level flow does with the signal
-    }));
+    KeepSubscription(bus.Subscribe<StartGameSignal>(
+        std::function<void(const StartGameSignal&)>([&](const StartGameSignal& s) {
+            EXPECT_EQ(&s.GetFallObjectInitialState(), state);
+            dropped.push_back(touch->TouchDown()); // what the level flow does with the signal
+        })));
     Frames(1);
     const glm::vec3 top{1.2f, 1.0f, 0.6f}; // on the block's top face
     TapAt(top);
@@ -96,7 +98,7 @@ TEST_F(DropTest, RefusedDrops) {
 
 TEST_F(DropTest, TapOnAButtonNeverReachesTheGame) {
     int starts = 0;
-    bus.Subscribe<StartGameSignal>(std::function<void()>([&] { ++starts; }));
+    KeepSubscription(bus.Subscribe<StartGameSignal>(std::function<void()>([&] { ++starts; })));
     InjectAll();
     auto& canvasObject = engine.CreateObject("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
@@ -105,7 +107,7 @@ TEST_F(DropTest, TapOnAButtonNeverReachesTheGame) {
                                                                  {200.0f, 200.0f});
     buttonObject.AddComponent<engine::Image>();
     int clicks = 0;
-    buttonObject.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; });
+    KeepSubscription(buttonObject.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; }));
     Frames(1);
     input->QueueTap({270.0f, 480.0f}); // the middle of the screen, on the button
     Frames(3);

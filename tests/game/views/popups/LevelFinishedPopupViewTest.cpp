@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KeepSubscription.h"
 #include "core/PopupController.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
@@ -249,10 +250,10 @@ TEST_F(LevelFinishedPopupViewTest, TheSkinBarCountsFromTheStartProgressAndComple
     int completed = 0;
     int lost = 0;
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    bus.Subscribe<game::CompleteSkinPiecesSignal>(
-        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; }));
-    bus.Subscribe<game::LoseFallObjectSkinSignal>(
-        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; }));
+    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
+        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
+    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
+        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
 
     auto& half = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.5f, 0.75f, 0); });
     EXPECT_EQ(TextOf(half.GetSkinProgressText()), "%50");
@@ -278,10 +279,10 @@ TEST_F(LevelFinishedPopupViewTest, ACompletedSkinWithAVideoReadyOffersItsClaimOv
     int completed = 0;
     int lost = 0;
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    bus.Subscribe<game::CompleteSkinPiecesSignal>(
-        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; }));
-    bus.Subscribe<game::LoseFallObjectSkinSignal>(
-        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; }));
+    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
+        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
+    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
+        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
     auto& popup = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.9f, 1.0f, 1); });
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(lost, 0);
