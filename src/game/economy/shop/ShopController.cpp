@@ -251,7 +251,7 @@ void ShopController::OnClickCommonProductUnlockButton(std::int32_t selectedProdu
     const std::int32_t balance = _preferences->GetCoins();
     if (_analytics != nullptr) {
         EventManager::SendTransactionEvent(*_analytics, COMMON_BALL_TRANSACTION + std::to_string(id),
-                                           LevelIndex(), std::int64_t{balance} + price, balance,
+                                           LevelIndex(), balance, std::int64_t{balance} - price,
                                            EventManager::TransactionSourceShop);
     }
     {

@@ -251,6 +251,11 @@ TEST_F(BoosterTest, ASkippedLastChanceGrantsNothingAndAfterFiveSecondsOnlyNoThan
     Seconds(LastChanceToEarnExtraBallPanel::OFFER_SECONDS);
     EXPECT_FALSE(Shown("LastChanceWatchButton"));
     ASSERT_TRUE(Shown("LastChanceNoThanksButton"));
+    // The skipped video reloads: the offer is over all the same, only "No thanks" stays.
+    Seconds(VIDEO_READY);
+    ASSERT_TRUE(LastChance().IsAdLoaded());
+    EXPECT_FALSE(Shown("LastChanceWatchButton")) << "the watch button never comes back";
+    ASSERT_TRUE(Shown("LastChanceNoThanksButton"));
     EXPECT_FALSE(Failed(3)) << "the panel waits for the player";
     Object("LastChanceNoThanksButton").GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(Failed(3));
