@@ -39,6 +39,8 @@ void LastChanceToEarnExtraBallPanel::ShowExtraBallUI() {
         .FillAmount(*timer, 0.0f, OFFER_SECONDS)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] {
+            // The offer is over for good: a video that loads later must not bring the button back.
+            Use();
             HideButton();
             if (noThanksButton != nullptr) {
                 noThanksButton->GetSceneObject().SetActive(true);
