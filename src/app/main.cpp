@@ -85,7 +85,7 @@ int RunHeadless(engine::Engine& engine, const app::Options& options, app::UiAuto
     while (!LimitReached(options, engine) && !engine.IsQuitRequested() && !g_interrupted) {
         std::string error;
         if (!automation.BeforeFrame(engine, error)) {
-            std::cerr << "rubbledrop: " << error << "\n";
+            std::cerr << "rubbledrop: " << app::EscapeForOneLine(error) << "\n";
             return 1;
         }
         engine.RunFrame(engine.GetTime().fixedDeltaTime);
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
         if (options.remoteConfig) {
             std::error_code ignored;
             if (!std::filesystem::is_regular_file(*options.remoteConfig, ignored)) {
-                std::cerr << "rubbledrop: option --remote-config: no file \"" << *options.remoteConfig
-                          << "\"\n";
+                std::cerr << "rubbledrop: option --remote-config: no file \""
+                          << app::EscapeForOneLine(*options.remoteConfig) << "\"\n";
                 return 2;
             }
             project.remoteConfigFile = *options.remoteConfig;
@@ -161,13 +161,15 @@ int main(int argc, char** argv) {
         // A mistyped option writes nothing: checked before the project makes its data folder.
         const std::string first = options.scene.value_or(game::IntroScene::SCENE_NAME);
         if (!engine.HasScene(first)) {
-            std::cerr << "rubbledrop: option --scene: no scene named \"" << first << "\"\n";
+            std::cerr << "rubbledrop: option --scene: no scene named \"" << app::EscapeForOneLine(first)
+                      << "\"\n";
             return 2;
         }
         game::SetUpProject(engine, project);
         if (!sandbox.blockSet.empty() &&
             engine.GetResources().FindTemplate(game::BlockSet::TemplatePath(sandbox.blockSet)) == nullptr) {
-            std::cerr << "rubbledrop: option --blockset: no block set named \"" << sandbox.blockSet << "\"\n";
+            std::cerr << "rubbledrop: option --blockset: no block set named \""
+                      << app::EscapeForOneLine(sandbox.blockSet) << "\"\n";
             return 2;
         }
         app::AutoPlaySession* autoplay = nullptr;
