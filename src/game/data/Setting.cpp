@@ -19,6 +19,7 @@ constexpr double MAX_SHAKE_TIME = 60.0; // seconds
 constexpr double MAX_FORCE = 100.0;
 constexpr double MAX_SPEED = 1000.0; // world units per second
 constexpr std::int32_t MAX_ADDED_MASS = 1000000;
+constexpr double MAX_FACTOR = 100.0; // a share of one quantity in another
 
 // Every field is required: a tuning that silently falls back to built-in numbers plays a game
 // nobody tuned.
@@ -39,6 +40,14 @@ void ReadInt(const nlohmann::json& json, const char* field, std::int32_t& value,
              std::int32_t maximum, const std::string& fileName) {
     value = engine::ReadRangedInt(Need(json, field, fileName), fileName, std::string("\"") + field + "\"",
                                   minimum, maximum);
+}
+
+void ReadBool(const nlohmann::json& json, const char* field, bool& value, const std::string& fileName) {
+    const nlohmann::json& read = Need(json, field, fileName);
+    if (!read.is_boolean()) {
+        engine::FailJsonField(fileName, std::string("\"") + field + "\"", "must be true or false");
+    }
+    value = read.get<bool>();
 }
 
 void ReadList(const nlohmann::json& json, const char* field, std::vector<std::int32_t>& value,
@@ -74,6 +83,13 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "maxForce", s.maxForce, 0.0, MAX_FORCE, fileName);
     ReadFloat(json, "maxSpeed", s.maxSpeed, 0.0, MAX_SPEED, fileName);
     ReadInt(json, "addedMassForEarnNewSkin", s.addedMassForEarnNewSkin, 0, MAX_ADDED_MASS, fileName);
+    ReadBool(json, "pushFreedPieces", s.pushFreedPieces, fileName);
+    ReadFloat(json, "freedPiecePush", s.freedPiecePush, 0.0, MAX_SPEED, fileName);
+    ReadFloat(json, "freedPiecePushPerMass", s.freedPiecePushPerMass, 0.0, MAX_SPEED, fileName);
+    ReadFloat(json, "freedPiecePushPerSpeed", s.freedPiecePushPerSpeed, 0.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "freedPiecePushMax", s.freedPiecePushMax, 0.0, MAX_SPEED, fileName);
+    ReadFloat(json, "freedPiecePushDown", s.freedPiecePushDown, 0.0, MAX_FACTOR, fileName);
+    ReadBool(json, "dropUnsupportedPieces", s.dropUnsupportedPieces, fileName);
     return s;
 }
 
