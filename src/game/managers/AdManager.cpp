@@ -24,7 +24,7 @@ std::function<void(Args...)> AdManager::Guarded(void (AdManager::*handler)(Args.
 void AdManager::Inject(engine::Injector& in) {
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
     _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
-    _adService = in.TryResolve<engine::AdService>();
+    _adService = &in.Resolve<engine::AdService>();
     _localization = in.TryResolve<engine::Localization>();
     if (const auto* settings = in.TryResolve<AdSettings>()) {
         _appKey = settings->appKey;
@@ -37,7 +37,7 @@ void AdManager::Inject(engine::Injector& in) {
 // [SECTION] start-up and the service's events
 
 void AdManager::Start() {
-    if (_adService != nullptr && !_appKey.empty()) {
+    if (!_appKey.empty()) {
         _adService->LoadBanner();
         _initializedSubscription =
             _adService->initialized.Subscribe(Guarded<const std::string&>(&AdManager::OnAdsSdkInitialize));
@@ -84,9 +84,7 @@ engine::Subscription AdManager::Subscribe(std::function<void()> rewardedLoaded) 
 // [SECTION] the interstitial countdown
 
 void AdManager::OnRemoteConfigLoaded() {
-    if (_adService != nullptr) {
-        _adService->LoadInterstitial();
-    }
+    _adService->LoadInterstitial();
     SetInterstitialTimeAndStartTimer(_remoteConfig->GetTimerList());
 }
 
@@ -111,7 +109,7 @@ void AdManager::InterstitialTimerFinished() {
 }
 
 void AdManager::ShowInterstitial() {
-    if (_canShowInterstitial && _adService != nullptr && _adService->IsInterstitialReady()) {
+    if (_canShowInterstitial && _adService->IsInterstitialReady()) {
         _adService->ShowInterstitial();
     }
 }
@@ -146,15 +144,13 @@ void AdManager::OnInterstitialClosed() {
 // [SECTION] rewarded videos
 
 bool AdManager::IsRewardedVideoAvailable() const {
-    return _adService != nullptr && _adService->IsRewardedVideoAvailable();
+    return _adService->IsRewardedVideoAvailable();
 }
 
 void AdManager::ShowRewarded(RewardedAction rewardedAction) {
     _rewardedWatched = std::move(rewardedAction);
     if (!IsRewardedVideoAvailable()) {
-        if (_adService != nullptr) {
-            _adService->ReportUnavailableRewarded();
-        }
+        _adService->ReportUnavailableRewarded();
         OnRewardedAdResultCallback(RewardedAdResult::Failed);
         return;
     }

@@ -85,8 +85,8 @@ void MarketButtonController::Inject(engine::Injector& in) {
     _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
     _fallObjectInitialState = &in.Resolve<FallObjectInitialState>();
-    _vibration = in.TryResolve<IVibrationManager>();
-    _analytics = in.TryResolve<engine::AnalyticsService>();
+    _vibration = &in.Resolve<IVibrationManager>();
+    _analytics = &in.Resolve<engine::AnalyticsService>();
     _saver.Inject(in);
     if (const auto* setting = in.TryResolve<Setting>("setting")) {
         costPerUpgradeMass = setting->costPerUpgradeMass;
@@ -307,11 +307,9 @@ void MarketButtonController::Press(Upgrade upgrade) {
             SetMarketButtons(balance);
             return;
         }
-        if (_analytics != nullptr) {
-            EventManager::SendTransactionEvent(
-                *_analytics, EventsOf(upgrade).transaction, _preferences->GetLevelIndex(), balance,
-                std::int64_t{balance} - price, EventManager::TransactionSourceGame);
-        }
+        EventManager::SendTransactionEvent(
+            *_analytics, EventsOf(upgrade).transaction, _preferences->GetLevelIndex(), balance,
+            std::int64_t{balance} - price, EventManager::TransactionSourceGame);
         // Both records in one commit, when the transaction's scope ends (a failed write is
         // reported by the store, and the values stay for its next save).
         auto transaction = _saver.BeginTransaction();
@@ -321,14 +319,10 @@ void MarketButtonController::Press(Upgrade upgrade) {
     }
     MarketButton* button = parts.marketButton;
     if (button != nullptr && button->IsActive()) {
-        if (_analytics != nullptr) {
-            EventsOf(upgrade).videoStarted(*_analytics, _preferences->GetLevelIndex());
-        }
+        EventsOf(upgrade).videoStarted(*_analytics, _preferences->GetLevelIndex());
         button->ShowRewardedAd([this, upgrade](bool finished) {
             if (finished) {
-                if (_analytics != nullptr) {
-                    EventsOf(upgrade).videoCompleted(*_analytics, _preferences->GetLevelIndex());
-                }
+                EventsOf(upgrade).videoCompleted(*_analytics, _preferences->GetLevelIndex());
                 // The progress record alone, written at once like a paid upgrade.
                 auto transaction = _saver.BeginTransaction();
                 Grant(upgrade);
@@ -353,9 +347,7 @@ void MarketButtonController::Grant(Upgrade upgrade) {
 }
 
 void MarketButtonController::AnimateButton(engine::SceneObject* button) {
-    if (_vibration != nullptr) {
-        _vibration->Haptic(engine::HapticPreset::Selection);
-    }
+    _vibration->Haptic(engine::HapticPreset::Selection);
     if (button == nullptr) {
         return;
     }

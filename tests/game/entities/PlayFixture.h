@@ -19,6 +19,8 @@
 #include "engine/platform/PlatformSystems.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/signals/SignalBus.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/TestDataDir.h"
 #include "game/data/Setting.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/ball/BallCatalogue.h"
@@ -97,6 +99,7 @@ protected:
             std::function<void()>([this] { ++lastChanceOffers; })));
 
         container.Bind<engine::SignalBus>().FromInstance(bus).AsCached();
+        container.Bind<engine::SettingsStore>().FromInstance(store).AsCached();
         container.Bind<game::Setting>().WithId("setting").FromInstance(setting).AsCached();
         state = &Bound<game::FallObjectInitialState>("FallObjectInitialState");
         controller = &Bound<game::FallObjectController>("FallObjectController");
@@ -168,6 +171,9 @@ protected:
         return component;
     }
 
+    // The finish check and the level set-up commit what they change: a real store of their own.
+    testing_support::TestDataDir dataDir;
+    engine::SettingsStore store{dataDir.Settings()};
     engine::Engine engine;
     engine::Container container{&engine, &engine.GetProjectContainer()};
     engine::Input* input = nullptr;

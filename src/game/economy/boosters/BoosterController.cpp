@@ -10,20 +10,18 @@
 namespace game {
 
 void BoosterController::Inject(engine::Injector& in) {
-    _adManager = in.TryResolve<AdManager>();
-    _preferences = in.TryResolve<IHyperCasualPreferencesManager>();
-    _gameManager = in.TryResolve<GameManager>();
-    _analytics = in.TryResolve<engine::AnalyticsService>();
+    _adManager = &in.Resolve<AdManager>();
+    _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
+    _gameManager = &in.Resolve<GameManager>();
+    _analytics = &in.Resolve<engine::AnalyticsService>();
 }
 
 bool BoosterController::IsAdLoaded() const {
-    return _adManager != nullptr && _adManager->IsRewardedVideoAvailable();
+    return _adManager->IsRewardedVideoAvailable();
 }
 
 void BoosterController::Awake() {
-    if (_adManager != nullptr) {
-        _rewardedLoaded = _adManager->Subscribe([this] { OnShowButton(); });
-    }
+    _rewardedLoaded = _adManager->Subscribe([this] { OnShowButton(); });
     if (IsAdLoaded()) {
         OnShowButton();
     } else {
@@ -52,9 +50,6 @@ void BoosterController::OnShowButton() {
 }
 
 void BoosterController::OnClickButton() {
-    if (_adManager == nullptr) {
-        return;
-    }
     std::weak_ptr<bool> alive = _alive;
     _adManager->ShowRewarded([this, alive](RewardedAdResult result) {
         if (!alive.expired()) {
@@ -97,9 +92,7 @@ void BoosterController::ShowButton() {
 }
 
 void BoosterController::SendEvent(EventSender send) const {
-    if (_analytics != nullptr) {
-        send(*_analytics, _preferences != nullptr ? _preferences->GetLevelIndex() : 0);
-    }
+    send(*_analytics, _preferences->GetLevelIndex());
 }
 
 } // namespace game

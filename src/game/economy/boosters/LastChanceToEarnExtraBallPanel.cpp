@@ -13,7 +13,7 @@ namespace game {
 
 void LastChanceToEarnExtraBallPanel::Inject(engine::Injector& in) {
     ExtraBallController::Inject(in);
-    _finishController = in.TryResolve<FinishController>();
+    _finishController = &in.Resolve<FinishController>();
 }
 
 bool LastChanceToEarnExtraBallPanel::IsOfferDue(std::int32_t levelFailCounter, std::int32_t everyFailCount) {
@@ -74,9 +74,7 @@ void LastChanceToEarnExtraBallPanel::OnRewardedWatched() {
 void LastChanceToEarnExtraBallPanel::OnClickNoThanksButtonButton() {
     // The background stays while the level ends.
     SetActive(lastChanceToEarnExtraBallPanel, false);
-    if (_finishController != nullptr) {
-        _finishController->Finish();
-    }
+    _finishController->Finish();
 }
 
 void LastChanceToEarnExtraBallPanel::SetActive(engine::SceneObject* object, bool active) {

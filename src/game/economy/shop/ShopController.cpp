@@ -80,7 +80,7 @@ void SetActive(engine::SceneObject* object, bool active) {
 
 void ShopController::Inject(engine::Injector& in) {
     _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
-    _analytics = in.TryResolve<engine::AnalyticsService>();
+    _analytics = &in.Resolve<engine::AnalyticsService>();
     _saver = FallObjectInitialStateSaver(in.Resolve<engine::SettingsStore>());
 }
 
@@ -249,11 +249,9 @@ void ShopController::OnClickCommonProductUnlockButton(std::int32_t selectedProdu
     const std::int32_t id = entry->id;
     const std::int32_t price = entry->price;
     const std::int32_t balance = _preferences->GetCoins();
-    if (_analytics != nullptr) {
-        EventManager::SendTransactionEvent(*_analytics, COMMON_BALL_TRANSACTION + std::to_string(id),
-                                           LevelIndex(), balance, std::int64_t{balance} - price,
-                                           EventManager::TransactionSourceShop);
-    }
+    EventManager::SendTransactionEvent(*_analytics, COMMON_BALL_TRANSACTION + std::to_string(id),
+                                       LevelIndex(), balance, std::int64_t{balance} - price,
+                                       EventManager::TransactionSourceShop);
     {
         // The payment, the ownership and the ball in use reach the file in one commit.
         auto transaction = _saver.BeginTransaction();
@@ -275,9 +273,7 @@ void ShopController::OnClickUniqueProductWatchAdButton(std::int32_t productId) {
     if (adManager == nullptr || !adManager->IsRewardedVideoAvailable()) {
         return;
     }
-    if (_analytics != nullptr) {
-        EventManager::SendClaimBallStoreStartEvent(*_analytics, LevelIndex());
-    }
+    EventManager::SendClaimBallStoreStartEvent(*_analytics, LevelIndex());
     ShowRewardedVideo(&ShopController::OnUniqueRewarded);
 }
 
@@ -291,9 +287,7 @@ void ShopController::OnClickLegendaryProductWatchAdButton(std::int32_t productId
     if (entry->HasFallObject || adManager == nullptr || !adManager->IsRewardedVideoAvailable()) {
         return;
     }
-    if (_analytics != nullptr) {
-        EventManager::SendClaimBallLegendStartEvent(*_analytics, LevelIndex());
-    }
+    EventManager::SendClaimBallLegendStartEvent(*_analytics, LevelIndex());
     ShowRewardedVideo(&ShopController::OnLegendaryRewarded);
 }
 
@@ -313,9 +307,7 @@ void ShopController::OnUniqueRewarded(RewardedAdResult result) {
     if (result != RewardedAdResult::Finished) {
         return;
     }
-    if (_analytics != nullptr) {
-        EventManager::SendClaimBallStoreCompletedEvent(*_analytics, LevelIndex());
-    }
+    EventManager::SendClaimBallStoreCompletedEvent(*_analytics, LevelIndex());
     if (UniqueFallObjectShopData* entry = FindEntry(uniqueFallObjectShopDataList, _selectedProductId)) {
         CountFinishedVideo(entry->id, entry->NumberOfAdsWatched,
                            UniqueFallObjectShopData::NumberOfAdsToWatch);
@@ -328,9 +320,7 @@ void ShopController::OnLegendaryRewarded(RewardedAdResult result) {
     if (result != RewardedAdResult::Finished) {
         return;
     }
-    if (_analytics != nullptr) {
-        EventManager::SendClaimBallLegendCompletedEvent(*_analytics, LevelIndex());
-    }
+    EventManager::SendClaimBallLegendCompletedEvent(*_analytics, LevelIndex());
     if (LegendaryFallObjectShopData* entry = FindEntry(legendaryFallObjectShopDataList, _selectedProductId)) {
         CountFinishedVideo(entry->id, entry->NumberOfAdsWatched, entry->numberOfAdsToWatch);
     }

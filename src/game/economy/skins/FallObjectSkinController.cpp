@@ -12,7 +12,7 @@
 namespace game {
 
 void FallObjectSkinController::Inject(engine::Injector& in) {
-    _signalBus = in.TryResolve<engine::SignalBus>();
+    _signalBus = &in.Resolve<engine::SignalBus>();
 }
 
 void FallObjectSkinController::Awake() {
@@ -82,9 +82,7 @@ void FallObjectSkinController::OpenSkinPiece(float nextSkinProgress, std::int32_
 void FallObjectSkinController::FallObjectPieceAnimation(float nextSkinProgress, std::int32_t nextSkinIndex,
                                                         glm::vec3 piecePosition) {
     if (!HasSkin(nextSkinIndex)) {
-        if (_signalBus != nullptr) {
-            _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
-        }
+        _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
         return;
     }
     FallObjectSkin* skin = fallObjectSkins[static_cast<std::size_t>(nextSkinIndex)];

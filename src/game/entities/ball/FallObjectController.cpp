@@ -29,7 +29,7 @@ std::string FormatCount(float value) {
 } // namespace
 
 void FallObjectController::Inject(engine::Injector& in) {
-    _finishController = in.TryResolve<FinishController>();
+    _finishController = &in.Resolve<FinishController>();
     _container = &in.GetContainer();
 }
 
@@ -87,9 +87,7 @@ void FallObjectController::TriggerFinish() {
                 return;
             }
             _justOnce = false;
-            if (_finishController != nullptr) {
-                _finishController->CheckBreakableObject();
-            }
+            _finishController->CheckBreakableObject();
         });
 }
 

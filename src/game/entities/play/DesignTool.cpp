@@ -14,9 +14,9 @@ namespace game {
 
 void DesignTool::Inject(engine::Injector& in) {
     _container = &in.GetContainer();
-    _finishController = in.TryResolve<FinishController>();
-    _fallAndBreakableObjectSetter = in.TryResolve<FallAndBreakableObjectSetter>();
-    _cameraShaker = in.TryResolve<CameraShaker>();
+    _finishController = &in.Resolve<FinishController>();
+    _fallAndBreakableObjectSetter = &in.Resolve<FallAndBreakableObjectSetter>();
+    _cameraShaker = &in.Resolve<CameraShaker>();
 }
 
 void DesignTool::RunDesign(const Level& level) {
@@ -37,16 +37,10 @@ void DesignTool::RunDesign(const Level& level) {
     }
     _blockSet = &root;
     _breakableObjectController = controller;
-    if (_finishController != nullptr) {
-        _finishController->SetBreakableObjectController(controller);
-    }
-    if (_cameraShaker != nullptr) {
-        _cameraShaker->SetBreakableObjectController(controller);
-    }
-    if (_fallAndBreakableObjectSetter != nullptr) {
-        _fallAndBreakableObjectSetter->CreateBreakableObject(*controller, controller->currentBreakableObjects,
-                                                             level.materialType);
-    }
+    _finishController->SetBreakableObjectController(controller);
+    _cameraShaker->SetBreakableObjectController(controller);
+    _fallAndBreakableObjectSetter->CreateBreakableObject(*controller, controller->currentBreakableObjects,
+                                                         level.materialType);
 }
 
 } // namespace game

@@ -46,9 +46,9 @@ void TweenColour(engine::TweenManager& tweens, const void* owner,
 } // namespace
 
 void FallAndBreakableObjectSetter::Inject(engine::Injector& in) {
-    fallObjectInitialState = in.TryResolve<FallObjectInitialState>();
-    _fallObjectController = in.TryResolve<FallObjectController>();
-    _store = in.TryResolve<engine::SettingsStore>();
+    fallObjectInitialState = &in.Resolve<FallObjectInitialState>();
+    _fallObjectController = &in.Resolve<FallObjectController>();
+    _store = &in.Resolve<engine::SettingsStore>();
 }
 
 void FallAndBreakableObjectSetter::CreateBreakableObject(
@@ -68,7 +68,7 @@ void FallAndBreakableObjectSetter::CreateBreakableObject(
         }
     }
 
-    const int theme = ThemeOf(fallObjectInitialState != nullptr ? fallObjectInitialState->materialIndex : 0);
+    const int theme = ThemeOf(fallObjectInitialState->materialIndex);
     if (theme < 0) {
         return;
     }
@@ -96,9 +96,6 @@ BreakableObject* FallAndBreakableObjectSetter::GetBreakableObject() const {
 }
 
 void FallAndBreakableObjectSetter::SetFogColorForLevelPass() {
-    if (fallObjectInitialState == nullptr) {
-        return;
-    }
     if (fallObjectInitialState->setMassForBreakableObject) {
         fallObjectInitialState->materialIndex = GetRandomMaterial(fallObjectInitialState->materialIndex);
         SaveState();
@@ -119,9 +116,6 @@ void FallAndBreakableObjectSetter::SetFogColorForLevelPass() {
 }
 
 void FallAndBreakableObjectSetter::SetBallCount() {
-    if (fallObjectInitialState == nullptr || _fallObjectController == nullptr) {
-        return;
-    }
     // The ball controller starts with one ball.
     for (std::int32_t i = 1; i < fallObjectInitialState->ballCount; ++i) {
         _fallObjectController->IncreaseBallCountObject();
@@ -129,9 +123,6 @@ void FallAndBreakableObjectSetter::SetBallCount() {
 }
 
 void FallAndBreakableObjectSetter::IncreaseBallCount() {
-    if (fallObjectInitialState == nullptr || _fallObjectController == nullptr) {
-        return;
-    }
     // The booster's ball is for this level only: the stored count for the coming level stays.
     _fallObjectController->IncreaseBallCountObject();
     SetObjects();
@@ -162,7 +153,7 @@ float FallAndBreakableObjectSetter::BallMass(float fakeMass, float speed, const 
 }
 
 void FallAndBreakableObjectSetter::SetObjects() {
-    if (fallObjectInitialState == nullptr || _fallObjectController == nullptr || _breakableObjects.empty()) {
+    if (_breakableObjects.empty()) {
         return;
     }
     FallObjectInitialState& state = *fallObjectInitialState;
@@ -205,9 +196,6 @@ void FallAndBreakableObjectSetter::UseFeverMode() {
 }
 
 void FallAndBreakableObjectSetter::Income() {
-    if (fallObjectInitialState == nullptr) {
-        return;
-    }
     fallObjectInitialState->currentIncomeCostIndex += 1;
     // Counted in whole tenths, so that the stored multiplier is the float nearest x1.1, x1.2, ...
     // rather than a sum whose rounding grows with every upgrade.
@@ -236,7 +224,7 @@ int FallAndBreakableObjectSetter::GetRandomMaterial(int lastMaterialIndex) const
                           ? static_cast<int>(_breakableObjectController->breakableObjectMaterials.size())
                           : static_cast<int>(gradients.size());
     // Seeded from the progress, so that a run repeats exactly and each won level draws afresh.
-    const int levels = fallObjectInitialState != nullptr ? fallObjectInitialState->currentBreakableObject : 0;
+    const int levels = fallObjectInitialState->currentBreakableObject;
     return GetRandomMaterial(lastMaterialIndex, count,
                              static_cast<std::uint32_t>(levels * 7919 + lastMaterialIndex));
 }
@@ -271,9 +259,7 @@ int FallAndBreakableObjectSetter::ThemeOf(int materialIndex) const {
 }
 
 void FallAndBreakableObjectSetter::SaveState() {
-    if (_store != nullptr && fallObjectInitialState != nullptr) {
-        FallObjectInitialStateSaver(*_store).SaveFallObjectInitialState(*fallObjectInitialState);
-    }
+    FallObjectInitialStateSaver(*_store).SaveFallObjectInitialState(*fallObjectInitialState);
 }
 
 } // namespace game

@@ -24,9 +24,9 @@ constexpr std::int32_t NEXT_LEVEL_BALLS = 2;
 } // namespace
 
 void FinishController::Inject(engine::Injector& in) {
-    _signalBus = in.TryResolve<engine::SignalBus>();
-    fallObjectInitialState = in.TryResolve<FallObjectInitialState>();
-    _store = in.TryResolve<engine::SettingsStore>();
+    _signalBus = &in.Resolve<engine::SignalBus>();
+    fallObjectInitialState = &in.Resolve<FallObjectInitialState>();
+    _store = &in.Resolve<engine::SettingsStore>();
 }
 
 std::int64_t FinishController::IncomeTenths(float incomeMultiplier) {
@@ -50,7 +50,7 @@ std::int32_t FinishController::Coins(float incomeMultiplier, std::int32_t earnCo
 }
 
 void FinishController::CheckBreakableObject() {
-    if (_breakableObjectController == nullptr || fallObjectInitialState == nullptr) {
+    if (_breakableObjectController == nullptr) {
         throw std::logic_error(
             "FinishController: the check needs the level's blocks and the progress record");
     }
@@ -63,34 +63,25 @@ void FinishController::CheckBreakableObject() {
         return;
     }
     fallObjectInitialState->setMassForBreakableObject = false;
-    if (_signalBus != nullptr) {
-        _signalBus->Fire(OpenLastChanceToEarnExtraBallPanelSignal{});
-    }
+    _signalBus->Fire(OpenLastChanceToEarnExtraBallPanelSignal{});
 }
 
 void FinishController::Finish() {
-    if (_breakableObjectController == nullptr || fallObjectInitialState == nullptr) {
+    if (_breakableObjectController == nullptr) {
         throw std::logic_error(
             "FinishController: the finish needs the level's blocks and the progress record");
     }
     // The level's end is one commit: the record's level fields here and the handler's booking.
     std::optional<engine::SettingsStore::Transaction> transaction;
-    if (_store != nullptr) {
-        transaction.emplace(*_store);
-    }
+    transaction.emplace(*_store);
     fallObjectInitialState->ballCount = NEXT_LEVEL_BALLS;
-    if (_store != nullptr) {
-        FallObjectInitialStateSaver(*_store).SaveFallObjectInitialState(*fallObjectInitialState);
-    }
+    FallObjectInitialStateSaver(*_store).SaveFallObjectInitialState(*fallObjectInitialState);
     if (particleSystem != nullptr) {
         particleSystem->Play();
     }
     const std::int32_t collapse = _breakableObjectController->GetDamageTaken();
     const std::int32_t coins =
         Coins(fallObjectInitialState->currentIncomeMultiplier, earnCoinMultiplier, collapse);
-    if (_signalBus == nullptr) {
-        return;
-    }
     if (_finish) {
         _signalBus->Fire(LevelFinishedSignal(coins, collapse));
     } else {

@@ -20,7 +20,7 @@ constexpr float SLIDE_TIME = 0.3f;
 } // namespace
 
 void ProgressBar::Inject(engine::Injector& in) {
-    _fallObjectController = in.TryResolve<FallObjectController>();
+    _fallObjectController = &in.Resolve<FallObjectController>();
 }
 
 int ProgressBar::Percentage(float fraction) {
@@ -35,7 +35,7 @@ int ProgressBar::Percentage(float fraction) {
 }
 
 void ProgressBar::UpdateSlider(float value) {
-    if (value >= 1.0f && _fallObjectController != nullptr) {
+    if (value >= 1.0f) {
         _fallObjectController->TriggerFinish();
     }
     if (slider == nullptr) {

@@ -14,15 +14,14 @@
 namespace game {
 
 void TouchInput::Inject(engine::Injector& in) {
-    _fallObjectController = in.TryResolve<FallObjectController>();
-    _fallObjectSkinController = in.TryResolve<FallObjectSkinController>();
+    _fallObjectController = &in.Resolve<FallObjectController>();
+    _fallObjectSkinController = &in.Resolve<FallObjectSkinController>();
 }
 
 FallObject* TouchInput::TouchDown() {
     auto* input = GetEngine().GetSystem<engine::Input>();
     auto* physics = GetEngine().GetSystem<engine::PhysicsWorld>();
-    if (cam == nullptr || input == nullptr || physics == nullptr || _fallObjectController == nullptr ||
-        _fallObjectSkinController == nullptr) {
+    if (cam == nullptr || input == nullptr || physics == nullptr) {
         return nullptr;
     }
     _ray = cam->ScreenPointToRay(input->GetPointerPosition());

@@ -47,7 +47,7 @@ engine::SceneObject* ObjectOf(engine::Text* text) {
 void Tutorial::Inject(engine::Injector& in) {
     _signalBus = &in.Resolve<engine::SignalBus>();
     _marketButtonController = &in.Resolve<MarketButtonController>();
-    _fallAndBreakableObjectSetter = in.TryResolve<FallAndBreakableObjectSetter>();
+    _fallAndBreakableObjectSetter = &in.Resolve<FallAndBreakableObjectSetter>();
 }
 
 // -- tap to drop --------------------------------------------------------------------------------
@@ -124,9 +124,7 @@ bool Tutorial::TapMeetsBlock() {
 }
 
 void Tutorial::FitHoleOverBlock() {
-    const BreakableObject* block = _fallAndBreakableObjectSetter != nullptr
-                                       ? _fallAndBreakableObjectSetter->GetBreakableObject()
-                                       : nullptr;
+    const BreakableObject* block = _fallAndBreakableObjectSetter->GetBreakableObject();
     const engine::Canvas* canvas =
         tapToDropHole != nullptr ? engine::ui::FindRootCanvas(tapToDropHole->GetSceneObject()) : nullptr;
     if (block == nullptr || canvas == nullptr || cam == nullptr) {

@@ -27,10 +27,10 @@ void SetActive(engine::Button* button, bool active) {
 } // namespace
 
 void EarnSkinPopup::Inject(engine::Injector& in) {
-    _adManager = in.TryResolve<AdManager>();
+    _adManager = &in.Resolve<AdManager>();
     _signalBus = &in.Resolve<engine::SignalBus>();
-    _preferences = in.TryResolve<IHyperCasualPreferencesManager>();
-    _analytics = in.TryResolve<engine::AnalyticsService>();
+    _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
+    _analytics = &in.Resolve<engine::AnalyticsService>();
 }
 
 void EarnSkinPopup::Start() {
@@ -69,16 +69,11 @@ void EarnSkinPopup::Show(engine::SpriteRef sprite, glm::vec4 tint) {
 }
 
 bool EarnSkinPopup::IsAdLoaded() const {
-    return _adManager != nullptr && _adManager->IsRewardedVideoAvailable();
+    return _adManager->IsRewardedVideoAvailable();
 }
 
 void EarnSkinPopup::OnClickButton() {
-    if (_analytics != nullptr) {
-        EventManager::SendClaimBallEndGameStartEvent(*_analytics, LevelIndex());
-    }
-    if (_adManager == nullptr) {
-        return; // no ad service: the offer stays open until no-thanks
-    }
+    EventManager::SendClaimBallEndGameStartEvent(*_analytics, LevelIndex());
     std::weak_ptr<EarnSkinPopup*> self = _self;
     _adManager->ShowRewarded([self](RewardedAdResult result) {
         if (auto alive = self.lock(); alive && *alive != nullptr) {
@@ -96,9 +91,7 @@ void EarnSkinPopup::OnRewardedAction(RewardedAdResult result) {
 void EarnSkinPopup::OnRewardedWatched() {
     SetActive(button, false);
     Hide();
-    if (_analytics != nullptr) {
-        EventManager::SendClaimBallEndGameCompletedEvent(*_analytics, LevelIndex());
-    }
+    EventManager::SendClaimBallEndGameCompletedEvent(*_analytics, LevelIndex());
     _signalBus->Fire(EarnFallObjectSkinSignal{});
 }
 
@@ -115,7 +108,7 @@ void EarnSkinPopup::Hide() {
 }
 
 int EarnSkinPopup::LevelIndex() const {
-    return _preferences != nullptr ? _preferences->GetLevelIndex() : 0;
+    return _preferences->GetLevelIndex();
 }
 
 } // namespace game

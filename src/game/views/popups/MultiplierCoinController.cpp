@@ -29,10 +29,10 @@ void SetActive(engine::Button* button, bool active) {
 } // namespace
 
 void MultiplierCoinController::Inject(engine::Injector& in) {
-    _adManager = in.TryResolve<AdManager>();
+    _adManager = &in.Resolve<AdManager>();
     _signalBus = &in.Resolve<engine::SignalBus>();
     _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
-    _analytics = in.TryResolve<engine::AnalyticsService>();
+    _analytics = &in.Resolve<engine::AnalyticsService>();
 }
 
 void MultiplierCoinController::ShowSuccess(std::int32_t coin) {
@@ -67,7 +67,7 @@ void MultiplierCoinController::Show(std::int32_t coins) {
 }
 
 bool MultiplierCoinController::IsAdLoaded() const {
-    return _adManager != nullptr && _adManager->IsRewardedVideoAvailable();
+    return _adManager->IsRewardedVideoAvailable();
 }
 
 void MultiplierCoinController::Start() {
@@ -126,15 +126,10 @@ void MultiplierCoinController::OnClaimButtonClicked() {
         return;
     }
     _pointerTween.Kill(false); // stops where it is
-    if (_analytics != nullptr) {
-        if (_isSuccess) {
-            EventManager::SendExtraCoinSuccessStartEvent(*_analytics, LevelIndex());
-        } else {
-            EventManager::SendExtraCoinKeepTryingStartEvent(*_analytics, LevelIndex());
-        }
-    }
-    if (_adManager == nullptr) {
-        return;
+    if (_isSuccess) {
+        EventManager::SendExtraCoinSuccessStartEvent(*_analytics, LevelIndex());
+    } else {
+        EventManager::SendExtraCoinKeepTryingStartEvent(*_analytics, LevelIndex());
     }
     std::weak_ptr<int> alive = _alive;
     _adManager->ShowRewarded([this, alive](RewardedAdResult result) {
@@ -150,12 +145,10 @@ void MultiplierCoinController::OnRewardedAction(RewardedAdResult result) {
     if (result != RewardedAdResult::Finished || _left) {
         return;
     }
-    if (_analytics != nullptr) {
-        if (_isSuccess) {
-            EventManager::SendExtraCoinSuccessCompletedEvent(*_analytics, LevelIndex());
-        } else {
-            EventManager::SendExtraCoinKeepTryingCompletedEvent(*_analytics, LevelIndex());
-        }
+    if (_isSuccess) {
+        EventManager::SendExtraCoinSuccessCompletedEvent(*_analytics, LevelIndex());
+    } else {
+        EventManager::SendExtraCoinKeepTryingCompletedEvent(*_analytics, LevelIndex());
     }
     SetActive(button, false);
     _paidMultiplier = _multiplier;
