@@ -1,5 +1,7 @@
 #include "game/autoplay/AutoPlayer.h"
 
+#include <algorithm>
+
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -114,7 +116,7 @@ void AutoPlayer::LateUpdate() {
         _lastDropTime = now;
     }
     _lastBallCount = ballCount;
-    // Reported once the level's coins are all credited: a won level's come when it is left.
+    // Reported once the level's coins are all credited: a claimed multiplier's when it is left.
     if (_mediator->IsLeavingLevel()) {
         ReportLevelEnd(0);
     }
@@ -135,8 +137,8 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
     report.entry = _levelLoader != nullptr ? _levelLoader->GetIndex() : 0;
     report.won = _mediator->IsLastGameWon();
     report.collapse = _mediator->GetCollapseRate();
-    // A failed level pays its coins at once; the popup's amount comes on top.
-    report.coinsEarned = (_mediator->IsLastGameWon() ? 0 : _mediator->GetCollectedCoinsAmount()) + popupCoins;
+    // The level's coins are paid when it ends; leaving the popup pays what a multiplier adds.
+    report.coinsEarned = std::max(_mediator->GetCollectedCoinsAmount(), popupCoins);
     report.coinsTotal = _scene->GetGameView().GetCoin();
     report.ballsDropped = _ballsDropped;
     report.piecesFreed = CountFreedPieces();
