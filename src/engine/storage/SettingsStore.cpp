@@ -1,5 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/data/FileReading.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/MoveAside.h"
 #include "engine/storage/SettingsDatabase.h"
@@ -57,6 +59,11 @@ void CheckWhereItLives(const std::filesystem::path& file) {
     }
     if (std::filesystem::is_directory(file, error)) {
         Fail(file, "is a folder, not a database");
+    }
+    // A FIFO or a device would hang SQLite's first read or feed it without end.
+    struct stat status {};
+    if (stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        Fail(file, "is " + DescribeFileType(status.st_mode) + ", not a database");
     }
 }
 
@@ -309,7 +316,8 @@ void SettingsStore::Commit() {
 }
 
 SettingsStore::Transaction::Transaction(SettingsStore& store)
-    : _store(&store), _uncaughtAtStart(std::uncaught_exceptions()) {
+    : _store(&store), _uncaughtAtStart(std::uncaught_exceptions()), _pendingAtStart(store._pending),
+      _deleteAllPendingAtStart(store._deleteAllPending) {
     ++_store->_transactionDepth;
 }
 
@@ -333,8 +341,37 @@ void SettingsStore::Transaction::Commit() {
 void SettingsStore::Transaction::End(bool write) {
     _open = false;
     --_store->_transactionDepth;
-    if (write && _store->_transactionDepth == 0) {
+    if (!write) {
+        _store->_pending = std::move(_pendingAtStart);
+        _store->_deleteAllPending = _deleteAllPendingAtStart;
+        _store->NotifyRollback();
+        return;
+    }
+    if (_store->_transactionDepth == 0) {
         _store->WritePending();
+    }
+}
+
+int SettingsStore::AddRollbackListener(std::function<void()> listener) {
+    const int id = _nextListenerId++;
+    _rollbackListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void SettingsStore::RemoveRollbackListener(int id) {
+    _rollbackListeners.erase(id);
+}
+
+void SettingsStore::NotifyRollback() {
+    // A copy: a listener may remove itself or another.
+    const auto listeners = _rollbackListeners;
+    for (const auto& [id, listener] : listeners) {
+        try {
+            listener();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rubbledrop: reading a record again after a rollback failed: %s\n",
+                         e.what());
+        }
     }
 }
 
