@@ -42,7 +42,7 @@ bool AllWithin(const std::vector<std::int32_t>& numbers, std::int32_t maximum) {
 } // namespace
 
 void RemoteConfigManager::Inject(engine::Injector& in) {
-    _service = &in.Resolve<engine::RemoteConfigService>();
+    _service = in.TryResolve<engine::RemoteConfigService>();
 }
 
 std::optional<std::vector<std::int32_t>> RemoteConfigManager::ParseNumberList(std::string_view text,
@@ -85,7 +85,7 @@ void RemoteConfigManager::Initialize(const std::function<void()>& onInitialize) 
 
 void RemoteConfigManager::Read() {
     const engine::RemoteConfigService fallback; // answers every key with its default
-    const engine::RemoteConfigService& service = *_service;
+    const engine::RemoteConfigService& service = _service != nullptr ? *_service : fallback;
 
     const std::string interstitial = service.GetString(INTERSTITIAL_KEY, INTERSTITIAL_DEFAULT);
     const std::string prices = service.GetString(PRICES_KEY, PRICES_DEFAULT);

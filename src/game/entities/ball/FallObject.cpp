@@ -34,10 +34,10 @@ constexpr float SETTLED_DRAG = 10.0f;
 } // namespace
 
 void FallObject::Inject(engine::Injector& in) {
-    _signalBus = &in.Resolve<engine::SignalBus>();
-    _progressBar = &in.Resolve<ProgressBar>();
-    _cameraShaker = &in.Resolve<CameraShaker>();
-    _vibrationManager = &in.Resolve<IVibrationManager>();
+    _signalBus = in.TryResolve<engine::SignalBus>();
+    _progressBar = in.TryResolve<ProgressBar>();
+    _cameraShaker = in.TryResolve<CameraShaker>();
+    _vibrationManager = in.TryResolve<IVibrationManager>();
     _designTool = in.TryResolve<DesignTool>();
 }
 
@@ -104,8 +104,10 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
     if (block == nullptr) {
         return; // a piece, the floor, another ball
     }
-    _vibrationManager->Haptic(engine::HapticPreset::SoftImpact);
-    if (_justOne) {
+    if (_vibrationManager != nullptr) {
+        _vibrationManager->Haptic(engine::HapticPreset::SoftImpact);
+    }
+    if (_justOne && _cameraShaker != nullptr) {
         const float gathered =
             _currentBreakableObjectPiecesActivator != nullptr
                 ? static_cast<float>(_currentBreakableObjectPiecesActivator->GetRigidbodies().size())
@@ -113,13 +115,17 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
         _cameraShaker->ShakeCamera(gathered);
     }
     // The rate is the block's damage before this contact's pieces count.
-    _signalBus->Fire(ContactSignal(block->GetDamageTaken()));
+    if (_signalBus != nullptr) {
+        _signalBus->Fire(ContactSignal(block->GetDamageTaken()));
+    }
     Contact(otherObject.GetTransform(), *block);
     // The set computes its collapse at every contact; the bar, where there is one, only shows it.
     auto* controller = otherObject.GetComponentInParent<BreakableObjectController>(true);
     if (controller != nullptr) {
         const int collapse = controller->GetDamageTaken();
-        _progressBar->UpdateSlider(static_cast<float>(collapse) / 100.0f);
+        if (_progressBar != nullptr) {
+            _progressBar->UpdateSlider(static_cast<float>(collapse) / 100.0f);
+        }
     }
 }
 
