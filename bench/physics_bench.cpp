@@ -13,14 +13,17 @@
 //                          step time over BM_Collapse's, measured in the same run
 //   BM_CollapseKicked/N    the collapse with every piece thrown at up to 2 units/s, so that all of
 //                          them move, collide and pile at once (a heavy ball's sphere frees
-//                          thousands of pieces in one contact)
+//                          thousands of pieces in one contact); it also runs the same throws once
+//                          with clusters off, outside the timed loop, for the motion every piece
+//                          makes as its own body (the *_separate counters)
 //   BM_CollapseKickedBaseline/N  the kicked collapse (the same throws) in the default Bullet world;
 //                          "ratio" is its mean step time over BM_CollapseKicked's in the same run
 // Time is per step; the collapse cases add mean_ms and p99_ms over all their steps (the freeing step
 // counts), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
 // centre ended below a quarter piece), overlapping (pairs of pieces whose centres ended closer than
-// half a piece), mean_travel (how far a piece ended from where it stood) and, for ours,
-// bodies_moved (the bodies the solver moved in the freeing step: clusters count once).
+// half a piece), mean_travel (how far a piece ended from where it stood), travel_spread (the
+// standard deviation of where the pieces ended) and, for ours, bodies_moved (the bodies the solver
+// moved in the freeing step: clusters count once).
 
 #include <algorithm>
 #include <chrono>
@@ -263,6 +266,7 @@ struct CollapseRun {
     int overlapping = 0;   // pieces whose centres ended closer than half a piece to another's
     int bodiesMoved = 0;   // bodies the solver moved in the step that freed the pieces
     double meanTravel = 0; // how far a piece ended from where it stood, on average
+    double spread = 0;     // the standard deviation of where the pieces ended
 };
 
 // Pairs of pieces whose centres are closer than half a piece: one has sunk into the other.
@@ -311,9 +315,10 @@ glm::vec3 Kick(std::uint32_t index, float speed) {
     return {x, y, z};
 }
 
-CollapseRun RunCollapse(int count, float kick = 0.0f) {
+CollapseRun RunCollapse(int count, float kick = 0.0f, bool clusters = true) {
     Block block = BuildBlock(count);
     PhysicsSimulation& sim = *block.simulation;
+    sim.SetClustersEnabled(clusters);
     for (int i = 0; i < 10; ++i) {
         sim.Step(STEP);
     }
@@ -357,6 +362,7 @@ CollapseRun RunCollapse(int count, float kick = 0.0f) {
         centres.push_back(at);
     }
     run.meanTravel /= static_cast<double>(block.pieces.size());
+    run.spread = sim.GetDebrisFigures().spread;
     run.overlapping = CountOverlapping(centres);
     return run;
 }
@@ -382,6 +388,16 @@ void CollapseCase(benchmark::State& state, float kick) {
     state.counters["overlapping"] = last.overlapping;
     state.counters["bodies_moved"] = last.bodiesMoved;
     state.counters["mean_travel"] = last.meanTravel;
+    state.counters["travel_spread"] = last.spread;
+    if (kick > 0.0f) {
+        // Outside the timed loop: every piece its own body, for the motion the clusters must keep.
+        const CollapseRun separate = RunCollapse(count, kick, false);
+        const StepFigures fs = Figures(separate.stepTimes);
+        state.counters["mean_travel_separate"] = separate.meanTravel;
+        state.counters["travel_spread_separate"] = separate.spread;
+        state.counters["mean_ms_separate"] = fs.mean;
+        state.counters["p99_ms_separate"] = fs.p99;
+    }
 }
 
 void BM_Collapse(benchmark::State& state) {
@@ -447,6 +463,7 @@ struct BaselineRun {
     int belowFloor = 0;
     int overlapping = 0;
     double meanTravel = 0;
+    double spread = 0;
 };
 
 BaselineRun RunBaselineCollapse(int count, float kick) {
@@ -489,6 +506,16 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
         run.meanTravel += glm::length(centres.back() - baseline->startCentres[i]);
     }
     run.meanTravel /= static_cast<double>(baseline->pieces.size());
+    glm::dvec3 mean(0.0);
+    for (const glm::vec3& c : centres) {
+        mean += glm::dvec3(c);
+    }
+    mean /= static_cast<double>(centres.size());
+    for (const glm::vec3& c : centres) {
+        const glm::dvec3 d = glm::dvec3(c) - mean;
+        run.spread += glm::dot(d, d);
+    }
+    run.spread = std::sqrt(run.spread / static_cast<double>(centres.size()));
     run.overlapping = CountOverlapping(centres);
     return run;
 }
@@ -513,6 +540,7 @@ void BaselineCase(benchmark::State& state, float kick) {
     state.counters["sunk_into_floor"] = last.belowFloor;
     state.counters["overlapping"] = last.overlapping;
     state.counters["mean_travel"] = last.meanTravel;
+    state.counters["travel_spread"] = last.spread;
     // Outside the timed loop: the run this one is compared with.
     const StepFigures ours = Figures(RunCollapse(count, kick).stepTimes);
     state.counters["ratio"] = ours.mean > 0.0 ? f.mean / ours.mean : 0.0;

@@ -113,6 +113,9 @@ void SimulationImpl::BuildClusters() {
             continue;
         }
         body.mayCluster = false;
+        if (!settings.clusters) {
+            continue;
+        }
         const bool released = body.motion == Motion::Resting && body.settleDue;
         if ((body.motion != Motion::Moving && !released) || body.isCluster || body.cluster != NONE ||
             body.constraints != RigidbodyConstraints::None || body.colliders.size() != 1) {
@@ -174,6 +177,25 @@ void SimulationImpl::BuildClusters() {
     }
     std::sort(candidates.begin(), candidates.end(), CellOrder);
 
+    // Only pieces that would move as one anyway share a body: every piece's velocity within the
+    // tolerance of their mean, and none turning faster than that at the cell's corner.
+    const float tolerance = settings.clusterSpeedTolerance;
+    const auto MoveAlike = [this, tolerance](const Plan& plan) {
+        btVector3 mean(0.0f, 0.0f, 0.0f);
+        for (int m = 0; m < plan.count; ++m) {
+            mean += bodies[plan.members[static_cast<std::size_t>(m)]].rigidBody->getLinearVelocity();
+        }
+        mean /= static_cast<btScalar>(plan.count);
+        const btScalar reach = plan.halfExtents.length();
+        for (int m = 0; m < plan.count; ++m) {
+            const btRigidBody& rb = *bodies[plan.members[static_cast<std::size_t>(m)]].rigidBody;
+            if ((rb.getLinearVelocity() - mean).length() > tolerance ||
+                rb.getAngularVelocity().length() * reach > tolerance) {
+                return false;
+            }
+        }
+        return true;
+    };
     std::vector<Plan> plans;
     for (std::size_t begin = 0; begin < candidates.size();) {
         std::size_t end = begin + 1;
@@ -205,7 +227,9 @@ void SimulationImpl::BuildClusters() {
                             atSite[static_cast<std::size_t>(s)];
                     }
                 }
-                plans.push_back(plan);
+                if (MoveAlike(plan)) {
+                    plans.push_back(plan);
+                }
             }
         }
         begin = end;
