@@ -421,6 +421,8 @@ PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     stats.bodies = static_cast<int>(s.bodies.size() - s.freeBodies.size()) - s.clusterCount;
     stats.clusters = s.clusterCount;
     stats.clusteredBodies = s.carriedCount;
+    stats.clustersFormed = s.clustersFormed;
+    stats.clustersBroken = s.clustersBroken;
     stats.movingBodies = static_cast<int>(s.moving.size());
     stats.kinematicBodies = s.kinematicCount;
     stats.heldBodies = s.heldCount;

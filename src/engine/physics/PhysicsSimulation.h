@@ -137,6 +137,9 @@ public:
         // resting themselves; movingBodies and restingBodies count the clusters).
         int clusters = 0;
         int clusteredBodies = 0;
+        // Clusters made and given back to their pieces since the simulation began.
+        long long clustersFormed = 0;
+        long long clustersBroken = 0;
         int colliders = 0;
         int triggers = 0;
         int contactPairs = 0;

@@ -292,6 +292,7 @@ void SimulationImpl::BuildClusters() {
         cluster.rigidBody->setLinearVelocity(momentum / cluster.mass);
         cluster.rigidBody->setAngularVelocity(basis * omegaLocal);
         ++clusterCount;
+        ++clustersFormed;
     }
 
     // One walk over the pairs instead of one per piece: each removal alone would walk them all.
@@ -357,6 +358,7 @@ void SimulationImpl::DissolveCluster(std::uint32_t clusterIndex) {
     const btVector3 angular = moving ? cluster.rigidBody->getAngularVelocity() : btVector3(0.0f, 0.0f, 0.0f);
     std::vector<std::uint32_t> members;
     members.swap(cluster.members);
+    ++clustersBroken;
     dissolving = true;
     for (const std::uint32_t m : members) {
         BodyRecord& member = bodies[m];
@@ -378,16 +380,20 @@ void SimulationImpl::DissolveCluster(std::uint32_t clusterIndex) {
     FreeCluster(clusterIndex);
 }
 
-void SimulationImpl::BreakCluster(std::uint32_t clusterIndex) {
-    const std::vector<std::uint32_t> members = bodies[clusterIndex].members;
+void SimulationImpl::BreakClusterWhere(std::uint32_t clusterIndex, const btVector3& low,
+                                       const btVector3& high) {
+    std::vector<std::uint32_t> members = bodies[clusterIndex].members;
     DissolveCluster(clusterIndex);
-    dissolving = true;
+    FlushFixedProxies();
     for (const std::uint32_t m : members) {
-        SetMotion(m, Motion::Moving);
-    }
-    dissolving = false;
-    for (const std::uint32_t m : members) {
-        WakeRestingAbove(m);
+        const btRigidBody& piece = *bodies[m].rigidBody;
+        btVector3 pieceLow;
+        btVector3 pieceHigh;
+        piece.getCollisionShape()->getAabb(piece.getWorldTransform(), pieceLow, pieceHigh);
+        if (bodies[m].motion == Motion::Resting && TestAabbAgainstAabb2(low, high, pieceLow, pieceHigh)) {
+            SetMotion(m, Motion::Moving);
+            WakeRestingAbove(m);
+        }
     }
 }
 

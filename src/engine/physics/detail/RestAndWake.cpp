@@ -211,9 +211,31 @@ void SimulationImpl::WakeRestingAbove(std::uint32_t bodyIndex) {
             btVector3 slabLow;
             btVector3 slabHigh;
             SupportSlab(*object, slabLow, slabHigh);
-            if (TestAabbAgainstAabb2(slabLow, slabHigh, belowMin, belowMax) || !IsSupported(index)) {
+            if (!TestAabbAgainstAabb2(slabLow, slabHigh, belowMin, belowMax) && IsSupported(index)) {
+                continue;
+            }
+            if (!bodies[index].isCluster) {
                 SetMotion(index, Motion::Moving);
                 queue.push_back(index);
+                continue;
+            }
+            // Of a resting cluster, only the pieces that stood on the body (or lose all support)
+            // would have woken: it gives its pieces back, and each is judged on its own, lowest first.
+            std::vector<std::uint32_t> members = bodies[index].members;
+            std::sort(members.begin(), members.end(), [this, &up](std::uint32_t x, std::uint32_t y) {
+                return glm::dot(BodyPose(bodies[x]).position, up) <
+                       glm::dot(BodyPose(bodies[y]).position, up);
+            });
+            DissolveCluster(index);
+            FlushFixedProxies();
+            for (const std::uint32_t m : members) {
+                const btRigidBody& piece = *bodies[m].rigidBody;
+                SupportSlab(piece, slabLow, slabHigh);
+                if (bodies[m].motion == Motion::Resting &&
+                    (TestAabbAgainstAabb2(slabLow, slabHigh, belowMin, belowMax) || !IsSupported(m))) {
+                    SetMotion(m, Motion::Moving);
+                    queue.push_back(m);
+                }
             }
         }
     }
@@ -225,7 +247,7 @@ void SimulationImpl::WakeApproached(float deltaTime) {
     }
     // Every moving body near a resting one already shares a broadphase pair with it.
     scratchBodies.clear();
-    scratchPressed.clear(); // here: the clusters hit hard enough to break
+    scratchHits.clear();
     const float wakeSpeedSquared = settings.wakeSpeed * settings.wakeSpeed;
     const btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -256,20 +278,22 @@ void SimulationImpl::WakeApproached(float deltaTime) {
         btVector3 restMax;
         a->getCollisionShape()->getAabb(a->getWorldTransform(), restMin, restMax);
         if (TestAabbAgainstAabb2(hitMin - pad, hitMax + pad, restMin, restMax)) {
-            scratchBodies.push_back(RecordOf(*a));
-            // A resting cluster that anything runs into breaks into its pieces: the hit would
-            // have woken only the pieces it meets.
+            // A resting cluster that anything runs into breaks: the hit wakes only the pieces it
+            // meets, as it would wake separate ones.
             if (bodies[RecordOf(*a)].isCluster) {
-                scratchPressed.push_back(RecordOf(*a));
+                scratchHits.push_back({RecordOf(*a), hitMin - pad, hitMax + pad});
+            } else {
+                scratchBodies.push_back(RecordOf(*a));
             }
         }
     }
-    for (std::uint32_t index : scratchPressed) {
-        if (bodies[index].alive && bodies[index].isCluster && bodies[index].motion == Motion::Resting) {
-            BreakCluster(index);
+    for (const Hit& hit : scratchHits) {
+        if (bodies[hit.cluster].alive && bodies[hit.cluster].isCluster &&
+            bodies[hit.cluster].motion == Motion::Resting) {
+            BreakClusterWhere(hit.cluster, hit.low, hit.high);
         }
     }
-    scratchPressed.clear();
+    scratchHits.clear();
     for (std::uint32_t index : scratchBodies) {
         if (bodies[index].alive && bodies[index].motion == Motion::Resting) {
             SetMotion(index, Motion::Moving);
@@ -340,6 +364,14 @@ void SimulationImpl::UpdateRest(float deltaTime) {
             for (int p = 0; p < manifold->getNumContacts(); ++p) {
                 if (manifold->getContactPoint(p).getDistance() < -PRESS_DEPTH) {
                     scratchPressed.push_back(RecordOf(resting));
+                    if (bodies[RecordOf(resting)].isCluster) {
+                        Hit hit{RecordOf(resting), {}, {}};
+                        presser.getCollisionShape()->getAabb(presser.getWorldTransform(), hit.low, hit.high);
+                        const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
+                        hit.low -= pad;
+                        hit.high += pad;
+                        scratchHits.push_back(hit);
+                    }
                     break;
                 }
             }
@@ -374,16 +406,20 @@ void SimulationImpl::UpdateRest(float deltaTime) {
         }
     }
     for (std::uint32_t index : scratchPressed) {
-        if (!bodies[index].alive || bodies[index].motion != Motion::Resting) {
-            continue;
-        }
-        if (bodies[index].isCluster) {
-            BreakCluster(index); // pressed into, its pieces give way one by one
-        } else {
+        if (bodies[index].alive && !bodies[index].isCluster && bodies[index].motion == Motion::Resting) {
             SetMotion(index, Motion::Moving);
             WakeRestingAbove(index);
         }
     }
+    // A cluster pressed into gives way only where it is pressed, as separate pieces would.
+    for (const Hit& hit : scratchHits) {
+        if (bodies[hit.cluster].alive && bodies[hit.cluster].isCluster &&
+            bodies[hit.cluster].motion == Motion::Resting) {
+
+            BreakClusterWhere(hit.cluster, hit.low, hit.high);
+        }
+    }
+    scratchHits.clear();
 }
 
 } // namespace engine::physics_detail

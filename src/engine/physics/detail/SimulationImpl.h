@@ -189,8 +189,9 @@ public:
     // checked at the step). Leaving does not make them freshly freed.
     void DissolveCluster(std::uint32_t clusterIndex);
     // A resting cluster that something runs or presses into (WakeApproached, UpdateRest) breaks:
-    // every member moves on its own from where it is.
-    void BreakCluster(std::uint32_t clusterIndex);
+    // every member is let go where it is, and those whose boxes meet [low, high] (where the
+    // hitter goes) start to move, with what rests on them.
+    void BreakClusterWhere(std::uint32_t clusterIndex, const btVector3& low, const btVector3& high);
     void LeaveCluster(const BodyRecord& body) {
         if (body.cluster != NONE) {
             DissolveCluster(body.cluster);
@@ -291,6 +292,8 @@ public:
     };
     std::vector<ClusterVelocity> clusterVelocities; // moving clusters' before the step
     int clusterCount = 0;
+    long long clustersFormed = 0;
+    long long clustersBroken = 0;
     int carriedCount = 0;
     bool dissolving = false; // members leaving a cluster do not count as freshly freed
     struct StillChange {
@@ -317,6 +320,12 @@ public:
 
     std::vector<TriggerEvent> events;
     std::vector<BodyHandle> movedBodies;
+    struct Hit {
+        std::uint32_t cluster = 0;
+        btVector3 low;
+        btVector3 high;
+    };
+    std::vector<Hit> scratchHits; // resting clusters something runs or presses into
     std::vector<std::uint32_t> scratchBodies;
     std::vector<std::uint32_t> scratchPressed;
     std::vector<const btCollisionObject*> scratchObjects;
