@@ -19,7 +19,8 @@
 //   BM_CollapseKickedBaseline/N  the kicked collapse (the same throws) in the default Bullet world;
 //                          "ratio" is its mean step time over BM_CollapseKicked's in the same run
 // Time is per step; the collapse cases add mean_ms and p99_ms over all their steps (the freeing step
-// counts), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
+// counts), mean_cpu_ms and p99_cpu_ms (the same in the thread's processor time, which a machine
+// busy with other work does not inflate; the baselines' ratio_cpu is their ratio), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
 // centre ended below a quarter piece), overlapping (pairs of pieces whose centres ended closer than
 // half a piece), mean_travel (how far a piece ended from where it stood), travel_spread (the
 // standard deviation of where the pieces ended) and, for ours, bodies_moved (the bodies the solver
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -141,6 +143,14 @@ Block BuildBlock(int count) {
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The processor time this thread has used, in milliseconds: on a machine shared with other work
+// it tells what a step costs on one core where the wall clock also counts the time others had.
+double ThreadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct StepFigures {
@@ -261,6 +271,7 @@ void BM_Sweep(benchmark::State& state) {
 
 struct CollapseRun {
     std::vector<double> stepTimes;
+    std::vector<double> stepCpuTimes;
     int resting = 0;
     int belowFloor = 0;
     int overlapping = 0;   // pieces whose centres ended closer than half a piece to another's
@@ -325,6 +336,7 @@ CollapseRun RunCollapse(int count, float kick = 0.0f, bool clusters = true) {
     CollapseRun run;
     for (int step = 0; step < COLLAPSE_STEPS; ++step) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMilliseconds();
         if (step == 0) {
             for (std::size_t i = 0; i < block.pieces.size(); ++i) {
                 const BodyHandle piece = block.pieces[i];
@@ -344,6 +356,7 @@ CollapseRun RunCollapse(int count, float kick = 0.0f, bool clusters = true) {
         }
         sim.Step(STEP);
         run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        run.stepCpuTimes.push_back(ThreadCpuMilliseconds() - cpuStart);
         if (step == 0) {
             run.bodiesMoved = sim.GetStats().movingBodies;
         }
@@ -370,6 +383,7 @@ CollapseRun RunCollapse(int count, float kick = 0.0f, bool clusters = true) {
 void CollapseCase(benchmark::State& state, float kick) {
     const int count = static_cast<int>(state.range(0));
     std::vector<double> all;
+    std::vector<double> allCpu;
     CollapseRun last;
     for (auto _ : state) {
         last = RunCollapse(count, kick);
@@ -379,8 +393,12 @@ void CollapseCase(benchmark::State& state, float kick) {
         }
         state.SetIterationTime(total / 1000.0 / COLLAPSE_STEPS);
         all.insert(all.end(), last.stepTimes.begin(), last.stepTimes.end());
+        allCpu.insert(allCpu.end(), last.stepCpuTimes.begin(), last.stepCpuTimes.end());
     }
     const StepFigures f = Figures(all);
+    const StepFigures fc = Figures(allCpu);
+    state.counters["mean_cpu_ms"] = fc.mean;
+    state.counters["p99_cpu_ms"] = fc.p99;
     state.counters["mean_ms"] = f.mean;
     state.counters["p99_ms"] = f.p99;
     state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
@@ -395,8 +413,11 @@ void CollapseCase(benchmark::State& state, float kick) {
         const StepFigures fs = Figures(separate.stepTimes);
         state.counters["mean_travel_separate"] = separate.meanTravel;
         state.counters["travel_spread_separate"] = separate.spread;
+        const StepFigures fsc = Figures(separate.stepCpuTimes);
         state.counters["mean_ms_separate"] = fs.mean;
         state.counters["p99_ms_separate"] = fs.p99;
+        state.counters["mean_cpu_ms_separate"] = fsc.mean;
+        state.counters["p99_cpu_ms_separate"] = fsc.p99;
     }
 }
 
@@ -459,6 +480,7 @@ struct BaselineWorld {
 
 struct BaselineRun {
     std::vector<double> stepTimes;
+    std::vector<double> stepCpuTimes;
     int resting = 0;
     int belowFloor = 0;
     int overlapping = 0;
@@ -475,6 +497,7 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
     BaselineRun run;
     for (int step = 0; step < COLLAPSE_STEPS; ++step) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMilliseconds();
         if (step == 0) {
             for (std::size_t i = 0; i < baseline->pieces.size(); ++i) {
                 btRigidBody& p = *baseline->pieces[i];
@@ -496,6 +519,7 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
         }
         baseline->world.stepSimulation(STEP);
         run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        run.stepCpuTimes.push_back(ThreadCpuMilliseconds() - cpuStart);
     }
     std::vector<glm::vec3> centres;
     for (std::size_t i = 0; i < baseline->pieces.size(); ++i) {
@@ -523,6 +547,7 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
 void BaselineCase(benchmark::State& state, float kick) {
     const int count = static_cast<int>(state.range(0));
     std::vector<double> all;
+    std::vector<double> allCpu;
     BaselineRun last;
     for (auto _ : state) {
         last = RunBaselineCollapse(count, kick);
@@ -532,8 +557,12 @@ void BaselineCase(benchmark::State& state, float kick) {
         }
         state.SetIterationTime(total / 1000.0 / COLLAPSE_STEPS);
         all.insert(all.end(), last.stepTimes.begin(), last.stepTimes.end());
+        allCpu.insert(allCpu.end(), last.stepCpuTimes.begin(), last.stepCpuTimes.end());
     }
     const StepFigures f = Figures(all);
+    const StepFigures fc = Figures(allCpu);
+    state.counters["mean_cpu_ms"] = fc.mean;
+    state.counters["p99_cpu_ms"] = fc.p99;
     state.counters["mean_ms"] = f.mean;
     state.counters["p99_ms"] = f.p99;
     state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
@@ -542,8 +571,11 @@ void BaselineCase(benchmark::State& state, float kick) {
     state.counters["mean_travel"] = last.meanTravel;
     state.counters["travel_spread"] = last.spread;
     // Outside the timed loop: the run this one is compared with.
-    const StepFigures ours = Figures(RunCollapse(count, kick).stepTimes);
+    const CollapseRun oursRun = RunCollapse(count, kick);
+    const StepFigures ours = Figures(oursRun.stepTimes);
+    const StepFigures oursCpu = Figures(oursRun.stepCpuTimes);
     state.counters["ratio"] = ours.mean > 0.0 ? f.mean / ours.mean : 0.0;
+    state.counters["ratio_cpu"] = oursCpu.mean > 0.0 ? fc.mean / oursCpu.mean : 0.0;
 }
 
 void BM_CollapseBaseline(benchmark::State& state) {

@@ -21,7 +21,7 @@ class FreedPiecesClusterTest : public playtest::PlayFixture {};
 } // namespace
 
 TEST_F(FreedPiecesClusterTest, EachPieceOfAClusterIsFreedCountedAndMovedAsItsOwnObject) {
-    BreakableObjectController& set = BlockSet({playtest::GridBlock("Block", 4, 8)});
+    BreakableObjectController& set = BlockSet({playtest::GridBlock("Block", 8, 4)});
     InjectAll();
     BreakableObject& block = *set.currentBreakableObjects[0];
     std::vector<engine::Rigidbody*> pieces;
