@@ -21,7 +21,82 @@ btVector3 Overlaps(const btVector3& minA, const btVector3& maxA, const btVector3
     return overlap;
 }
 
+// Whatever the box would run into this step at more than the break speed, judged along the
+// axis the two boxes would overlap least (the way the contact would push them); or faster
+// than a turn may be, where what it meets would not cover its whole face and so would stop
+// some of its pieces and not the others.
+class Meet : public btBroadphaseAabbCallback {
+public:
+    Meet(const SimulationImpl& simulation, int layer, const btCollisionObject* self, const btVector3& low,
+         const btVector3& high, const btVector3& velocity, float deltaTime, float breakSpeed, float turnLimit)
+        : _simulation(&simulation), _layer(layer), _self(self), _low(low), _high(high), _velocity(velocity),
+          _deltaTime(deltaTime), _breakSpeed(breakSpeed), _turnLimit(turnLimit) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == _self || !IsSolid(*other) || !_simulation->matrix.Collides(_layer, LayerOf(*other))) {
+            return true;
+        }
+        btVector3 otherVelocity(0.0f, 0.0f, 0.0f);
+        const Motion motion = MotionOf(*other);
+        if (KindOf(*other) == ObjectKind::Body && (motion == Motion::Moving || motion == Motion::Kinematic)) {
+            otherVelocity = static_cast<const btRigidBody*>(other)->getLinearVelocity();
+        }
+        const btVector3 relative = _velocity - otherVelocity;
+        if (relative.length2() <= _turnLimit * _turnLimit) {
+            return true;
+        }
+        btVector3 otherLow;
+        btVector3 otherHigh;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLow, otherHigh);
+        const btVector3 move = relative * _deltaTime;
+        const btVector3 after = Overlaps(_low + move, _high + move, otherLow, otherHigh);
+        if (after.x() <= 0.0f || after.y() <= 0.0f || after.z() <= 0.0f) {
+            return true;
+        }
+        const int axis = after.minAxis();
+        const btScalar side = (otherLow[axis] + otherHigh[axis]) - (_low[axis] + _high[axis]);
+        const btScalar approach = side >= 0.0f ? relative[axis] : -relative[axis];
+        bool wholeFace = true;
+        for (int a = 0; a < 3; ++a) {
+            wholeFace = wholeFace && (a == axis || after[a] >= (_high[a] - _low[a]) * btScalar(0.99));
+        }
+        if (approach > _breakSpeed || (!wholeFace && approach > _turnLimit)) {
+            found = true;
+            return false;
+        }
+        return true;
+    }
+    bool found = false;
+
+private:
+    const SimulationImpl* _simulation;
+    int _layer;
+    const btCollisionObject* _self; // the cluster itself, or none for a box not yet formed
+    btVector3 _low;
+    btVector3 _high;
+    btVector3 _velocity;
+    float _deltaTime;
+    float _breakSpeed;
+    float _turnLimit;
+};
+
 } // namespace
+
+bool SimulationImpl::WouldMeet(int layer, const btCollisionObject* self, const btVector3& low,
+                               const btVector3& high, const btVector3& velocity, float deltaTime) const {
+    const btVector3 travel = velocity * deltaTime;
+    // Anything that may reach the box this step, up to a fast ball's travel.
+    constexpr btScalar FASTEST = 30.0f; // units per second
+    const btScalar reach = contactThreshold + FASTEST * deltaTime;
+    const btVector3 pad(reach, reach, reach);
+    btVector3 queryLow = low;
+    btVector3 queryHigh = high;
+    queryLow.setMin(low + travel);
+    queryHigh.setMax(high + travel);
+    Meet meet(*this, layer, self, low, high, velocity, deltaTime, settings.clusterBreakSpeed, TurnLimit());
+    broadphase->aabbTest(queryLow - pad, queryHigh + pad, meet);
+    return meet.found;
+}
 
 void SimulationImpl::BreakClustersAboutToMeet(float deltaTime) {
     clusterVelocities.clear();
@@ -35,8 +110,6 @@ void SimulationImpl::BreakClustersAboutToMeet(float deltaTime) {
             scratchBodies.push_back(index);
         }
     }
-    const float breakSpeed = settings.clusterBreakSpeed;
-    const float turnLimit = TurnLimit();
     for (const std::uint32_t index : scratchBodies) {
         const BodyRecord& cluster = bodies[index];
         const btRigidBody& rb = *cluster.rigidBody;
@@ -44,78 +117,7 @@ void SimulationImpl::BreakClustersAboutToMeet(float deltaTime) {
         btVector3 low;
         btVector3 high;
         rb.getCollisionShape()->getAabb(rb.getWorldTransform(), low, high);
-        const btVector3 travel = velocity * deltaTime;
-        // Anything that may reach the box this step, up to a fast ball's travel.
-        constexpr btScalar FASTEST = 30.0f; // units per second
-        const btScalar reach = contactThreshold + FASTEST * deltaTime;
-        const btVector3 pad(reach, reach, reach);
-        btVector3 queryLow = low;
-        btVector3 queryHigh = high;
-        queryLow.setMin(low + travel);
-        queryHigh.setMax(high + travel);
-        // Whatever the box would run into this step at more than the break speed, judged along the
-        // axis the two boxes would overlap least (the way the contact would push them); or faster
-        // than a turn may be, where what it meets would not cover its whole face and so would stop
-        // some of its pieces and not the others.
-        class Meet : public btBroadphaseAabbCallback {
-        public:
-            Meet(const SimulationImpl& simulation, const btCollisionObject& self, const btVector3& low,
-                 const btVector3& high, const btVector3& velocity, float deltaTime, float breakSpeed,
-                 float turnLimit)
-                : _simulation(&simulation), _self(&self), _low(low), _high(high), _velocity(velocity),
-                  _deltaTime(deltaTime), _breakSpeed(breakSpeed), _turnLimit(turnLimit) {}
-            bool process(const btBroadphaseProxy* proxy) override {
-                const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (other == _self || !IsSolid(*other) ||
-                    !_simulation->matrix.Collides(LayerOf(*_self), LayerOf(*other))) {
-                    return true;
-                }
-                btVector3 otherVelocity(0.0f, 0.0f, 0.0f);
-                const Motion motion = MotionOf(*other);
-                if (KindOf(*other) == ObjectKind::Body &&
-                    (motion == Motion::Moving || motion == Motion::Kinematic)) {
-                    otherVelocity = static_cast<const btRigidBody*>(other)->getLinearVelocity();
-                }
-                const btVector3 relative = _velocity - otherVelocity;
-                if (relative.length2() <= _turnLimit * _turnLimit) {
-                    return true;
-                }
-                btVector3 otherLow;
-                btVector3 otherHigh;
-                other->getCollisionShape()->getAabb(other->getWorldTransform(), otherLow, otherHigh);
-                const btVector3 move = relative * _deltaTime;
-                const btVector3 after = Overlaps(_low + move, _high + move, otherLow, otherHigh);
-                if (after.x() <= 0.0f || after.y() <= 0.0f || after.z() <= 0.0f) {
-                    return true;
-                }
-                const int axis = after.minAxis();
-                const btScalar side = (otherLow[axis] + otherHigh[axis]) - (_low[axis] + _high[axis]);
-                const btScalar approach = side >= 0.0f ? relative[axis] : -relative[axis];
-                bool wholeFace = true;
-                for (int a = 0; a < 3; ++a) {
-                    wholeFace = wholeFace && (a == axis || after[a] >= (_high[a] - _low[a]) * btScalar(0.99));
-                }
-                if (approach > _breakSpeed || (!wholeFace && approach > _turnLimit)) {
-                    found = true;
-                    return false;
-                }
-                return true;
-            }
-            bool found = false;
-
-        private:
-            const SimulationImpl* _simulation;
-            const btCollisionObject* _self;
-            btVector3 _low;
-            btVector3 _high;
-            btVector3 _velocity;
-            float _deltaTime;
-            float _breakSpeed;
-            float _turnLimit;
-        };
-        Meet meet(*this, rb, low, high, velocity, deltaTime, breakSpeed, turnLimit);
-        broadphase->aabbTest(queryLow - pad, queryHigh + pad, meet);
-        if (meet.found) {
+        if (WouldMeet(rb.getUserIndex() & PACK_LAYER_BITS, &rb, low, high, velocity, deltaTime)) {
             scratchPressed.push_back(index);
         } else {
             clusterVelocities.push_back({index, velocity, rb.getAngularVelocity()});

@@ -196,6 +196,31 @@ void SimulationImpl::BuildClusters() {
         }
         return true;
     };
+    // Nor does a box form that would break before its first step (something about to run into
+    // it): its pieces would only be given back at once.
+    FlushFixedProxies();
+    const auto BreaksAtOnce = [this](const Plan& plan) {
+        btVector3 low;
+        btVector3 high;
+        btVector3 velocity(0.0f, 0.0f, 0.0f);
+        for (int m = 0; m < plan.count; ++m) {
+            const btRigidBody& rb = *bodies[plan.members[static_cast<std::size_t>(m)]].rigidBody;
+            btVector3 pieceLow;
+            btVector3 pieceHigh;
+            rb.getCollisionShape()->getAabb(rb.getWorldTransform(), pieceLow, pieceHigh);
+            if (m == 0) {
+                low = pieceLow;
+                high = pieceHigh;
+            } else {
+                low.setMin(pieceLow);
+                high.setMax(pieceHigh);
+            }
+            velocity += rb.getLinearVelocity();
+        }
+        velocity /= static_cast<btScalar>(plan.count);
+        return WouldMeet(bodies[plan.members[0]].layer, nullptr, low, high, velocity,
+                         settings.fixedDeltaTime);
+    };
     std::vector<Plan> plans;
     for (std::size_t begin = 0; begin < candidates.size();) {
         std::size_t end = begin + 1;
@@ -227,7 +252,7 @@ void SimulationImpl::BuildClusters() {
                             atSite[static_cast<std::size_t>(s)];
                     }
                 }
-                if (MoveAlike(plan)) {
+                if (MoveAlike(plan) && !BreaksAtOnce(plan)) {
                     plans.push_back(plan);
                 }
             }

@@ -215,6 +215,10 @@ public:
     // - a resting one that something wakes by running or pressing into it (RestAndWake.cpp);
     // - one let go or coming to rest with only some of its bottom pieces held up.
     void BreakClustersAboutToMeet(float deltaTime);
+    // Whether a box of `layer` over [low, high] moving at `velocity` would run into something
+    // (other than `self`) this step as BreakClustersAboutToMeet breaks a cluster for.
+    [[nodiscard]] bool WouldMeet(int layer, const btCollisionObject* self, const btVector3& low,
+                                 const btVector3& high, const btVector3& velocity, float deltaTime) const;
     void BreakClustersParted(float deltaTime);
     [[nodiscard]] bool LeansPastTipping(const BodyRecord& cluster) const;
     // The speed a contact may turn a cluster's corners at (twice what pieces may differ by and
