@@ -4,7 +4,7 @@
 //   {"level": L, "entry": E, "result": "won", "collapse": C, "coins_earned": X, "coins_total": T,
 //    "balls_dropped": B, "pieces_freed": P, "sim_seconds": S, "videos_watched": V, "multiplier": M,
 //    "coins_spent": K, "upgrades": {"mass": m, "speed": s, "income": i}, "wall_ms": W, "step_ms_p99": Q,
-//    "rss_kb": R, "debris_travel": D, "debris_spread": F}
+//    "rss_kb": R, ..., "debris_travel": D, "debris_spread": F}
 // "coins_spent" is what the upgrades bought before the level's first drop cost; "upgrades" are the
 // levels the market's cards show after the level (mass from 1, speed and income from 0).
 // "coins_earned" is what the level credited (a failed level's coins, and what leaving the
@@ -65,7 +65,7 @@ private:
     engine::Engine* _engine;
     int _levels;
     std::FILE* _out;
-    engine::SubscriptionId _subscription = 0;
+    engine::Subscription _subscription;
     int _levelEnds = 0;
     bool _failed = false;
     bool _buyUpgrades = true;
