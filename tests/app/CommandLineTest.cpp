@@ -80,6 +80,12 @@ TEST(CommandLine, ReadsTheBuyingPolicyOfTheAutoplay) {
     EXPECT_EQ(app::ParseCommandLine({"--autoplay", "--buy", "cheapest"}).options.buyUpgrades, true);
 }
 
+TEST(CommandLine, ReadsThePhysicsClustersSwitch) {
+    EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.physicsClusters) << "left to world.json";
+    EXPECT_EQ(app::ParseCommandLine({"--physics-clusters", "off"}).options.physicsClusters, false);
+    EXPECT_EQ(app::ParseCommandLine({"--physics-clusters=on"}).options.physicsClusters, true);
+}
+
 TEST(CommandLine, BadInputNamesTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -103,6 +109,8 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--ads"}, "--ads"},
         {{"--autoplay", "--buy", "all"}, "--buy"},
         {{"--buy", "none"}, "--buy"},
+        {{"--physics-clusters", "no"}, "--physics-clusters"},
+        {{"--physics-clusters"}, "--physics-clusters"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseCommandLine(c.args);

@@ -694,3 +694,43 @@ TEST(ClusterWorldTest, EachPieceObjectFollowsItsClusterAndKeepsItsOwnLayerAndDra
         EXPECT_FALSE(body->IsSleeping());
     }
 }
+
+TEST(DebrisFiguresTest, CountOnlyFreedPiecesFromWhereTheyWereFreed) {
+    PhysicsSimulation space(Weightless());
+    EXPECT_EQ(space.GetDebrisFigures().pieces, 0);
+    const auto held = [&space](const glm::vec3& at) {
+        BodyDesc body;
+        body.pose.position = at;
+        body.constraints = RigidbodyConstraints::FreezeAll;
+        const BodyHandle h = space.CreateBody(body);
+        ColliderDesc box;
+        box.halfExtents = glm::vec3(PIECE * 0.5f);
+        box.body = h;
+        (void)space.CreateCollider(box);
+        return h;
+    };
+    const BodyHandle a = held({0.0f, 0.0f, 0.0f});
+    const BodyHandle b = held({0.0f, 2.0f, 0.0f});
+    BodyDesc ball; // moving from the start: never freed, never counted
+    ball.pose.position = {5.0f, 0.0f, 0.0f};
+    ball.velocity = {0.0f, 3.0f, 0.0f};
+    (void)space.CreateBody(ball);
+    space.Step(STEP);
+    EXPECT_EQ(space.GetDebrisFigures().pieces, 0) << "held pieces are not debris yet";
+    for (const auto& [piece, velocity] :
+         {std::pair{a, glm::vec3(1.0f, 0.0f, 0.0f)}, std::pair{b, glm::vec3(-1.0f, 0.0f, 0.0f)}}) {
+        space.SetConstraints(piece, RigidbodyConstraints::None);
+        space.SetVelocity(piece, velocity);
+    }
+    for (int i = 0; i < 60; ++i) {
+        space.Step(STEP);
+    }
+    // Each moved one unit: to (1, 0, 0) and (-1, 2, 0), whose mean is (0, 1, 0).
+    const PhysicsSimulation::DebrisFigures figures = space.GetDebrisFigures();
+    EXPECT_EQ(figures.pieces, 2);
+    EXPECT_NEAR(figures.meanTravel, 1.0, 0.02);
+    EXPECT_NEAR(figures.spread, std::sqrt(2.0), 0.03);
+    space.DestroyBodyAndColliders(b);
+    EXPECT_EQ(space.GetDebrisFigures().pieces, 1) << "a destroyed piece no longer counts";
+    EXPECT_NEAR(space.GetDebrisFigures().spread, 0.0, 1e-6);
+}

@@ -180,7 +180,7 @@ void SimulationImpl::BuildClusters() {
     // Only pieces that would move as one anyway share a body: every piece's velocity within the
     // tolerance of their mean, and none turning faster than that at the cell's corner.
     const float tolerance = settings.clusterSpeedTolerance;
-    const auto MoveAlike = [this, tolerance](const Plan& plan) {
+    const auto moveAlike = [this, tolerance](const Plan& plan) {
         btVector3 mean(0.0f, 0.0f, 0.0f);
         for (int m = 0; m < plan.count; ++m) {
             mean += bodies[plan.members[static_cast<std::size_t>(m)]].rigidBody->getLinearVelocity();
@@ -199,7 +199,7 @@ void SimulationImpl::BuildClusters() {
     // Nor does a box form that would break before its first step (something about to run into
     // it): its pieces would only be given back at once.
     FlushFixedProxies();
-    const auto BreaksAtOnce = [this](const Plan& plan) {
+    const auto breaksAtOnce = [this](const Plan& plan) {
         btVector3 low;
         btVector3 high;
         btVector3 velocity(0.0f, 0.0f, 0.0f);
@@ -252,7 +252,7 @@ void SimulationImpl::BuildClusters() {
                             atSite[static_cast<std::size_t>(s)];
                     }
                 }
-                if (MoveAlike(plan) && !BreaksAtOnce(plan)) {
+                if (moveAlike(plan) && !breaksAtOnce(plan)) {
                     plans.push_back(plan);
                 }
             }
