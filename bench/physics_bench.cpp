@@ -13,20 +13,25 @@
 //                          step time over BM_Collapse's, measured in the same run
 //   BM_CollapseKicked/N    the collapse with every piece thrown at up to 2 units/s, so that all of
 //                          them move, collide and pile at once (a heavy ball's sphere frees
-//                          thousands of pieces in one contact)
+//                          thousands of pieces in one contact); it also runs the same throws once
+//                          with clusters off, outside the timed loop, for the motion every piece
+//                          makes as its own body (the *_separate counters)
 //   BM_CollapseKickedBaseline/N  the kicked collapse (the same throws) in the default Bullet world;
 //                          "ratio" is its mean step time over BM_CollapseKicked's in the same run
 //   BM_ManyBlockVolumes/N  N one-piece blocks, each a held piece inside its own trigger volume (a
 //                          block set of N blocks), side by side, with one ball's sphere falling
 //                          through them; the step time should grow with N, not with N squared
 // Time is per step; the collapse cases add mean_ms and p99_ms over all their steps (the freeing step
-// counts), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
+// counts), mean_cpu_ms and p99_cpu_ms (the same in the thread's processor time, which a machine
+// busy with other work does not inflate; the baselines' ratio_cpu is their ratio), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
 // centre ended below a quarter piece), overlapping (pairs of pieces whose centres ended closer than
-// half a piece), mean_travel (how far a piece ended from where it stood) and, for ours,
-// bodies_moved (the bodies the solver moved in the freeing step: clusters count once).
+// half a piece), mean_travel (how far a piece ended from where it stood), travel_spread (the
+// standard deviation of where the pieces ended) and, for ours, bodies_moved (the bodies the solver
+// moved in the freeing step: clusters count once).
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -141,6 +146,14 @@ Block BuildBlock(int count) {
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The processor time this thread has used, in milliseconds: on a machine shared with other work
+// it tells what a step costs on one core where the wall clock also counts the time others had.
+double ThreadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct StepFigures {
@@ -261,11 +274,13 @@ void BM_Sweep(benchmark::State& state) {
 
 struct CollapseRun {
     std::vector<double> stepTimes;
+    std::vector<double> stepCpuTimes;
     int resting = 0;
     int belowFloor = 0;
     int overlapping = 0;   // pieces whose centres ended closer than half a piece to another's
     int bodiesMoved = 0;   // bodies the solver moved in the step that freed the pieces
     double meanTravel = 0; // how far a piece ended from where it stood, on average
+    double spread = 0;     // the standard deviation of where the pieces ended
 };
 
 // Pairs of pieces whose centres are closer than half a piece: one has sunk into the other.
@@ -314,15 +329,17 @@ glm::vec3 Kick(std::uint32_t index, float speed) {
     return {x, y, z};
 }
 
-CollapseRun RunCollapse(int count, float kick = 0.0f) {
+CollapseRun RunCollapse(int count, float kick = 0.0f, bool clusters = true) {
     Block block = BuildBlock(count);
     PhysicsSimulation& sim = *block.simulation;
+    sim.SetClustersEnabled(clusters);
     for (int i = 0; i < 10; ++i) {
         sim.Step(STEP);
     }
     CollapseRun run;
     for (int step = 0; step < COLLAPSE_STEPS; ++step) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMilliseconds();
         if (step == 0) {
             for (std::size_t i = 0; i < block.pieces.size(); ++i) {
                 const BodyHandle piece = block.pieces[i];
@@ -342,6 +359,7 @@ CollapseRun RunCollapse(int count, float kick = 0.0f) {
         }
         sim.Step(STEP);
         run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        run.stepCpuTimes.push_back(ThreadCpuMilliseconds() - cpuStart);
         if (step == 0) {
             run.bodiesMoved = sim.GetStats().movingBodies;
         }
@@ -360,6 +378,7 @@ CollapseRun RunCollapse(int count, float kick = 0.0f) {
         centres.push_back(at);
     }
     run.meanTravel /= static_cast<double>(block.pieces.size());
+    run.spread = sim.GetDebrisFigures().spread;
     run.overlapping = CountOverlapping(centres);
     return run;
 }
@@ -367,6 +386,7 @@ CollapseRun RunCollapse(int count, float kick = 0.0f) {
 void CollapseCase(benchmark::State& state, float kick) {
     const int count = static_cast<int>(state.range(0));
     std::vector<double> all;
+    std::vector<double> allCpu;
     CollapseRun last;
     for (auto _ : state) {
         last = RunCollapse(count, kick);
@@ -376,8 +396,12 @@ void CollapseCase(benchmark::State& state, float kick) {
         }
         state.SetIterationTime(total / 1000.0 / COLLAPSE_STEPS);
         all.insert(all.end(), last.stepTimes.begin(), last.stepTimes.end());
+        allCpu.insert(allCpu.end(), last.stepCpuTimes.begin(), last.stepCpuTimes.end());
     }
     const StepFigures f = Figures(all);
+    const StepFigures fc = Figures(allCpu);
+    state.counters["mean_cpu_ms"] = fc.mean;
+    state.counters["p99_cpu_ms"] = fc.p99;
     state.counters["mean_ms"] = f.mean;
     state.counters["p99_ms"] = f.p99;
     state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
@@ -385,6 +409,19 @@ void CollapseCase(benchmark::State& state, float kick) {
     state.counters["overlapping"] = last.overlapping;
     state.counters["bodies_moved"] = last.bodiesMoved;
     state.counters["mean_travel"] = last.meanTravel;
+    state.counters["travel_spread"] = last.spread;
+    if (kick > 0.0f) {
+        // Outside the timed loop: every piece its own body, for the motion the clusters must keep.
+        const CollapseRun separate = RunCollapse(count, kick, false);
+        const StepFigures fs = Figures(separate.stepTimes);
+        state.counters["mean_travel_separate"] = separate.meanTravel;
+        state.counters["travel_spread_separate"] = separate.spread;
+        const StepFigures fsc = Figures(separate.stepCpuTimes);
+        state.counters["mean_ms_separate"] = fs.mean;
+        state.counters["p99_ms_separate"] = fs.p99;
+        state.counters["mean_cpu_ms_separate"] = fsc.mean;
+        state.counters["p99_cpu_ms_separate"] = fsc.p99;
+    }
 }
 
 void BM_Collapse(benchmark::State& state) {
@@ -446,10 +483,12 @@ struct BaselineWorld {
 
 struct BaselineRun {
     std::vector<double> stepTimes;
+    std::vector<double> stepCpuTimes;
     int resting = 0;
     int belowFloor = 0;
     int overlapping = 0;
     double meanTravel = 0;
+    double spread = 0;
 };
 
 BaselineRun RunBaselineCollapse(int count, float kick) {
@@ -461,6 +500,7 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
     BaselineRun run;
     for (int step = 0; step < COLLAPSE_STEPS; ++step) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMilliseconds();
         if (step == 0) {
             for (std::size_t i = 0; i < baseline->pieces.size(); ++i) {
                 btRigidBody& p = *baseline->pieces[i];
@@ -482,6 +522,7 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
         }
         baseline->world.stepSimulation(STEP);
         run.stepTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        run.stepCpuTimes.push_back(ThreadCpuMilliseconds() - cpuStart);
     }
     std::vector<glm::vec3> centres;
     for (std::size_t i = 0; i < baseline->pieces.size(); ++i) {
@@ -492,6 +533,16 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
         run.meanTravel += glm::length(centres.back() - baseline->startCentres[i]);
     }
     run.meanTravel /= static_cast<double>(baseline->pieces.size());
+    glm::dvec3 mean(0.0);
+    for (const glm::vec3& c : centres) {
+        mean += glm::dvec3(c);
+    }
+    mean /= static_cast<double>(centres.size());
+    for (const glm::vec3& c : centres) {
+        const glm::dvec3 d = glm::dvec3(c) - mean;
+        run.spread += glm::dot(d, d);
+    }
+    run.spread = std::sqrt(run.spread / static_cast<double>(centres.size()));
     run.overlapping = CountOverlapping(centres);
     return run;
 }
@@ -499,6 +550,7 @@ BaselineRun RunBaselineCollapse(int count, float kick) {
 void BaselineCase(benchmark::State& state, float kick) {
     const int count = static_cast<int>(state.range(0));
     std::vector<double> all;
+    std::vector<double> allCpu;
     BaselineRun last;
     for (auto _ : state) {
         last = RunBaselineCollapse(count, kick);
@@ -508,17 +560,25 @@ void BaselineCase(benchmark::State& state, float kick) {
         }
         state.SetIterationTime(total / 1000.0 / COLLAPSE_STEPS);
         all.insert(all.end(), last.stepTimes.begin(), last.stepTimes.end());
+        allCpu.insert(allCpu.end(), last.stepCpuTimes.begin(), last.stepCpuTimes.end());
     }
     const StepFigures f = Figures(all);
+    const StepFigures fc = Figures(allCpu);
+    state.counters["mean_cpu_ms"] = fc.mean;
+    state.counters["p99_cpu_ms"] = fc.p99;
     state.counters["mean_ms"] = f.mean;
     state.counters["p99_ms"] = f.p99;
     state.counters["resting_at_end"] = static_cast<double>(last.resting) / count;
     state.counters["sunk_into_floor"] = last.belowFloor;
     state.counters["overlapping"] = last.overlapping;
     state.counters["mean_travel"] = last.meanTravel;
+    state.counters["travel_spread"] = last.spread;
     // Outside the timed loop: the run this one is compared with.
-    const StepFigures ours = Figures(RunCollapse(count, kick).stepTimes);
+    const CollapseRun oursRun = RunCollapse(count, kick);
+    const StepFigures ours = Figures(oursRun.stepTimes);
+    const StepFigures oursCpu = Figures(oursRun.stepCpuTimes);
     state.counters["ratio"] = ours.mean > 0.0 ? f.mean / ours.mean : 0.0;
+    state.counters["ratio_cpu"] = oursCpu.mean > 0.0 ? fc.mean / oursCpu.mean : 0.0;
 }
 
 void BM_CollapseBaseline(benchmark::State& state) {

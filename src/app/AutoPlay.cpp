@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "utils/SceneNames.h"
 
@@ -60,7 +61,15 @@ void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
     auto& player = scene.CreateObject("AutoPlayer").AddComponent<game::AutoPlayer>();
     player.buyUpgrades = _buyUpgrades;
     player.buyBalls = _buyBalls;
-    player.onLevelEnd = [this](const game::AutoPlayReport& report) { _pending = report; };
+    player.onLevelEnd = [this](const game::AutoPlayReport& report) {
+        _pending = report;
+        // While the level's pieces are still there.
+        if (const auto* physics = _engine->GetSystem<engine::PhysicsWorld>()) {
+            const auto debris = physics->GetSimulation().GetDebrisFigures();
+            _debrisTravel = debris.meanTravel;
+            _debrisSpread = debris.spread;
+        }
+    };
     player.onStuck = [this] {
         std::fprintf(stderr, "rubbledrop: autoplay: the level has not ended after %.0f seconds; stopping\n",
                      game::AutoPlayer::MAX_LEVEL_SECONDS);
@@ -84,7 +93,8 @@ void AutoPlaySession::Report(Clock::time_point now) {
         return;
     }
     const double wallMs = std::chrono::duration<double, std::milli>(now - _levelStart).count();
-    const std::string line = FormatLine(*_pending, wallMs, Percentile99(_frameMs), ResidentKilobytes());
+    const std::string line = FormatLine(*_pending, wallMs, Percentile99(_frameMs), ResidentKilobytes(),
+                                        _debrisTravel, _debrisSpread);
     std::fprintf(_out, "%s\n", line.c_str());
     std::fflush(_out);
     _pending.reset();
@@ -94,7 +104,7 @@ void AutoPlaySession::Report(Clock::time_point now) {
 }
 
 std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wallMs, double stepMsP99,
-                                        long rssKb) {
+                                        long rssKb, double debrisTravel, double debrisSpread) {
     char line[640];
     std::snprintf(
         line, sizeof(line),
@@ -103,11 +113,11 @@ std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wa
         "\"videos_watched\": %d, \"multiplier\": %d, \"coins_spent\": %d, "
         "\"upgrades\": {\"mass\": %d, \"speed\": %d, \"income\": %d}, \"ball\": %d, \"wall_ms\": %.1f, "
         "\"step_ms_p99\": %.3f, \"rss_kb\": %ld, \"pieces_displaced\": %d, \"pieces_floating\": %d, "
-        "\"set_width\": %.3f, \"ui_cover\": %.3f}",
+        "\"set_width\": %.3f, \"ui_cover\": %.3f, \"debris_travel\": %.3f, \"debris_spread\": %.3f}",
         r.level, r.entry, r.won ? "won" : "failed", r.collapse, r.coinsEarned, r.coinsTotal, r.ballsDropped,
         r.piecesFreed, r.simSeconds, r.videosWatched, r.multiplier, r.coinsSpent, r.upgrades.mass,
         r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99, rssKb, r.piecesDisplaced,
-        r.piecesFloating, r.setWidth, r.uiCover);
+        r.piecesFloating, r.setWidth, r.uiCover, debrisTravel, debrisSpread);
     return line;
 }
 

@@ -47,6 +47,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"--debug", nullptr,
      "turn the debug tools on: F1 or ` opens the debug-options console, D, A and R load the next, "
      "previous or same level, and the console's switch shows the FPS"},
+    {"--physics-clusters", "on|off",
+     "off gives every freed piece its own body from the start instead of moving pieces that move "
+     "alike as one (the default, on, comes from physics/world.json)"},
     {"--decrease-pieces", "FILE",
      "thin the hidden inner pieces of the block set FILE, write it back and exit"},
     {"--help", nullptr, "show this help and exit"},
@@ -248,6 +251,12 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
                 return result;
             }
             o.pixelRatio = r;
+        } else if (name == "--physics-clusters") {
+            if (value != "on" && value != "off") {
+                result.error = "option --physics-clusters needs on or off, not \"" + value + "\"";
+                return result;
+            }
+            o.physicsClusters = value == "on";
         } else if (name == "--remote-config") {
             if (value.empty()) {
                 result.error = "option --remote-config needs a file";

@@ -26,6 +26,7 @@ struct Options {
     std::optional<int> levels;                 // with --autoplay: stop after this many level ends
     std::optional<bool> buyUpgrades;           // with --autoplay: --buy cheapest (the default) or none
     bool buyBalls = false;                     // with --autoplay: --shop
+    std::optional<bool> physicsClusters;       // --physics-clusters on|off over physics/world.json
     std::optional<std::string> remoteConfig;   // the remote values, instead of the data directory's
     std::optional<engine::AdPolicy> ads;       // how ads end; by default none headless, panels in a window
     AutomationScript automation;               // --press, --tap and --key, in command-line order

@@ -178,7 +178,11 @@ int main(int argc, char** argv) {
         engine::Engine engine(engineOptions);
         engine.GetProjectContainer().Bind<engine::DebugLog>().FromInstance(debugLog);
         engine::AddPlatformSystems(engine);
-        engine.AddSystem(engine::PhysicsWorld::FromAssets(engine));
+        auto physics = engine::PhysicsWorld::FromAssets(engine);
+        if (options.physicsClusters) {
+            physics->GetSimulation().SetClustersEnabled(*options.physicsClusters);
+        }
+        engine.AddSystem(std::move(physics));
         game::ProjectOptions project;
         if (options.remoteConfig) {
             std::error_code ignored;

@@ -77,7 +77,8 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
                                            "videos_watched",  "multiplier",   "coins_spent",
                                            "upgrades",        "ball",         "wall_ms",
                                            "step_ms_p99",     "rss_kb",       "pieces_displaced",
-                                           "pieces_floating", "set_width",    "ui_cover"};
+                                           "pieces_floating", "set_width",    "ui_cover",
+                                           "debris_travel",   "debris_spread"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());
@@ -89,6 +90,9 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         EXPECT_TRUE(won || end["result"] == "failed");
         EXPECT_EQ(won, end["collapse"].get<int>() >= 95);
         EXPECT_EQ(end["balls_dropped"], 2);
+        // The level's freed pieces moved and spread out; neither figure can be negative.
+        EXPECT_GT(end["debris_travel"].get<double>(), 0.0);
+        EXPECT_GT(end["debris_spread"].get<double>(), 0.0);
         EXPECT_EQ(end["videos_watched"], 0); // no video is ever ready headless by default
         EXPECT_EQ(end["multiplier"], 1);
         EXPECT_GT(end["pieces_freed"].get<int>(), 0);

@@ -90,6 +90,12 @@ TEST(CommandLine, ReadsTheScreenSizeAndPixelRatio) {
     EXPECT_FALSE(app::ParseCommandLine({}).options.size.has_value());
 }
 
+TEST(CommandLine, ReadsThePhysicsClustersSwitch) {
+    EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.physicsClusters) << "left to world.json";
+    EXPECT_EQ(app::ParseCommandLine({"--physics-clusters", "off"}).options.physicsClusters, false);
+    EXPECT_EQ(app::ParseCommandLine({"--physics-clusters=on"}).options.physicsClusters, true);
+}
+
 TEST(CommandLine, BadInputNamesTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -119,6 +125,8 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--size", "540x960x2"}, "--size"},
         {{"--pixel-ratio", "0.5"}, "--pixel-ratio"},
         {{"--pixel-ratio", "x"}, "--pixel-ratio"},
+        {{"--physics-clusters", "no"}, "--physics-clusters"},
+        {{"--physics-clusters"}, "--physics-clusters"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseCommandLine(c.args);

@@ -54,6 +54,14 @@ PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& json, const std:
     ReadFloat(json, "restAngularSpeed", settings.restAngularSpeed, 0.0, MAX_SPEED, fileName);
     ReadFloat(json, "restTime", settings.restTime, 0.0, MAX_REST_TIME, fileName);
     ReadFloat(json, "wakeSpeed", settings.wakeSpeed, 0.0, MAX_SPEED, fileName);
+    if (json.contains("clusters")) {
+        if (!json.at("clusters").is_boolean()) {
+            FailJsonField(fileName, "\"clusters\"", "must be true or false");
+        }
+        settings.clusters = json.at("clusters").get<bool>();
+    }
+    ReadFloat(json, "clusterSpeedTolerance", settings.clusterSpeedTolerance, 0.0, MAX_SPEED, fileName);
+    ReadFloat(json, "clusterBreakSpeed", settings.clusterBreakSpeed, 0.0, MAX_SPEED, fileName);
     return settings;
 }
 

@@ -22,6 +22,13 @@ struct PhysicsSettings {
     float restTime = 0.25f;
     // A resting body wakes when a moving body of a fully colliding layer touches it this fast.
     float wakeSpeed = 1.0f;
+    // Pieces freed together that touch and move alike (every velocity within
+    // clusterSpeedTolerance of the others) move as one box body while nothing would part them;
+    // false gives every freed piece its own body from the start.
+    bool clusters = true;
+    float clusterSpeedTolerance = 0.05f; // units (or radians at a cell's corner) per second
+    // A cluster breaks into its pieces when it meets anything at more than this relative speed.
+    float clusterBreakSpeed = 0.5f;
 
     // Reads the fields present in `json` over the defaults. Throws std::runtime_error naming
     // `fileName` and the field for a value of the wrong type or out of range.

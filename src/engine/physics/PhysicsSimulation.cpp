@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsSimulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,10 @@ const PhysicsSettings& PhysicsSimulation::GetSettings() const {
 }
 const LayerCollisionMatrix& PhysicsSimulation::GetLayerMatrix() const {
     return _impl->matrix;
+}
+
+void PhysicsSimulation::SetClustersEnabled(bool enabled) {
+    _impl->settings.clusters = enabled;
 }
 
 void PhysicsSimulation::SetLayerCollision(int layerA, int layerB, bool collide) {
@@ -268,6 +273,10 @@ void PhysicsSimulation::SetConstraints(BodyHandle handle, RigidbodyConstraints c
     }
     body.constraints = constraints;
     const Motion target = s.MotionFor(body);
+    if (body.motion == Motion::Held && target == Motion::Moving && !body.freed) {
+        body.freed = true;
+        body.freedFrom = s.BodyPose(body).position;
+    }
     if (body.motion == Motion::Resting && target == Motion::Moving) {
         s.ApplyMassAndFactors(body);
         return;
@@ -412,6 +421,8 @@ PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     stats.bodies = static_cast<int>(s.bodies.size() - s.freeBodies.size()) - s.clusterCount;
     stats.clusters = s.clusterCount;
     stats.clusteredBodies = s.carriedCount;
+    stats.clustersFormed = s.clustersFormed;
+    stats.clustersBroken = s.clustersBroken;
     stats.movingBodies = static_cast<int>(s.moving.size());
     stats.kinematicBodies = s.kinematicCount;
     stats.heldBodies = s.heldCount;
@@ -425,6 +436,31 @@ PhysicsSimulation::Stats PhysicsSimulation::GetStats() const {
     stats.fixedTreeProxies =
         s.broadphase->m_sets[btDbvtBroadphase::FIXED_SET].m_leaves + static_cast<int>(s.pendingFixed.size());
     return stats;
+}
+
+PhysicsSimulation::DebrisFigures PhysicsSimulation::GetDebrisFigures() const {
+    const physics_detail::SimulationImpl& s = *_impl;
+    DebrisFigures figures;
+    glm::dvec3 sum(0.0);
+    glm::dvec3 squares(0.0);
+    for (const BodyRecord& body : s.bodies) {
+        if (!body.alive || !body.freed) {
+            continue;
+        }
+        const glm::dvec3 at(s.BodyPose(body).position);
+        figures.meanTravel += glm::length(at - glm::dvec3(body.freedFrom));
+        sum += at;
+        squares += at * at;
+        ++figures.pieces;
+    }
+    if (figures.pieces > 0) {
+        const double n = figures.pieces;
+        figures.meanTravel /= n;
+        const glm::dvec3 mean = sum / n;
+        const glm::dvec3 variance = squares / n - mean * mean;
+        figures.spread = std::sqrt(std::max(0.0, variance.x + variance.y + variance.z));
+    }
+    return figures;
 }
 
 } // namespace engine

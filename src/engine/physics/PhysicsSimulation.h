@@ -9,11 +9,13 @@
 // kinematic switched off, created still) rests at once if something holds it up, as a freed
 // piece in the middle of a block is. A resting body moves again when the game gives it a velocity
 // or moves it, when a moving body hits it hard enough, or when the body under it starts to move.
-// Box bodies freed together that fill an aligned cell of their block are moved by one box body
-// (a cluster) while nothing asks for more: each stays a body of its own here, with its pose,
-// velocity, rest, layer and drag, and is listed among the moved bodies on its own; a velocity,
-// pose, layer, mass, constraint or collider change gives it back its own motion, and a resting
-// cluster that something heavy hits fast breaks up (see detail/SimulationImpl.h).
+// Box bodies freed together that fill an aligned cell of their block and move alike are moved by
+// one box body (a cluster) while they would move as one anyway: each stays a body of its own
+// here, with its pose, velocity, rest, layer and drag, and is listed among the moved bodies on its
+// own; a velocity, pose, layer, mass, constraint or collider change gives it back its own motion,
+// and so does anything that would part the pieces: a hit, a landing, a contact that turns the
+// cluster, a lean or a support no stack of separate pieces could stand (see
+// detail/SimulationImpl.h). PhysicsSettings::clusters turns them off.
 //
 // Rules: colliders attached to a body move with it and their contacts use the body's layer; a
 // static collider uses its own. Triggers overlap solid colliders and other triggers (never ones of
@@ -44,6 +46,9 @@ public:
     [[nodiscard]] const LayerCollisionMatrix& GetLayerMatrix() const;
     // Takes effect from the next step, for pairs already touching too.
     void SetLayerCollision(int layerA, int layerB, bool collide);
+    // Whether pieces freed from now on may share clusters (PhysicsSettings::clusters); clusters
+    // already formed go on until something parts them.
+    void SetClustersEnabled(bool enabled);
 
     // -- bodies. Every call with a stale handle throws std::invalid_argument.
     [[nodiscard]] BodyHandle CreateBody(const BodyDesc& desc);
@@ -132,6 +137,9 @@ public:
         // resting themselves; movingBodies and restingBodies count the clusters).
         int clusters = 0;
         int clusteredBodies = 0;
+        // Clusters made and given back to their pieces since the simulation began.
+        long long clustersFormed = 0;
+        long long clustersBroken = 0;
         int colliders = 0;
         int triggers = 0;
         int contactPairs = 0;
@@ -141,6 +149,16 @@ public:
         int fixedTreeProxies = 0;
     };
     [[nodiscard]] Stats GetStats() const;
+
+    // How the pieces the game freed (a held body whose constraints were cleared) have moved since:
+    // over every such body still alive, the mean distance from where it was freed and the
+    // standard deviation of where it is now (the root mean square distance from their mean).
+    struct DebrisFigures {
+        int pieces = 0;
+        double meanTravel = 0.0;
+        double spread = 0.0;
+    };
+    [[nodiscard]] DebrisFigures GetDebrisFigures() const;
 
 private:
     std::unique_ptr<physics_detail::SimulationImpl> _impl;

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -249,40 +250,276 @@ TEST_F(ClusterTest, APieceFreedAloneMovesAlone) {
     }
 }
 
-TEST_F(ClusterTest, AClusterCarriesOnItsPiecesMomentum) {
-    // Eight pieces thrown apart in a world without gravity: the cluster moves at their mean
-    // velocity, and each piece reports the velocity of its own point of the cluster.
-    PhysicsSettings settings;
-    settings.gravity = glm::vec3(0.0f);
-    PhysicsSimulation space(settings);
-    std::vector<BodyHandle> pieces;
-    glm::vec3 sum(0.0f);
+// Eight pieces of one cell created moving in a world without gravity, piece i with velocity
+// base + offsets[i] and spin spins[i].
+struct Throw {
+    const char* name;
+    glm::vec3 offset; // added to piece 5's velocity
+    glm::vec3 spin;   // piece 2's spin
+    bool clusters;
+};
+
+TEST(ClusterFormingTest, OnlyPiecesThatMoveAlikeShareACluster) {
+    const glm::vec3 base{1.0f, -0.3f, 0.2f};
+    const Throw cases[] = {
+        {"the same throw", glm::vec3(0.0f), glm::vec3(0.0f), true},
+        {"within the tolerance", {0.02f, -0.01f, 0.0f}, glm::vec3(0.0f), true},
+        {"one piece a little faster", {0.2f, 0.0f, 0.0f}, glm::vec3(0.0f), false},
+        {"one piece thrown its own way", {-1.0f, 0.8f, 0.5f}, glm::vec3(0.0f), false},
+        {"one piece spinning", glm::vec3(0.0f), {0.0f, 3.0f, 0.0f}, false},
+    };
+    for (const Throw& c : cases) {
+        PhysicsSettings settings;
+        settings.gravity = glm::vec3(0.0f);
+        PhysicsSimulation space(settings);
+        std::vector<BodyHandle> pieces;
+        glm::vec3 sum(0.0f);
+        for (int i = 0; i < 8; ++i) {
+            BodyDesc body;
+            body.pose.position = glm::vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1) * PIECE;
+            body.velocity = base + (i == 5 ? c.offset : glm::vec3(0.0f));
+            body.angularVelocity = i == 2 ? c.spin : glm::vec3(0.0f);
+            sum += body.velocity;
+            pieces.push_back(space.CreateBody(body));
+            ColliderDesc box;
+            box.halfExtents = glm::vec3(PIECE * 0.5f);
+            box.body = pieces.back();
+            (void)space.CreateCollider(box);
+        }
+        space.Step(STEP);
+        EXPECT_EQ(space.GetStats().clusters, c.clusters ? 1 : 0) << c.name;
+        EXPECT_EQ(space.GetStats().movingBodies, c.clusters ? 1 : 8) << c.name;
+        if (c.clusters) {
+            // The cluster moves on with their momentum; each piece reports its point's velocity.
+            for (const BodyHandle p : pieces) {
+                EXPECT_NEAR(glm::length(space.GetVelocity(p) - sum / 8.0f), 0.0f, 0.01f) << c.name;
+            }
+        } else {
+            const float apart = glm::length(space.GetVelocity(pieces[5]) - space.GetVelocity(pieces[0])) +
+                                glm::length(space.GetAngularVelocity(pieces[2]));
+            EXPECT_GT(apart, 0.1f) << c.name << ": each keeps its own motion";
+        }
+    }
+
+    // Clusters off: the same throw gives eight bodies, and the switch applies from the next freeing.
+    PhysicsSettings off;
+    off.gravity = glm::vec3(0.0f);
+    off.clusters = false;
+    PhysicsSimulation separate(off);
     for (int i = 0; i < 8; ++i) {
         BodyDesc body;
         body.pose.position = glm::vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1) * PIECE;
-        body.velocity = {0.5f * (i & 1) + 1.0f, -0.3f * ((i >> 1) & 1), 0.2f * i};
-        sum += body.velocity;
-        pieces.push_back(space.CreateBody(body));
+        body.velocity = base;
         ColliderDesc box;
         box.halfExtents = glm::vec3(PIECE * 0.5f);
-        box.body = pieces.back();
-        (void)space.CreateCollider(box);
+        box.body = separate.CreateBody(body);
+        (void)separate.CreateCollider(box);
     }
+    separate.Step(STEP);
+    EXPECT_EQ(separate.GetStats().clusters, 0);
+    EXPECT_EQ(separate.GetStats().movingBodies, 8);
+}
+
+// A cell of eight pieces of PIECE at `origin` (its lowest corner piece), turned by `rotation`,
+// created moving at `velocity` (or held, to be freed in place).
+std::vector<BodyHandle> Cell(PhysicsSimulation& sim, const glm::vec3& origin, const glm::vec3& velocity,
+                             const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                             bool held = false) {
+    std::vector<BodyHandle> pieces;
+    for (int i = 0; i < 8; ++i) {
+        BodyDesc body;
+        body.pose.position = origin + rotation * (glm::vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1) * PIECE);
+        body.pose.rotation = rotation;
+        body.velocity = velocity;
+        body.layer = FREED_LAYER;
+        if (held) {
+            body.constraints = RigidbodyConstraints::FreezeAll;
+        }
+        pieces.push_back(sim.CreateBody(body));
+        ColliderDesc box;
+        box.halfExtents = glm::vec3(PIECE * 0.5f);
+        box.layer = FREED_LAYER;
+        box.body = pieces.back();
+        (void)sim.CreateCollider(box);
+    }
+    return pieces;
+}
+
+PhysicsSettings Weightless() {
+    PhysicsSettings settings;
+    settings.gravity = glm::vec3(0.0f);
+    return settings;
+}
+
+TEST(ClusterBreakTest, ABallOrAPieceRunningIntoAClusterPartsItsPieces) {
+    for (const bool ball : {true, false}) {
+        PhysicsSimulation space(Weightless());
+        const std::vector<BodyHandle> cell = Cell(space, glm::vec3(0.0f), {0.3f, 0.0f, 0.0f});
+        space.Step(STEP);
+        ASSERT_EQ(space.GetStats().clusters, 1);
+        BodyDesc hitter;
+        hitter.pose.position = {-1.5f, 0.0f, 0.0f}; // in line with the cell's bottom front row
+        hitter.velocity = {4.0f, 0.0f, 0.0f};
+        hitter.mass = ball ? 5.0f : 1.0f;
+        hitter.layer = FREED_LAYER;
+        ColliderDesc shape;
+        shape.shape = ball ? ColliderShape::Sphere : ColliderShape::Box;
+        shape.radius = 0.12f;
+        shape.halfExtents = glm::vec3(PIECE * 0.5f);
+        shape.layer = FREED_LAYER;
+        shape.body = space.CreateBody(hitter);
+        (void)space.CreateCollider(shape);
+        for (int i = 0; i < 30 && space.GetStats().clusters == 1; ++i) {
+            EXPECT_LT(space.GetBodyPose(shape.body).position.x, -0.1f) << "it broke before the hit";
+            space.Step(STEP);
+        }
+        EXPECT_EQ(space.GetStats().clusters, 0) << (ball ? "ball" : "piece");
+        for (int i = 0; i < 20; ++i) {
+            space.Step(STEP);
+        }
+        // The struck piece is knocked on; the pieces out of the hitter's line drift as before.
+        EXPECT_GT(space.GetVelocity(cell[0]).x, 0.5f) << (ball ? "ball" : "piece");
+        EXPECT_NEAR(space.GetVelocity(cell[7]).x, 0.3f, 0.05f) << (ball ? "ball" : "piece");
+    }
+}
+
+TEST(ClusterBreakTest, ALandingFasterThanTheBreakSpeedPartsItsPieces) {
+    // Under a weak gravity a short fall lands slowly enough to stay one body.
+    struct Drop {
+        float gap;
+        bool stays;
+    };
+    for (const Drop drop : {Drop{0.08f, true}, Drop{0.6f, false}}) {
+        PhysicsSettings settings;
+        settings.gravity = {0.0f, -1.0f, 0.0f};
+        PhysicsSimulation sim(settings);
+        ColliderDesc floor;
+        floor.halfExtents = {5.0f, 0.5f, 5.0f};
+        floor.pose.position = {0.0f, -0.5f, 0.0f};
+        (void)sim.CreateCollider(floor);
+        const std::vector<BodyHandle> cell =
+            Cell(sim, {0.0f, PIECE * 0.5f + drop.gap, 0.0f}, glm::vec3(0.0f), {1.0f, 0.0f, 0.0f, 0.0f}, true);
+        sim.Step(STEP);
+        for (const BodyHandle p : cell) {
+            sim.SetConstraints(p, RigidbodyConstraints::None);
+        }
+        sim.Step(STEP);
+        ASSERT_EQ(sim.GetStats().clusters, 1) << drop.gap;
+        ASSERT_TRUE(sim.IsMoving(cell[0])) << drop.gap << ": it falls as one";
+        int fewest = 1;
+        for (int i = 0; i < 120; ++i) {
+            sim.Step(STEP);
+            fewest = std::min(fewest, sim.GetStats().clusters);
+        }
+        EXPECT_EQ(fewest, drop.stays ? 1 : 0) << drop.gap;
+        for (const BodyHandle p : cell) {
+            EXPECT_GT(sim.GetBodyPose(p).position.y, PIECE * 0.5f - 0.03f) << drop.gap;
+        }
+    }
+}
+
+TEST(ClusterBreakTest, AContactThatTurnsTheClusterPartsItsPieces) {
+    // Slower than the break speed, the cell's near half meets a post and the far half slides by.
+    PhysicsSimulation space(Weightless());
+    ColliderDesc post;
+    post.halfExtents = {0.1f, 1.0f, 0.2f};
+    post.pose.position = {0.8f, 0.0f, -0.2f + 0.01f}; // in front of the pieces at z = 0 only
+    post.layer = FREED_LAYER;
+    (void)space.CreateCollider(post);
+    const std::vector<BodyHandle> cell = Cell(space, glm::vec3(0.0f), {0.4f, 0.0f, 0.0f});
     space.Step(STEP);
     ASSERT_EQ(space.GetStats().clusters, 1);
-    glm::vec3 mean(0.0f);
-    for (const BodyHandle p : pieces) {
-        mean += space.GetVelocity(p);
+    for (int i = 0; i < 120 && space.GetStats().clusters == 1; ++i) {
+        space.Step(STEP);
     }
-    EXPECT_NEAR(glm::length(mean / 8.0f - sum / 8.0f), 0.0f, 1e-3f) << "momentum is kept";
-    const glm::vec3 spin = space.GetAngularVelocity(pieces[0]);
-    EXPECT_GT(glm::length(spin), 0.01f) << "the spread of the throws turns it";
-    const glm::vec3 centre =
-        (space.GetBodyPose(pieces[0]).position + space.GetBodyPose(pieces[7]).position) * 0.5f;
-    for (const BodyHandle p : pieces) {
-        const glm::vec3 expected = mean / 8.0f + glm::cross(spin, space.GetBodyPose(p).position - centre);
-        EXPECT_NEAR(glm::length(space.GetVelocity(p) - expected), 0.0f, 1e-3f);
+    EXPECT_EQ(space.GetStats().clusters, 0);
+    for (int i = 0; i < 30; ++i) {
+        space.Step(STEP);
     }
+    EXPECT_LT(space.GetVelocity(cell[1]).x, 0.2f) << "the piece that met the post stops";
+    EXPECT_GT(space.GetVelocity(cell[5]).x, 0.3f) << "the one beside it goes on";
+}
+
+TEST(ClusterBreakTest, AClusterLeaningPastItsBottomPiecesTippingAngleParts) {
+    struct Lean {
+        float degrees;
+        bool stays;
+    };
+    // A column of two pieces on a bottom piece tips at atan(1/2), some 26.6 degrees.
+    for (const Lean lean : {Lean{20.0f, true}, Lean{35.0f, false}}) {
+        PhysicsSimulation sim;
+        const glm::quat tilt = glm::angleAxis(glm::radians(lean.degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+        const std::vector<BodyHandle> cell = Cell(sim, glm::vec3(0.0f), glm::vec3(0.0f), tilt, true);
+        sim.Step(STEP);
+        for (const BodyHandle p : cell) {
+            sim.SetConstraints(p, RigidbodyConstraints::None);
+        }
+        sim.Step(STEP);
+        sim.Step(STEP);
+        EXPECT_EQ(sim.GetStats().clusters, lean.stays ? 1 : 0) << lean.degrees;
+        EXPECT_TRUE(sim.IsMoving(cell[0])) << lean.degrees << ": it falls either way";
+    }
+}
+
+TEST(ClusterBreakTest, AClusterHeldUpUnderOnlySomeOfItsBottomPiecesParts) {
+    PhysicsSimulation sim;
+    ColliderDesc ledge; // under the pieces at x = 0 only
+    ledge.halfExtents = {0.5f, 0.5f, 1.0f};
+    ledge.pose.position = {-0.5f + PIECE * 0.5f, -0.5f, 0.0f};
+    (void)sim.CreateCollider(ledge);
+    const std::vector<BodyHandle> cell =
+        Cell(sim, {0.0f, PIECE * 0.5f, 0.0f}, glm::vec3(0.0f), {1.0f, 0.0f, 0.0f, 0.0f}, true);
+    sim.Step(STEP);
+    for (const BodyHandle p : cell) {
+        sim.SetConstraints(p, RigidbodyConstraints::None);
+    }
+    for (int i = 0; i < 30; ++i) {
+        sim.Step(STEP);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float y = sim.GetBodyPose(cell[static_cast<std::size_t>(i)]).position.y;
+        const float start = PIECE * (0.5f + static_cast<float>((i >> 1) & 1));
+        if ((i & 1) == 0) {
+            EXPECT_NEAR(y, start, 0.01f) << i << ": on the ledge, it stays";
+            EXPECT_TRUE(sim.IsResting(cell[static_cast<std::size_t>(i)])) << i;
+        } else {
+            EXPECT_LT(y, start - 0.3f) << i << ": over the drop, it falls";
+        }
+    }
+}
+
+TEST(ClusterBreakTest, ARestingClusterThatABallRunsIntoParts) {
+    PhysicsSimulation sim;
+    ColliderDesc floor;
+    floor.halfExtents = {5.0f, 0.5f, 5.0f};
+    floor.pose.position = {0.0f, -0.5f, 0.0f};
+    (void)sim.CreateCollider(floor);
+    const std::vector<BodyHandle> cell =
+        Cell(sim, {0.0f, PIECE * 0.5f, 0.0f}, glm::vec3(0.0f), {1.0f, 0.0f, 0.0f, 0.0f}, true);
+    sim.Step(STEP);
+    for (const BodyHandle p : cell) {
+        sim.SetConstraints(p, RigidbodyConstraints::None);
+    }
+    sim.Step(STEP);
+    ASSERT_EQ(sim.GetStats().clusters, 1);
+    ASSERT_TRUE(sim.IsResting(cell[0]));
+    BodyDesc ball;
+    ball.pose.position = {-1.0f, PIECE * 0.5f, 0.0f};
+    ball.velocity = {5.0f, 0.0f, 0.0f};
+    ball.mass = 0.5f; // lighter than the cluster: still it parts the pieces it meets
+    ball.layer = FREED_LAYER;
+    ColliderDesc sphere;
+    sphere.shape = ColliderShape::Sphere;
+    sphere.radius = 0.1f;
+    sphere.layer = FREED_LAYER;
+    sphere.body = sim.CreateBody(ball);
+    (void)sim.CreateCollider(sphere);
+    for (int i = 0; i < 30; ++i) {
+        sim.Step(STEP);
+    }
+    EXPECT_EQ(sim.GetStats().clusters, 0);
+    EXPECT_GT(sim.GetBodyPose(cell[0]).position.x, 0.02f) << "the struck piece is pushed";
+    EXPECT_NEAR(sim.GetBodyPose(cell[7]).position.x, PIECE, 0.02f) << "the far top piece barely moves";
 }
 
 TEST_F(ClusterTest, DragOnEveryPieceSlowsTheClusterAsItWouldSlowEachPieceAlone) {
@@ -456,4 +693,44 @@ TEST(ClusterWorldTest, EachPieceObjectFollowsItsClusterAndKeepsItsOwnLayerAndDra
         EXPECT_FLOAT_EQ(body->GetDrag(), 10.0f);
         EXPECT_FALSE(body->IsSleeping());
     }
+}
+
+TEST(DebrisFiguresTest, CountOnlyFreedPiecesFromWhereTheyWereFreed) {
+    PhysicsSimulation space(Weightless());
+    EXPECT_EQ(space.GetDebrisFigures().pieces, 0);
+    const auto held = [&space](const glm::vec3& at) {
+        BodyDesc body;
+        body.pose.position = at;
+        body.constraints = RigidbodyConstraints::FreezeAll;
+        const BodyHandle h = space.CreateBody(body);
+        ColliderDesc box;
+        box.halfExtents = glm::vec3(PIECE * 0.5f);
+        box.body = h;
+        (void)space.CreateCollider(box);
+        return h;
+    };
+    const BodyHandle a = held({0.0f, 0.0f, 0.0f});
+    const BodyHandle b = held({0.0f, 2.0f, 0.0f});
+    BodyDesc ball; // moving from the start: never freed, never counted
+    ball.pose.position = {5.0f, 0.0f, 0.0f};
+    ball.velocity = {0.0f, 3.0f, 0.0f};
+    (void)space.CreateBody(ball);
+    space.Step(STEP);
+    EXPECT_EQ(space.GetDebrisFigures().pieces, 0) << "held pieces are not debris yet";
+    for (const auto& [piece, velocity] :
+         {std::pair{a, glm::vec3(1.0f, 0.0f, 0.0f)}, std::pair{b, glm::vec3(-1.0f, 0.0f, 0.0f)}}) {
+        space.SetConstraints(piece, RigidbodyConstraints::None);
+        space.SetVelocity(piece, velocity);
+    }
+    for (int i = 0; i < 60; ++i) {
+        space.Step(STEP);
+    }
+    // Each moved one unit: to (1, 0, 0) and (-1, 2, 0), whose mean is (0, 1, 0).
+    const PhysicsSimulation::DebrisFigures figures = space.GetDebrisFigures();
+    EXPECT_EQ(figures.pieces, 2);
+    EXPECT_NEAR(figures.meanTravel, 1.0, 0.02);
+    EXPECT_NEAR(figures.spread, std::sqrt(2.0), 0.03);
+    space.DestroyBodyAndColliders(b);
+    EXPECT_EQ(space.GetDebrisFigures().pieces, 1) << "a destroyed piece no longer counts";
+    EXPECT_NEAR(space.GetDebrisFigures().spread, 0.0, 1e-6);
 }

@@ -70,4 +70,14 @@ TEST(PhysicsSettingsTest, ReadsFieldsOverDefaultsAndRefusesWrongTypes) {
                  std::runtime_error);
     EXPECT_THROW((void)PhysicsSettings::FromJson(json::parse(R"({"gravity": [0, 1]})"), "w"),
                  std::runtime_error);
+    EXPECT_TRUE(s.clusters) << "clusters are on unless the file turns them off";
+    const PhysicsSettings off = PhysicsSettings::FromJson(
+        json::parse(R"({"clusters": false, "clusterSpeedTolerance": 0.1, "clusterBreakSpeed": 2})"), "w");
+    EXPECT_FALSE(off.clusters);
+    EXPECT_FLOAT_EQ(off.clusterSpeedTolerance, 0.1f);
+    EXPECT_FLOAT_EQ(off.clusterBreakSpeed, 2.0f);
+    EXPECT_THROW((void)PhysicsSettings::FromJson(json::parse(R"({"clusters": "no"})"), "w"),
+                 std::runtime_error);
+    EXPECT_THROW((void)PhysicsSettings::FromJson(json::parse(R"({"clusterBreakSpeed": -1})"), "w"),
+                 std::runtime_error);
 }

@@ -76,6 +76,7 @@ std::uint32_t SimulationImpl::AllocateBodyRecord() {
     body.mayCluster = false;
     body.pairsDue = false;
     body.solidLayers = 0;
+    body.freed = false;
     body.motion = Motion::Held;
     ++heldCount;
 

@@ -113,6 +113,9 @@ void SimulationImpl::BuildClusters() {
             continue;
         }
         body.mayCluster = false;
+        if (!settings.clusters) {
+            continue;
+        }
         const bool released = body.motion == Motion::Resting && body.settleDue;
         if ((body.motion != Motion::Moving && !released) || body.isCluster || body.cluster != NONE ||
             body.constraints != RigidbodyConstraints::None || body.colliders.size() != 1) {
@@ -174,6 +177,50 @@ void SimulationImpl::BuildClusters() {
     }
     std::sort(candidates.begin(), candidates.end(), CellOrder);
 
+    // Only pieces that would move as one anyway share a body: every piece's velocity within the
+    // tolerance of their mean, and none turning faster than that at the cell's corner.
+    const float tolerance = settings.clusterSpeedTolerance;
+    const auto moveAlike = [this, tolerance](const Plan& plan) {
+        btVector3 mean(0.0f, 0.0f, 0.0f);
+        for (int m = 0; m < plan.count; ++m) {
+            mean += bodies[plan.members[static_cast<std::size_t>(m)]].rigidBody->getLinearVelocity();
+        }
+        mean /= static_cast<btScalar>(plan.count);
+        const btScalar reach = plan.halfExtents.length();
+        for (int m = 0; m < plan.count; ++m) {
+            const btRigidBody& rb = *bodies[plan.members[static_cast<std::size_t>(m)]].rigidBody;
+            if ((rb.getLinearVelocity() - mean).length() > tolerance ||
+                rb.getAngularVelocity().length() * reach > tolerance) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Nor does a box form that would break before its first step (something about to run into
+    // it): its pieces would only be given back at once.
+    FlushFixedProxies();
+    const auto breaksAtOnce = [this](const Plan& plan) {
+        btVector3 low;
+        btVector3 high;
+        btVector3 velocity(0.0f, 0.0f, 0.0f);
+        for (int m = 0; m < plan.count; ++m) {
+            const btRigidBody& rb = *bodies[plan.members[static_cast<std::size_t>(m)]].rigidBody;
+            btVector3 pieceLow;
+            btVector3 pieceHigh;
+            rb.getCollisionShape()->getAabb(rb.getWorldTransform(), pieceLow, pieceHigh);
+            if (m == 0) {
+                low = pieceLow;
+                high = pieceHigh;
+            } else {
+                low.setMin(pieceLow);
+                high.setMax(pieceHigh);
+            }
+            velocity += rb.getLinearVelocity();
+        }
+        velocity /= static_cast<btScalar>(plan.count);
+        return WouldMeet(bodies[plan.members[0]].layer, nullptr, low, high, velocity,
+                         settings.fixedDeltaTime);
+    };
     std::vector<Plan> plans;
     for (std::size_t begin = 0; begin < candidates.size();) {
         std::size_t end = begin + 1;
@@ -205,7 +252,9 @@ void SimulationImpl::BuildClusters() {
                             atSite[static_cast<std::size_t>(s)];
                     }
                 }
-                plans.push_back(plan);
+                if (moveAlike(plan) && !breaksAtOnce(plan)) {
+                    plans.push_back(plan);
+                }
             }
         }
         begin = end;
@@ -268,6 +317,7 @@ void SimulationImpl::BuildClusters() {
         cluster.rigidBody->setLinearVelocity(momentum / cluster.mass);
         cluster.rigidBody->setAngularVelocity(basis * omegaLocal);
         ++clusterCount;
+        ++clustersFormed;
     }
 
     // One walk over the pairs instead of one per piece: each removal alone would walk them all.
@@ -333,6 +383,7 @@ void SimulationImpl::DissolveCluster(std::uint32_t clusterIndex) {
     const btVector3 angular = moving ? cluster.rigidBody->getAngularVelocity() : btVector3(0.0f, 0.0f, 0.0f);
     std::vector<std::uint32_t> members;
     members.swap(cluster.members);
+    ++clustersBroken;
     dissolving = true;
     for (const std::uint32_t m : members) {
         BodyRecord& member = bodies[m];
@@ -354,16 +405,20 @@ void SimulationImpl::DissolveCluster(std::uint32_t clusterIndex) {
     FreeCluster(clusterIndex);
 }
 
-void SimulationImpl::BreakCluster(std::uint32_t clusterIndex) {
-    const std::vector<std::uint32_t> members = bodies[clusterIndex].members;
+void SimulationImpl::BreakClusterWhere(std::uint32_t clusterIndex, const btVector3& low,
+                                       const btVector3& high) {
+    std::vector<std::uint32_t> members = bodies[clusterIndex].members;
     DissolveCluster(clusterIndex);
-    dissolving = true;
+    FlushFixedProxies();
     for (const std::uint32_t m : members) {
-        SetMotion(m, Motion::Moving);
-    }
-    dissolving = false;
-    for (const std::uint32_t m : members) {
-        WakeRestingAbove(m);
+        const btRigidBody& piece = *bodies[m].rigidBody;
+        btVector3 pieceLow;
+        btVector3 pieceHigh;
+        piece.getCollisionShape()->getAabb(piece.getWorldTransform(), pieceLow, pieceHigh);
+        if (bodies[m].motion == Motion::Resting && TestAabbAgainstAabb2(low, high, pieceLow, pieceHigh)) {
+            SetMotion(m, Motion::Moving);
+            WakeRestingAbove(m);
+        }
     }
 }
 

@@ -110,6 +110,9 @@ struct BodyRecord {
     // The layers of its solid colliders (a cluster's: its members'), so that a trigger that
     // meets none of them skips the body without looking at each collider.
     std::uint32_t solidLayers = 0;
+    // Freed by the game (held, then its constraints cleared), and where it was then.
+    bool freed = false;
+    glm::vec3 freedFrom{0.0f};
 };
 
 struct Overlap {

@@ -17,8 +17,6 @@ namespace {
 
 // How deep a moving body may sink into a resting one before the resting one wakes.
 constexpr float PRESS_DEPTH = 0.01f;
-// How fast something must run into a resting cluster to break it.
-constexpr float BREAK_SPEED = 2.0f;
 
 } // namespace
 
@@ -42,9 +40,14 @@ void SimulationImpl::Release(std::uint32_t bodyIndex) {
 }
 
 void SimulationImpl::SupportSlab(const btCollisionObject& object, btVector3& low, btVector3& high) const {
+    SupportSlabAt(*object.getCollisionShape(), object.getWorldTransform(), low, high);
+}
+
+void SimulationImpl::SupportSlabAt(const btCollisionShape& shape, const btTransform& pose, btVector3& low,
+                                   btVector3& high) const {
     btVector3 minimum;
     btVector3 maximum;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), minimum, maximum);
+    shape.getAabb(pose, minimum, maximum);
     // A thin slab under the body's bottom, inset so that side neighbours do not count.
     const glm::vec3 up = Up();
     int axis = 0;
@@ -79,9 +82,14 @@ bool SimulationImpl::IsSupported(std::uint32_t bodyIndex) const {
     if (!IsSolid(rigidBody)) {
         return false;
     }
+    return IsSupportedAt(rigidBody, *rigidBody.getCollisionShape(), rigidBody.getWorldTransform());
+}
+
+bool SimulationImpl::IsSupportedAt(const btCollisionObject& self, const btCollisionShape& shape,
+                                   const btTransform& pose) const {
     btVector3 low;
     btVector3 high;
-    SupportSlab(rigidBody, low, high);
+    SupportSlabAt(shape, pose, low, high);
     class Find : public btBroadphaseAabbCallback {
     public:
         Find(const SimulationImpl& simulation, const btCollisionObject& self, const btVector3& low,
@@ -110,15 +118,19 @@ bool SimulationImpl::IsSupported(std::uint32_t bodyIndex) const {
         btVector3 _low;
         btVector3 _high;
     };
-    Find find(*this, rigidBody, low, high);
+    Find find(*this, self, low, high);
     broadphase->aabbTest(low, high, find);
     return find.found;
 }
 
 void SimulationImpl::SettleReleased() {
-    if (settling.empty()) {
-        return;
+    // A cluster held up in part gives its pieces back, each then let go on its own: a few rounds.
+    for (int round = 0; round < 4 && !settling.empty(); ++round) {
+        SettleReleasedOnce();
     }
+}
+
+void SimulationImpl::SettleReleasedOnce() {
     FlushFixedProxies(); // support is found in the trees
     // Lowest first, so that a body's support has been decided before the body itself.
     const glm::vec3 up = Up();
@@ -140,7 +152,11 @@ void SimulationImpl::SettleReleased() {
             continue;
         }
         body.settleDue = false;
-        if (!IsSupported(handle.index)) {
+        const Support support = body.isCluster ? BottomMembersSupport(handle.index)
+                                               : (IsSupported(handle.index) ? Support::All : Support::None);
+        if (support == Support::Some) {
+            DissolveCluster(handle.index); // its pieces are let go one by one, next round
+        } else if (support == Support::None) {
             SetMotion(handle.index, Motion::Moving);
             WakeRestingAbove(handle.index);
         }
@@ -195,9 +211,31 @@ void SimulationImpl::WakeRestingAbove(std::uint32_t bodyIndex) {
             btVector3 slabLow;
             btVector3 slabHigh;
             SupportSlab(*object, slabLow, slabHigh);
-            if (TestAabbAgainstAabb2(slabLow, slabHigh, belowMin, belowMax) || !IsSupported(index)) {
+            if (!TestAabbAgainstAabb2(slabLow, slabHigh, belowMin, belowMax) && IsSupported(index)) {
+                continue;
+            }
+            if (!bodies[index].isCluster) {
                 SetMotion(index, Motion::Moving);
                 queue.push_back(index);
+                continue;
+            }
+            // Of a resting cluster, only the pieces that stood on the body (or lose all support)
+            // would have woken: it gives its pieces back, and each is judged on its own, lowest first.
+            std::vector<std::uint32_t> members = bodies[index].members;
+            std::sort(members.begin(), members.end(), [this, &up](std::uint32_t x, std::uint32_t y) {
+                return glm::dot(BodyPose(bodies[x]).position, up) <
+                       glm::dot(BodyPose(bodies[y]).position, up);
+            });
+            DissolveCluster(index);
+            FlushFixedProxies();
+            for (const std::uint32_t m : members) {
+                const btRigidBody& piece = *bodies[m].rigidBody;
+                SupportSlab(piece, slabLow, slabHigh);
+                if (bodies[m].motion == Motion::Resting &&
+                    (TestAabbAgainstAabb2(slabLow, slabHigh, belowMin, belowMax) || !IsSupported(m))) {
+                    SetMotion(m, Motion::Moving);
+                    queue.push_back(m);
+                }
             }
         }
     }
@@ -209,7 +247,7 @@ void SimulationImpl::WakeApproached(float deltaTime) {
     }
     // Every moving body near a resting one already shares a broadphase pair with it.
     scratchBodies.clear();
-    scratchPressed.clear(); // here: the clusters hit hard enough to break
+    scratchHits.clear();
     const float wakeSpeedSquared = settings.wakeSpeed * settings.wakeSpeed;
     const btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -240,22 +278,22 @@ void SimulationImpl::WakeApproached(float deltaTime) {
         btVector3 restMax;
         a->getCollisionShape()->getAabb(a->getWorldTransform(), restMin, restMax);
         if (TestAabbAgainstAabb2(hitMin - pad, hitMax + pad, restMin, restMax)) {
-            scratchBodies.push_back(RecordOf(*a));
-            // A cluster that something at least as heavy runs into fast breaks into its pieces:
-            // the ball ploughs through rubble, not through bricks of eight.
-            const BodyRecord& rest = bodies[RecordOf(*a)];
-            if (rest.isCluster && velocity.length2() >= BREAK_SPEED * BREAK_SPEED &&
-                (hitter == Motion::Kinematic || bodies[RecordOf(*b)].mass >= rest.mass)) {
-                scratchPressed.push_back(RecordOf(*a));
+            // A resting cluster that anything runs into breaks: the hit wakes only the pieces it
+            // meets, as it would wake separate ones.
+            if (bodies[RecordOf(*a)].isCluster) {
+                scratchHits.push_back({RecordOf(*a), hitMin - pad, hitMax + pad});
+            } else {
+                scratchBodies.push_back(RecordOf(*a));
             }
         }
     }
-    for (std::uint32_t index : scratchPressed) {
-        if (bodies[index].alive && bodies[index].isCluster && bodies[index].motion == Motion::Resting) {
-            BreakCluster(index);
+    for (const Hit& hit : scratchHits) {
+        if (bodies[hit.cluster].alive && bodies[hit.cluster].isCluster &&
+            bodies[hit.cluster].motion == Motion::Resting) {
+            BreakClusterWhere(hit.cluster, hit.low, hit.high);
         }
     }
-    scratchPressed.clear();
+    scratchHits.clear();
     for (std::uint32_t index : scratchBodies) {
         if (bodies[index].alive && bodies[index].motion == Motion::Resting) {
             SetMotion(index, Motion::Moving);
@@ -326,6 +364,14 @@ void SimulationImpl::UpdateRest(float deltaTime) {
             for (int p = 0; p < manifold->getNumContacts(); ++p) {
                 if (manifold->getContactPoint(p).getDistance() < -PRESS_DEPTH) {
                     scratchPressed.push_back(RecordOf(resting));
+                    if (bodies[RecordOf(resting)].isCluster) {
+                        Hit hit{RecordOf(resting), {}, {}};
+                        presser.getCollisionShape()->getAabb(presser.getWorldTransform(), hit.low, hit.high);
+                        const btVector3 pad(contactThreshold, contactThreshold, contactThreshold);
+                        hit.low -= pad;
+                        hit.high += pad;
+                        scratchHits.push_back(hit);
+                    }
                     break;
                 }
             }
@@ -352,12 +398,28 @@ void SimulationImpl::UpdateRest(float deltaTime) {
     for (std::uint32_t index : scratchBodies) {
         SetMotion(index, Motion::Resting);
     }
+    // A cluster come to rest on a support under only some of its bottom pieces could not stand
+    // as separate pieces: they are let go one by one (their support is checked at the step).
+    for (std::uint32_t index : scratchBodies) {
+        if (bodies[index].alive && bodies[index].isCluster && BottomMembersSupport(index) != Support::All) {
+            DissolveCluster(index);
+        }
+    }
     for (std::uint32_t index : scratchPressed) {
-        if (bodies[index].motion == Motion::Resting) {
+        if (bodies[index].alive && !bodies[index].isCluster && bodies[index].motion == Motion::Resting) {
             SetMotion(index, Motion::Moving);
             WakeRestingAbove(index);
         }
     }
+    // A cluster pressed into gives way only where it is pressed, as separate pieces would.
+    for (const Hit& hit : scratchHits) {
+        if (bodies[hit.cluster].alive && bodies[hit.cluster].isCluster &&
+            bodies[hit.cluster].motion == Motion::Resting) {
+
+            BreakClusterWhere(hit.cluster, hit.low, hit.high);
+        }
+    }
+    scratchHits.clear();
 }
 
 } // namespace engine::physics_detail

@@ -151,9 +151,15 @@ public:
     void Release(std::uint32_t bodyIndex);
     // Moves what Release left resting but unsupported; called at the start of a step.
     void SettleReleased();
+    void SettleReleasedOnce();
     [[nodiscard]] bool IsSupported(std::uint32_t bodyIndex) const;
+    // Whether something other than `self` holds up `shape` at `pose` (a piece of a cluster).
+    [[nodiscard]] bool IsSupportedAt(const btCollisionObject& self, const btCollisionShape& shape,
+                                     const btTransform& pose) const;
     // The thin box just under `object`'s bottom that its support must reach into.
     void SupportSlab(const btCollisionObject& object, btVector3& low, btVector3& high) const;
+    void SupportSlabAt(const btCollisionShape& shape, const btTransform& pose, btVector3& low,
+                       btVector3& high) const;
     void WakeRestingAbove(std::uint32_t bodyIndex);
     [[nodiscard]] glm::vec3 Up() const;
     // Wakes, before a step, the resting bodies that a moving or kinematic body is about to run
@@ -167,8 +173,10 @@ public:
     // Pieces freed (or set moving) since the last call that fill an aligned cell of 2x2x2 of their
     // block (same box, rotation, mass, gravity and layer, still on their block's grid, all freed
     // in place or all moving) move as one box body; a cell they fill only in part is split into
-    // the fewest full boxes (2x2x1, 2x1x1), and a piece left over moves alone. The cluster carries
-    // on their momentum and spin; one of pieces freed in place is let go in place, as they would
+    // the fewest full boxes (2x2x1, 2x1x1), and a piece left over moves alone. A box forms only of
+    // pieces that move alike (velocities within PhysicsSettings::clusterSpeedTolerance of their
+    // mean, next to no spin), and none forms while PhysicsSettings::clusters is off. The cluster
+    // carries on their momentum; one of pieces freed in place is let go in place, as they would
     // have been. Each member stays a body of its own for the game: its pose, velocity, rest and
     // layer are its cluster's at its place, and its drag counts in the cluster's (the mean).
     // Anything the cluster cannot follow (a velocity, pose, layer, mass, constraint or collider
@@ -180,9 +188,10 @@ public:
     // its point of the cluster; if the cluster rested, each is let go in place (its support is
     // checked at the step). Leaving does not make them freshly freed.
     void DissolveCluster(std::uint32_t clusterIndex);
-    // A resting cluster that something at least as heavy runs into fast (WakeApproached) breaks:
-    // every member moves on its own from where it is.
-    void BreakCluster(std::uint32_t clusterIndex);
+    // A resting cluster that something runs or presses into (WakeApproached, UpdateRest) breaks:
+    // every member is let go where it is, and those whose boxes meet [low, high] (where the
+    // hitter goes) start to move, with what rests on them.
+    void BreakClusterWhere(std::uint32_t clusterIndex, const btVector3& low, const btVector3& high);
     void LeaveCluster(const BodyRecord& body) {
         if (body.cluster != NONE) {
             DissolveCluster(body.cluster);
@@ -196,6 +205,28 @@ public:
     void UpdateClusterFactors(std::uint32_t clusterIndex);
     // Takes the cluster's record out of the world (its members have left it).
     void FreeCluster(std::uint32_t clusterIndex);
+    // Breaks (ClusterBreaks.cpp). A cluster stands for its pieces only while they would move as
+    // one anyway; it gives them their own bodies back as soon as something would part them:
+    // - before the step, a moving cluster whose box would run into anything solid (a ball, a
+    //   piece, the floor) faster than clusterBreakSpeed this step, or faster than TurnLimit into
+    //   something that does not cover its whole face, so that the pieces meet it apart;
+    // - after the step, one that a contact pushed (beyond gravity and drag) or turned faster than
+    //   that, or that leans past the angle at which its bottom piece would tip;
+    // - a resting one that something wakes by running or pressing into it (RestAndWake.cpp);
+    // - one let go or coming to rest with only some of its bottom pieces held up.
+    void BreakClustersAboutToMeet(float deltaTime);
+    // Whether a box of `layer` over [low, high] moving at `velocity` would run into something
+    // (other than `self`) this step as BreakClustersAboutToMeet breaks a cluster for.
+    [[nodiscard]] bool WouldMeet(int layer, const btCollisionObject* self, const btVector3& low,
+                                 const btVector3& high, const btVector3& velocity, float deltaTime) const;
+    void BreakClustersParted(float deltaTime);
+    [[nodiscard]] bool LeansPastTipping(const BodyRecord& cluster) const;
+    // The speed a contact may turn a cluster's corners at (twice what pieces may differ by and
+    // still form one).
+    [[nodiscard]] float TurnLimit() const { return 2.0f * settings.clusterSpeedTolerance; }
+    enum class Support { All, Some, None };
+    // How many of the cluster's lowest pieces something outside it holds up.
+    [[nodiscard]] Support BottomMembersSupport(std::uint32_t clusterIndex) const;
     // The body whose motion moves `body`: its cluster's when carried, its own otherwise.
     [[nodiscard]] const BodyRecord& Mover(const BodyRecord& body) const {
         return body.cluster != NONE ? bodies[body.cluster] : body;
@@ -258,7 +289,15 @@ public:
     std::vector<BodyHandle> settling;    // released bodies whose support is still to be checked
     std::vector<BodyHandle> freshMoving; // bodies freed or set moving since the last step
     std::vector<BodyHandle> scratchFresh;
+    struct ClusterVelocity {
+        std::uint32_t index = 0;
+        btVector3 linear;
+        btVector3 angular;
+    };
+    std::vector<ClusterVelocity> clusterVelocities; // moving clusters' before the step
     int clusterCount = 0;
+    long long clustersFormed = 0;
+    long long clustersBroken = 0;
     int carriedCount = 0;
     bool dissolving = false; // members leaving a cluster do not count as freshly freed
     struct StillChange {
@@ -285,6 +324,12 @@ public:
 
     std::vector<TriggerEvent> events;
     std::vector<BodyHandle> movedBodies;
+    struct Hit {
+        std::uint32_t cluster = 0;
+        btVector3 low;
+        btVector3 high;
+    };
+    std::vector<Hit> scratchHits; // resting clusters something runs or presses into
     std::vector<std::uint32_t> scratchBodies;
     std::vector<std::uint32_t> scratchPressed;
     std::vector<const btCollisionObject*> scratchObjects;

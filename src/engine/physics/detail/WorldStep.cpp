@@ -117,9 +117,11 @@ void SimulationImpl::Step(float deltaTime) {
     // With nothing moving there is nothing to solve; held and resting bodies cost no time.
     WakeApproached(deltaTime);
     FormClusters(); // of what the wakes set moving
+    BreakClustersAboutToMeet(deltaTime);
     const TreeMarginScope margin(treeMargin);
     if (deltaTime > 0.0f && (!moving.empty() || kinematicCount > 0)) {
         world->stepSimulation(deltaTime, 0, deltaTime);
+        BreakClustersParted(deltaTime);
     } else {
         // Still lets the broadphase move what the game changed into its fixed tree, where still
         // triggers no longer look at it.

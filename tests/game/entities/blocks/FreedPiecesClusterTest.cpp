@@ -21,7 +21,10 @@ class FreedPiecesClusterTest : public playtest::PlayFixture {};
 } // namespace
 
 TEST_F(FreedPiecesClusterTest, EachPieceOfAClusterIsFreedCountedAndMovedAsItsOwnObject) {
-    BreakableObjectController& set = BlockSet({playtest::GridBlock("Block", 4, 4)});
+    // Unpushed, the freed pieces start at rest together and so may share clusters (pushed ones
+    // each move their own way and never do).
+    setting.pushFreedPieces = false;
+    BreakableObjectController& set = BlockSet({playtest::GridBlock("Block", 8, 4)});
     InjectAll();
     BreakableObject& block = *set.currentBreakableObjects[0];
     std::vector<engine::Rigidbody*> pieces;
