@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "game/scenes/TestScene.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -23,6 +25,12 @@ constexpr OptionInfo OPTIONS[] = {
     {"--screenshot", "FILE", "write the last frame the window showed to FILE as a PNG when the run ends"},
     {"--pieces", "N", "put N pieces in the sandbox's block (1 to 100000, default 4096)"},
     {"--blockset", "NAME", "show the level block set NAME (or its preview, NAMEDecoy) in the sandbox"},
+    {"--material", "TYPE",
+     "paint the sandbox's block set in material TYPE: Stone, Marble, Iron, Bronze, Gold or Platinum"},
+    {"--quality", "LEVEL",
+     "render quality low, medium or high, remembered for later runs (default high, medium on a "
+     "software or weak GPU)"},
+    {"--size", "WxH", "open the window W by H points (default 540x960)"},
     {"--autoplay", nullptr,
      "a plain player plays: taps the block nearest the screen centre whenever a ball is ready, and "
      "prints one JSON line per level end"},
@@ -158,6 +166,37 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.blockSet = value;
+        } else if (name == "--material") {
+            o.material = game::SandboxMaterialFromName(value);
+            if (!o.material) {
+                result.error =
+                    "option --material needs Stone, Marble, Iron, Bronze, Gold or Platinum, not \"" + value +
+                    "\"";
+                return result;
+            }
+        } else if (name == "--quality") {
+            o.quality = engine::RenderQualityFromName(value);
+            if (!o.quality) {
+                result.error = "option --quality needs low, medium or high, not \"" + value + "\"";
+                return result;
+            }
+        } else if (name == "--size") {
+            int w = 0;
+            int h = 0;
+            const char* text = value.data();
+            const char* end = text + value.size();
+            auto [afterWidth, widthError] = std::from_chars(text, end, w);
+            bool good = widthError == std::errc() && afterWidth != end && *afterWidth == 'x';
+            if (good) {
+                auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, h);
+                good = heightError == std::errc() && afterHeight == end;
+            }
+            if (!good || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                result.error = "option --size needs WxH, each from 64 to 8192, not \"" + value + "\"";
+                return result;
+            }
+            o.width = w;
+            o.height = h;
         } else if (name == "--autoplay") {
             o.autoplay = true;
         } else if (name == "--levels") {
