@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
         sandbox.blockSet = options.blockSet.value_or("");
-        sandbox.material = options.material.value_or(0);
+        sandbox.material = options.material;
         const auto sandboxBuilder = game::MakeTestSceneBuilder(sandbox);
         engine.RegisterScene(utils::SceneNames::TEST, sandboxBuilder);
         engine.RegisterScene(utils::SceneNames::GAME, game::MakeGameSceneBuilder());

@@ -226,7 +226,9 @@ void BuildTestScene(engine::Scene& scene, engine::Container& container, const Te
         frame = SetSize(blockSet);
         size = std::max(frame.x, frame.z) / 20.0f;
     }
-    PaintBlocks(blockSet, settings.material);
+    if (settings.material) {
+        PaintBlocks(blockSet, *settings.material);
+    }
     auto& sandbox = scene.CreateObject("Sandbox").AddComponent<Sandbox>();
     sandbox.freeRadius = settings.freeRadius;
     sandbox.blockSet = &blockSet;

@@ -22,8 +22,9 @@ struct TestSceneSettings {
     // A registered block set ("BlockSets/<blockSet>") shown instead of the sample block, framed by
     // the camera; empty for the sample block.
     std::string blockSet = {};
-    // The material type the block is painted in, 0 (Stone) to 5 (Platinum).
-    int material = 0;
+    // The material type the block is painted in, 0 (Stone) to 5 (Platinum), as a level paints it
+    // (every piece, hidden ones too); unset, the pieces keep the template's materials.
+    std::optional<int> material = {};
 };
 
 // A material type's number from its name (Stone, Marble, Iron, Bronze, Gold, Platinum).
