@@ -55,27 +55,62 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 out vec3 vLocal;
-out vec3 vLocalNormal;
-out vec3 vPattern;
-out vec3 vShadow;
 out float vShade;
-flat out uvec2 vOcclusion;
+#if OCCLUSION
+uniform int uOcclusionBox;
+uniform vec3 uOcclusionCenter;
+out float vOcclusion;
+
+// The occlusion at this vertex: a box's vertex is one corner of one face, whose level the
+// instance carries (PieceOcclusion); the rasteriser blends it across the face.
+float CornerOcclusion() {
+    if (uOcclusionBox == 0 || (aOcclusion.y & 0x80000000u) == 0u) {
+        return 1.0;
+    }
+    vec3 q = aPosition - uOcclusionCenter;
+    vec3 an = abs(aNormal);
+    int face;
+    vec2 side;
+    if (an.x > an.y && an.x > an.z) {
+        face = aNormal.x > 0.0 ? 0 : 1;
+        side = q.yz;
+    } else if (an.y > an.z) {
+        face = aNormal.y > 0.0 ? 2 : 3;
+        side = q.xz;
+    } else {
+        face = aNormal.z > 0.0 ? 4 : 5;
+        side = q.xy;
+    }
+    int corner = (side.x > 0.0 ? 1 : 0) + (side.y > 0.0 ? 2 : 0);
+    uint word = face < 4 ? aOcclusion.x : aOcclusion.y;
+    uint level = (word >> uint((face & 3) * 8 + corner * 2)) & 3u;
+    uint cavity = (aOcclusion.y >> uint(16 + face * 2)) & 3u;
+    return (1.0 - 0.15 * float(level)) * (1.0 - 0.1 * float(cavity));
+}
+#endif
+#if PATTERNS
+out vec3 vPattern;
+#endif
+#if SHADOW_TAPS > 0
+out vec3 vShadow;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vLocal = aPosition;
-    vLocalNormal = aNormal;
-    vPattern = aOrigin + aPosition;
     vShade = aInstanceShade;
-    vOcclusion = aOcclusion;
+#if OCCLUSION
+    vOcclusion = CornerOcclusion();
+#endif
+#if PATTERNS
+    vPattern = aOrigin + aPosition;
+#endif
     vNormal = mat3(model) * aNormal;
     vColor = aColor * aInstanceColor;
 #if SHADOW_TAPS > 0
     // Pushed out along the normal by about a texel, so that a face does not shadow itself.
     vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
-#else
-    vShadow = vec3(0.5);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -95,11 +130,16 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 in vec3 vLocal;
-in vec3 vLocalNormal;
-in vec3 vPattern;
-in vec3 vShadow;
 in float vShade;
-flat in uvec2 vOcclusion;
+#if OCCLUSION
+in float vOcclusion;
+#endif
+#if PATTERNS
+in vec3 vPattern;
+#endif
+#if SHADOW_TAPS > 0
+in vec3 vShadow;
+#endif
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDirection;
@@ -171,6 +211,7 @@ float Noise(vec3 p) {
 }
 
 vec3 Surface(vec3 base) {
+#if PATTERNS
     if (uPattern == 1) {
         // Grain: blotches a few pieces wide and a fine speckle.
         vec3 p = vPattern / max(uPatternScale, 1e-3);
@@ -189,6 +230,7 @@ vec3 Surface(vec3 base) {
         vec3 veinColor = base * vec3(0.30, 0.31, 0.36);
         return mix(base * (0.93 + 0.12 * warp), veinColor, uPatternStrength * (0.8 * vein + 0.2 * halo));
     }
+#endif
     return base;
 }
 
@@ -196,37 +238,13 @@ float Occlusion() {
     if (uBox == 0) {
         return 1.0;
     }
-    float ao = 1.0;
 #if OCCLUSION
-    vec3 q = (vLocal - uBoxCenter) / max(uBoxHalfSize, vec3(1e-6));
-    vec3 an = abs(vLocalNormal);
-    int face;
-    vec2 uv;
-    if (an.x > an.y && an.x > an.z) {
-        face = vLocalNormal.x > 0.0 ? 0 : 1;
-        uv = q.yz;
-    } else if (an.y > an.z) {
-        face = vLocalNormal.y > 0.0 ? 2 : 3;
-        uv = q.xz;
-    } else {
-        face = vLocalNormal.z > 0.0 ? 4 : 5;
-        uv = q.xy;
-    }
-    if ((vOcclusion.y & 0x80000000u) != 0u) {
-        // The piece's corners, from the block's grid: a crease darkens towards its corners.
-        uint bits = face < 4 ? vOcclusion.x >> uint(face * 8) : vOcclusion.y >> uint((face - 4) * 8);
-        vec4 c = vec4(float(bits & 3u), float((bits >> 2u) & 3u), float((bits >> 4u) & 3u),
-                      float((bits >> 6u) & 3u));
-        uv = clamp(uv * 0.5 + 0.5, 0.0, 1.0);
-        float level = mix(mix(c.x, c.y, uv.x), mix(c.z, c.w, uv.x), uv.y);
-        float cavity = float((vOcclusion.y >> uint(16 + face * 2)) & 3u);
-        ao = (1.0 - 0.15 * level) * (1.0 - 0.1 * cavity);
-    }
     // Any piece, held or freed: darker towards the ground it rests on.
     float h = (vWorld.y - uGroundHeight) / max(uBoxHalfSize.y * 3.0, 1e-3);
-    ao *= mix(0.72, 1.0, smoothstep(0.0, 1.0, h));
+    return vOcclusion * mix(0.72, 1.0, smoothstep(0.0, 1.0, h));
+#else
+    return 1.0;
 #endif
-    return ao;
 }
 
 float SunShadow() {
@@ -385,6 +403,36 @@ void main() {
 }
 )";
 
+// Edge smoothing after the 3D pass, where multisampling is dear: where the brightness steps
+// sharply, blend along the edge (a light version of FXAA).
+constexpr const char* SMOOTH_FRAGMENT = R"(
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 m = texture(uScene, uv).rgb;
+    float lm = Luma(m);
+    float ln = Luma(texture(uScene, uv + vec2(0.0, uTexel.y)).rgb);
+    float ls = Luma(texture(uScene, uv - vec2(0.0, uTexel.y)).rgb);
+    float le = Luma(texture(uScene, uv + vec2(uTexel.x, 0.0)).rgb);
+    float lw = Luma(texture(uScene, uv - vec2(uTexel.x, 0.0)).rgb);
+    float lo = min(lm, min(min(ln, ls), min(le, lw)));
+    float hi = max(lm, max(max(ln, ls), max(le, lw)));
+    if (hi - lo < max(0.05, hi * 0.1)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 along = vec2(ls - ln, le - lw);
+    along = along / max(length(along), 1e-4) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, uv + along * 0.5).rgb + texture(uScene, uv - along * 0.5).rgb);
+    vec3 far = 0.5 * near + 0.25 * (texture(uScene, uv + along * 1.5).rgb + texture(uScene, uv - along * 1.5).rgb);
+    float lf = Luma(far);
+    fragColor = vec4(lf < lo || lf > hi ? near : far, 1.0);
+}
+)";
+
 constexpr const char* UI_VERTEX = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -449,9 +497,9 @@ struct QualityLevel {
     int samples; // multisampling of the 3D pass; 0 for none
 };
 constexpr QualityLevel QUALITY_LEVELS[] = {
-    {"#define SHADOW_TAPS 0\n#define OCCLUSION 0\n", 0},
-    {"#define SHADOW_TAPS 1\n#define OCCLUSION 1\n", 0},
-    {"#define SHADOW_TAPS 4\n#define OCCLUSION 1\n", 4},
+    {"#define SHADOW_TAPS 0\n#define OCCLUSION 0\n#define PATTERNS 0\n", 0},
+    {"#define SHADOW_TAPS 1\n#define OCCLUSION 1\n#define PATTERNS 1\n", 0},
+    {"#define SHADOW_TAPS 4\n#define OCCLUSION 1\n#define PATTERNS 1\n", 4},
 };
 constexpr int QUALITY_COUNT = 3;
 
@@ -478,12 +526,20 @@ struct GlDevice::State {
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
     int shadowSize = 0;
+    bool shadowDrawn = false;
     GLuint sceneFramebuffer = 0; // multisampled 3D pass, resolved into the window
     GLuint sceneColor = 0;
     GLuint sceneDepth = 0;
     int sceneSamples = 0;
     int sceneWidth = 0;
     int sceneHeight = 0;
+    GLuint smoothProgram = 0;
+    GLuint smoothFramebuffer = 0; // the 3D pass drawn into a texture for smoothing
+    GLuint smoothTexture = 0;
+    GLuint smoothDepth = 0;
+    int smoothWidth = 0;
+    int smoothHeight = 0;
+    bool weakRenderer = false;
     GLuint resolveFramebuffer = 0; // for a window whose format a multisampled blit cannot take
     GLuint resolveColor = 0;
     bool resolveDirect = true;
@@ -522,6 +578,9 @@ struct GlDevice::State {
     int DrawShadowMap(const RenderFrame& frame);
     bool BindSceneTarget(int samples);
     void ResolveScene();
+    bool BindSmoothTarget();
+    void SmoothScene();
+    void FreeSmoothTarget();
     void FreeSceneTarget();
     void BeginTimer();
     void EndTimer();
@@ -537,9 +596,12 @@ GlDevice::GlDevice(std::filesystem::path assetsDir) : _state(std::make_unique<St
     s.meshPrograms[static_cast<int>(RenderQuality::Low)] =
         Link(MESH_VERTEX, MESH_FRAGMENT, QUALITY_LEVELS[0].defines);
     s.depthProgram = Link(DEPTH_VERTEX, DEPTH_FRAGMENT);
+    s.smoothProgram = Link(SKY_VERTEX, SMOOTH_FRAGMENT);
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
         s.rendererName = name;
     }
+    // A software rasteriser pays for every sample: it smooths edges after the pass instead.
+    s.weakRenderer = DefaultRenderQuality(s.rendererName) != RenderQuality::High;
     // Desktop GL 3.3 has timer queries; GL ES and WebGL only by an extension this device does not ask for.
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     s.timerQueries = version != nullptr && std::strstr(version, "OpenGL ES") == nullptr;
@@ -594,6 +656,8 @@ GlDevice::~GlDevice() {
         }
     }
     glDeleteProgram(s.depthProgram);
+    glDeleteProgram(s.smoothProgram);
+    s.FreeSmoothTarget();
     if (s.shadowTexture != 0) {
         glDeleteTextures(1, &s.shadowTexture);
         glDeleteFramebuffers(1, &s.shadowFramebuffer);
@@ -696,6 +760,10 @@ GLuint GlDevice::State::MeshProgram(RenderQuality quality) {
 }
 
 int GlDevice::State::DrawShadowMap(const RenderFrame& frame) {
+    if (frame.shadow.unchanged && shadowSize == frame.shadowMapSize && shadowDrawn) {
+        return 0; // the map drawn last still shows the casters
+    }
+    shadowDrawn = true;
     if (shadowSize != frame.shadowMapSize) {
         if (shadowTexture == 0) {
             glGenTextures(1, &shadowTexture);
@@ -835,6 +903,62 @@ void GlDevice::State::ResolveScene() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlDevice::State::FreeSmoothTarget() {
+    if (smoothFramebuffer != 0) {
+        glDeleteFramebuffers(1, &smoothFramebuffer);
+        glDeleteTextures(1, &smoothTexture);
+        glDeleteRenderbuffers(1, &smoothDepth);
+        smoothFramebuffer = smoothTexture = smoothDepth = 0;
+    }
+    smoothWidth = smoothHeight = 0;
+}
+
+bool GlDevice::State::BindSmoothTarget() {
+    if (smoothFramebuffer == 0 || smoothWidth != width || smoothHeight != height) {
+        FreeSmoothTarget();
+        glGenFramebuffers(1, &smoothFramebuffer);
+        glGenTextures(1, &smoothTexture);
+        glGenRenderbuffers(1, &smoothDepth);
+        glBindTexture(GL_TEXTURE_2D, smoothTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, smoothDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothTexture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smoothDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            FreeSmoothTarget();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        smoothWidth = width;
+        smoothHeight = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFramebuffer);
+    return true;
+}
+
+void GlDevice::State::SmoothScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(smoothProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, smoothTexture);
+    glUniform1i(glGetUniformLocation(smoothProgram, "uScene"), 0);
+    glUniform2f(glGetUniformLocation(smoothProgram, "uTexel"), 1.0f / static_cast<float>(width),
+                1.0f / static_cast<float>(height));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
 void GlDevice::State::BeginTimer() {
     if (!timerQueries) {
         return;
@@ -932,6 +1056,8 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
     const GLint boxLocation = glGetUniformLocation(meshProgram, "uBox");
     const GLint boxCenterLocation = glGetUniformLocation(meshProgram, "uBoxCenter");
     const GLint boxHalfLocation = glGetUniformLocation(meshProgram, "uBoxHalfSize");
+    const GLint occlusionBoxLocation = glGetUniformLocation(meshProgram, "uOcclusionBox");
+    const GLint occlusionCenterLocation = glGetUniformLocation(meshProgram, "uOcclusionCenter");
     const GLint patternLocation = glGetUniformLocation(meshProgram, "uPattern");
     const GLint patternStrengthLocation = glGetUniformLocation(meshProgram, "uPatternStrength");
     const GLint patternScaleLocation = glGetUniformLocation(meshProgram, "uPatternScale");
@@ -965,6 +1091,7 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
         glUniform1f(variationLocation, material.GetFloat(Material::SHADE_VARIATION));
         glUniform1f(edgeLocation, mesh.IsBox() ? material.GetFloat(Material::EDGE_DARKENING) : 0.0f);
         glUniform1i(boxLocation, mesh.IsBox() ? 1 : 0);
+        glUniform1i(occlusionBoxLocation, mesh.IsBox() ? 1 : 0);
         glUniform1i(patternLocation, static_cast<GLint>(material.GetFloat(Material::PATTERN)));
         glUniform1f(patternStrengthLocation, material.GetFloat(Material::PATTERN_STRENGTH));
         glUniform1f(patternScaleLocation, material.GetFloat(Material::PATTERN_SCALE));
@@ -972,6 +1099,7 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
         const glm::vec3 boxHalf = mesh.GetBounds().Size() * 0.5f;
         glUniform3fv(boxCenterLocation, 1, glm::value_ptr(boxCenter));
         glUniform3fv(boxHalfLocation, 1, glm::value_ptr(boxHalf));
+        glUniform3fv(occlusionCenterLocation, 1, glm::value_ptr(boxCenter));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)),
                      batch->instances.data(), GL_STREAM_DRAW);
@@ -1170,12 +1298,23 @@ RenderStats GlDevice::Draw(const RenderFrame& frame, const UiSystem* ui, int wid
     }
     const glm::vec4 clear = frame.camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    const bool multisampled =
-        s.BindSceneTarget(QUALITY_LEVELS[static_cast<int>(frame.settings.quality)].samples);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (multisampled ? 0 : GL_STENCIL_BUFFER_BIT));
+    const int samples = QUALITY_LEVELS[static_cast<int>(frame.settings.quality)].samples;
+    const bool smoothed = samples > 0 && s.weakRenderer && s.BindSmoothTarget();
+    const bool multisampled = samples > 0 && !smoothed && s.BindSceneTarget(samples);
+    if (!smoothed && !multisampled) {
+        s.FreeSmoothTarget();
+        s.BindSceneTarget(0);
+    }
+    const bool offscreen = smoothed || multisampled;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (offscreen ? 0 : GL_STENCIL_BUFFER_BIT));
     stats.sceneDrawCalls = s.DrawScene(frame);
     if (multisampled) {
         s.ResolveScene();
+    } else if (smoothed) {
+        s.SmoothScene();
+        ++stats.sceneDrawCalls;
+    }
+    if (offscreen) {
         glClear(GL_STENCIL_BUFFER_BIT);
     }
     s.EndTimer();

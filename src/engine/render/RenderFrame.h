@@ -54,6 +54,9 @@ struct ShadowView {
     bool enabled = false;
     glm::mat4 viewProjection{1.0f}; // world to the map's clip space
     float texelWorldSize = 0.0f;    // metres one texel of the map spans (for the depth bias)
+    // The casters and the view are those of the map drawn last: a device that still has that map
+    // need not draw it again.
+    bool unchanged = false;
 };
 
 // Everything drawn with one mesh, one sub-mesh and one material: one instanced draw call.

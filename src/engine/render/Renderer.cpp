@@ -276,19 +276,32 @@ void Renderer::FindEnvironment() {
 }
 
 void Renderer::FitShadow() {
-    static constexpr int MAP_SIZE[] = {0, 1024, 2048};
+    static constexpr int MAP_SIZE[] = {0, 512, 1024};
     _frame.shadowMapSize = MAP_SIZE[static_cast<int>(settings.quality)];
     _frame.shadow = {};
     if (_frame.shadowMapSize == 0) {
+        _shadowDrawn = {};
         return;
     }
     // The casters: every opaque closed mesh (pieces, balls, debris). Flat meshes only receive.
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
+    // A digest of everything the map shows, so that a set at rest draws its map once.
+    std::uint64_t digest = 1469598103934665603ull;
+    const auto mix = [&digest](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            digest = (digest ^ p[i]) * 1099511628211ull;
+        }
+    };
+    mix(&_frame.lightDirection, sizeof(_frame.lightDirection));
+    mix(&_frame.shadowMapSize, sizeof(_frame.shadowMapSize));
     for (const DrawBatch* batch : _frame.batches) {
         if (batch->transparent || !batch->mesh->IsClosed()) {
             continue;
         }
+        const std::uint64_t mesh = batch->mesh->GetId();
+        mix(&mesh, sizeof(mesh));
         const Bounds& bounds = batch->mesh->GetBounds();
         const glm::vec3 centre = bounds.Center();
         const float radius = glm::length(bounds.Size()) * 0.5f;
@@ -299,6 +312,7 @@ void Renderer::FitShadow() {
                                                    glm::length(glm::vec3(instance.model[2]))});
             low = glm::min(low, at - reach);
             high = glm::max(high, at + reach);
+            mix(&instance.model, sizeof(instance.model));
         }
     }
     if (!glm::all(glm::lessThanEqual(low, high))) {
@@ -337,6 +351,20 @@ void Renderer::FitShadow() {
     _frame.shadow.enabled = true;
     _frame.shadow.viewProjection = projection * view;
     _frame.shadow.texelWorldSize = texel;
+    if (digest == _shadowDigest && _shadowDrawn.enabled) {
+        _frame.shadow = _shadowDrawn;
+        _frame.shadow.unchanged = true;
+        _shadowRedrawnLastFrame = false;
+    } else if (_shadowRedrawnLastFrame && _shadowDrawn.enabled) {
+        // Moving: keep last frame's map (and its view) for this one; the next one catches up.
+        _frame.shadow = _shadowDrawn;
+        _frame.shadow.unchanged = true;
+        _shadowRedrawnLastFrame = false;
+    } else {
+        _shadowDigest = digest;
+        _shadowDrawn = _frame.shadow;
+        _shadowRedrawnLastFrame = true;
+    }
 }
 
 void Renderer::Render() {

@@ -113,6 +113,11 @@ private:
     std::vector<DrawBatch> _batchPool; // kept across frames so instance arrays keep their memory
     RenderFrame _frame;
     RenderStats _stats;
+    // The shadow map last asked for: its casters' digest and view, and whether the frame before
+    // asked for a new one (while things move the map follows every second frame).
+    std::uint64_t _shadowDigest = 0;
+    ShadowView _shadowDrawn;
+    bool _shadowRedrawnLastFrame = false;
 };
 
 } // namespace engine

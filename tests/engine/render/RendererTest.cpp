@@ -322,7 +322,7 @@ TEST_F(RendererTest, TheShadowMapIsFittedAroundTheCastersDownToTheGround) {
     renderer->SetQuality(engine::RenderQuality::High);
     const engine::RenderFrame& frame = renderer->BuildFrame();
     ASSERT_TRUE(frame.shadow.enabled);
-    EXPECT_EQ(frame.shadowMapSize, 2048);
+    EXPECT_EQ(frame.shadowMapSize, 1024);
     EXPECT_EQ(glm::vec3(frame.groundColor), glm::vec3(0.2f, 0.6f, 0.3f)) << "the floor is the ground";
     EXPECT_FLOAT_EQ(frame.groundHeight, -0.25f);
     float widest = 0.0f;
@@ -344,6 +344,28 @@ TEST_F(RendererTest, TheShadowMapIsFittedAroundTheCastersDownToTheGround) {
 
     renderer->SetQuality(engine::RenderQuality::Low);
     EXPECT_FALSE(renderer->BuildFrame().shadow.enabled);
+}
+
+TEST_F(RendererTest, AShadowMapIsDrawnAgainOnlyOnceSomethingMovesAndThenEverySecondFrame) {
+    auto cube = engine::meshes::MakeBox();
+    auto stone = std::make_shared<engine::Material>("stone");
+    auto& piece = Piece(nullptr, cube, stone);
+    renderer->SetQuality(engine::RenderQuality::Medium);
+    EXPECT_FALSE(renderer->BuildFrame().shadow.unchanged) << "the first map";
+    EXPECT_TRUE(renderer->BuildFrame().shadow.unchanged) << "nothing moved";
+    std::vector<bool> redrawn;
+    glm::mat4 drawnView(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        piece.GetTransform().SetPosition({0.0f, 3.0f * static_cast<float>(i + 1), 0.0f});
+        const engine::RenderFrame& frame = renderer->BuildFrame();
+        redrawn.push_back(!frame.shadow.unchanged);
+        if (frame.shadow.unchanged) {
+            EXPECT_EQ(frame.shadow.viewProjection, drawnView) << "receivers look up the map as it was drawn";
+        }
+        drawnView = frame.shadow.viewProjection;
+    }
+    EXPECT_EQ(redrawn, (std::vector<bool>{true, false, true, false}))
+        << "a moving scene's map follows at half rate";
 }
 
 TEST(RenderQuality, NamesReadBackAndWeakRenderersStartLower) {
