@@ -126,6 +126,7 @@ void main() {
 // Each instance's shade is moved a little off the material's, and box meshes darken towards their
 // edges, so that the pieces of a block stand apart.
 constexpr const char* MESH_FRAGMENT = R"(
+precision highp int; // the noise hashes need 32-bit integers (GL ES defaults to mediump here)
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
