@@ -3,11 +3,18 @@
 // the "Test" sandbox's whole frame, headless and windowed.
 //   build/bench/render_bench                      gathering only, plus windowed when DISPLAY is set
 //   xvfb-run -a build/bench/render_bench          both, under Mesa's software renderer
+// BM_LargestLevelFrame/Q draws the largest level's set (Grand Colosseum, 4,910 pieces, in level 32's
+// platinum) in the sandbox at 540 x 960, at quality Q (0 low, 1 medium, 2 high): its counters are
+// the median whole frame (frame, present and the GPU's finish), the median CPU part (the engine's
+// frame), the GPU time of the 3D pass where the driver has timer queries, and the draw calls.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,6 +28,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/window/Window.h"
+#include "game/data/Setting.h"
+#include "game/entities/blocks/BlockSet.h"
 #include "game/scenes/TestScene.h"
 
 namespace {
@@ -143,6 +152,74 @@ void BM_SandboxWindowedFrame(benchmark::State& state) {
     SandboxFrames(state, true);
 }
 BENCHMARK(BM_SandboxWindowedFrame)->Arg(4096)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
+void BM_LargestLevelFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    engine::EngineOptions options;
+    options.headless = false;
+    engine::Engine engine(options);
+    engine::AddPlatformSystems(engine);
+    engine.AddSystem(engine::PhysicsWorld::FromAssets(engine));
+    std::string error;
+    engine::WindowSettings windowSettings;
+    windowSettings.vsync = false;
+    auto window = engine::Window::Open(windowSettings, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    renderer->SetQuality(static_cast<engine::RenderQuality>(state.range(0)));
+    const game::Setting setting;
+    game::BlockSet::RegisterAll(engine.GetResources(), setting);
+    game::TestSceneSettings sandbox;
+    sandbox.blockSet = "GrandColosseum";
+    sandbox.material = 5;
+    engine.RegisterScene("Test", game::MakeTestSceneBuilder(sandbox));
+    engine.LoadScene("Test");
+    for (int i = 0; i < 5; ++i) { // shaders compiled, buffers made
+        window->PumpEvents(nullptr, nullptr);
+        engine.RunFrame(1.0f / 60.0f);
+        window->Present();
+    }
+    renderer->FinishGpu();
+    std::vector<double> frames;
+    std::vector<double> cpu;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        window->PumpEvents(nullptr, nullptr);
+        engine.RunFrame(1.0f / 60.0f);
+        const auto engineDone = Clock::now();
+        window->Present();
+        renderer->FinishGpu();
+        const auto end = Clock::now();
+        frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        cpu.push_back(std::chrono::duration<double, std::milli>(engineDone - start).count());
+    }
+    const auto& stats = renderer->GetStats();
+    state.counters["median_ms"] = Median(frames);
+    state.counters["cpu_ms"] = Median(cpu);
+    state.counters["gpu_ms"] = stats.gpuMilliseconds;
+    state.counters["draw_calls"] = stats.DrawCalls();
+    state.counters["instances"] = static_cast<double>(stats.instances);
+    renderer->AttachDevice(nullptr);
+}
+BENCHMARK(BM_LargestLevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 

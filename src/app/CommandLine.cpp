@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "game/scenes/TestScene.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -23,6 +25,11 @@ constexpr OptionInfo OPTIONS[] = {
     {"--screenshot", "FILE", "write the last frame the window showed to FILE as a PNG when the run ends"},
     {"--pieces", "N", "put N pieces in the sandbox's block (1 to 100000, default 4096)"},
     {"--blockset", "NAME", "show the level block set NAME (or its preview, NAMEDecoy) in the sandbox"},
+    {"--material", "TYPE",
+     "paint the sandbox's block set in material TYPE: Stone, Marble, Iron, Bronze, Gold or Platinum"},
+    {"--quality", "LEVEL",
+     "render quality low, medium or high, remembered for later runs (default high, medium on a "
+     "software or weak GPU)"},
     {"--autoplay", nullptr,
      "a plain player plays: taps the block nearest the screen centre whenever a ball is ready, and "
      "prints one JSON line per level end"},
@@ -210,6 +217,20 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
                 return result;
             }
             o.blockSet = value;
+        } else if (name == "--material") {
+            o.material = game::SandboxMaterialFromName(value);
+            if (!o.material) {
+                result.error =
+                    "option --material needs Stone, Marble, Iron, Bronze, Gold or Platinum, not \"" + value +
+                    "\"";
+                return result;
+            }
+        } else if (name == "--quality") {
+            o.quality = engine::RenderQualityFromName(value);
+            if (!o.quality) {
+                result.error = "option --quality needs low, medium or high, not \"" + value + "\"";
+                return result;
+            }
         } else if (name == "--autoplay") {
             o.autoplay = true;
         } else if (name == "--levels") {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/UiAutomation.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/services/AdService.h"
 
 namespace app {
@@ -18,20 +19,22 @@ struct Options {
     std::optional<double> seconds; // stop after this much frame time
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
-    std::optional<std::string> decreasePieces; // a block-set file to thin, instead of playing
-    std::optional<std::string> screenshot;     // the last frame as a PNG (windowed runs)
-    std::optional<int> pieces;                 // pieces in the sandbox's block
-    std::optional<std::string> blockSet;       // a registered block set shown in the sandbox instead
-    bool autoplay = false;                     // a plain player plays the levels
-    std::optional<int> levels;                 // with --autoplay: stop after this many level ends
-    std::optional<bool> buyUpgrades;           // with --autoplay: --buy cheapest (the default) or none
-    bool buyBalls = false;                     // with --autoplay: --shop
-    std::optional<bool> physicsClusters;       // --physics-clusters on|off over physics/world.json
-    std::optional<std::string> remoteConfig;   // the remote values, instead of the data directory's
-    std::optional<engine::AdPolicy> ads;       // how ads end; by default none headless, panels in a window
-    AutomationScript automation;               // --press, --tap and --key, in command-line order
-    std::optional<std::pair<int, int>> size;   // the window's size in points (headless: the screen's)
-    std::optional<float> pixelRatio;           // pixels per point, as on a dense phone screen
+    std::optional<std::string> decreasePieces;    // a block-set file to thin, instead of playing
+    std::optional<std::string> screenshot;        // the last frame as a PNG (windowed runs)
+    std::optional<int> pieces;                    // pieces in the sandbox's block
+    std::optional<std::string> blockSet;          // a registered block set shown in the sandbox instead
+    std::optional<int> material;                  // the sandbox's material type, 0 (Stone) to 5 (Platinum)
+    std::optional<engine::RenderQuality> quality; // remembered in the settings store
+    bool autoplay = false;                        // a plain player plays the levels
+    std::optional<int> levels;                    // with --autoplay: stop after this many level ends
+    std::optional<bool> buyUpgrades;              // with --autoplay: --buy cheapest (the default) or none
+    bool buyBalls = false;                        // with --autoplay: --shop
+    std::optional<bool> physicsClusters;          // --physics-clusters on|off over physics/world.json
+    std::optional<std::string> remoteConfig;      // the remote values, instead of the data directory's
+    std::optional<engine::AdPolicy> ads;          // how ads end; by default none headless, panels in a window
+    AutomationScript automation;                  // --press, --tap and --key, in command-line order
+    std::optional<std::pair<int, int>> size;      // the window's size in points (headless: the screen's)
+    std::optional<float> pixelRatio;              // pixels per point, as on a dense phone screen
     bool verbose = false;
     bool debug = false; // the debug tools: the console, the cheat keys and the FPS overlay
     bool help = false;

@@ -148,10 +148,10 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         const auto& stats = renderer->GetStats();
         std::printf(
             "frames %zu, median CPU frame time %.2f ms (worst %.2f ms, last %zu frames), draw calls %d "
-            "(scene %d, ui %d), instances %zu\n",
+            "(scene %d, ui %d, shadow %d), instances %zu, quality %s\n",
             frameTimes.GetFrameCount(), frameTimes.GetMedian() * 1000.0, frameTimes.GetWorst() * 1000.0,
             frameTimes.GetSampleCount(), stats.DrawCalls(), stats.sceneDrawCalls, stats.uiDrawCalls,
-            stats.instances);
+            stats.shadowDrawCalls, stats.instances, engine::RenderQualityName(renderer->GetQuality()));
     }
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->CloseDevice();

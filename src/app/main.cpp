@@ -18,6 +18,7 @@
 #include "engine/log/DebugLog.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformSystems.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/window/Screen.h"
@@ -133,6 +134,24 @@ int RunHeadless(engine::Engine& engine, const app::Options& options, app::UiAuto
     return 0;
 }
 
+// The command line's quality is kept in the settings store for later runs; without one, the
+// stored choice holds, and without that the renderer picks one for the GPU.
+void ChooseRenderQuality(engine::Engine& engine, const app::Options& options) {
+    static constexpr const char* KEY = "renderQuality";
+    auto* store = engine.GetProjectContainer().TryResolve<engine::SettingsStore>();
+    auto* renderer = engine.GetSystem<engine::Renderer>();
+    std::optional<engine::RenderQuality> quality = options.quality;
+    if (quality && store != nullptr) {
+        store->SetString(KEY, engine::RenderQualityName(*quality));
+        store->Save();
+    } else if (!quality && store != nullptr && store->HasKey(KEY)) {
+        quality = engine::RenderQualityFromName(store->GetString(KEY));
+    }
+    if (quality && renderer != nullptr) {
+        renderer->SetQuality(*quality);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +216,7 @@ int main(int argc, char** argv) {
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
         sandbox.blockSet = options.blockSet.value_or("");
+        sandbox.material = options.material;
         const auto sandboxBuilder = game::MakeTestSceneBuilder(sandbox);
         engine.RegisterScene(utils::SceneNames::TEST, sandboxBuilder);
         engine.RegisterScene(utils::SceneNames::GAME, game::MakeGameSceneBuilder());
@@ -229,6 +249,7 @@ int main(int argc, char** argv) {
         const auto result = [autoplay](int code) {
             return autoplay != nullptr && autoplay->HasFailed() ? 1 : code;
         };
+        ChooseRenderQuality(engine, options);
         const float pixelRatio = options.pixelRatio.value_or(1.0f);
         const auto [pointsW, pointsH] = options.size.value_or(
             std::make_pair(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT));

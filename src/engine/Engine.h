@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/EngineSystem.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/scene/Scene.h"
 #include "engine/util/Event.h"
 
@@ -31,6 +33,9 @@ struct EngineOptions {
     std::filesystem::path assetsDir = Resources::DefaultAssetsDir();
     std::filesystem::path dataDir; // where the settings store lives; empty for none
     bool debugTools = false;       // the debug windows and cheats work (DebugUi starts enabled)
+    // The render quality where the player chose none; unset, the renderer picks one from the GPU
+    // (DefaultRenderQuality). A platform that knows better (the web build, from the browser) sets it.
+    std::optional<RenderQuality> defaultRenderQuality;
 };
 
 // Builds a scene's objects and bindings; the loader then runs the installers, injects, and wakes.

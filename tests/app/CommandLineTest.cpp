@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace {
 
@@ -127,12 +128,46 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--pixel-ratio", "x"}, "--pixel-ratio"},
         {{"--physics-clusters", "no"}, "--physics-clusters"},
         {{"--physics-clusters"}, "--physics-clusters"},
+        {{"--material", "Wood"}, "--material"},
+        {{"--material", "gold"}, "--material"},
+        {{"--quality", "ultra"}, "--quality"},
+        {{"--quality", "High"}, "--quality"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mention), std::string::npos) << c.args[0] << ": " << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(CommandLine, ReadsTheLookOptions) {
+    const auto r = app::ParseCommandLine({"--scene", "Test", "--blockset", "House", "--material", "Platinum",
+                                          "--quality=low", "--size", "390x844"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.material, 5);
+    EXPECT_EQ(r.options.quality, engine::RenderQuality::Low);
+    EXPECT_EQ(r.options.size, std::make_pair(390, 844));
+    EXPECT_EQ(app::ParseCommandLine({"--material", "Stone"}).options.material, 0);
+    EXPECT_FALSE(app::ParseCommandLine({"--frames", "1"}).options.quality) << "none unless asked";
+}
+
+TEST(Program, TheRenderQualityIsRememberedInTheSettingsStore) {
+    const std::string dataDir = TempDataDir() + "-quality";
+    std::filesystem::remove_all(dataDir);
+    const auto stored = [&dataDir] {
+        engine::SettingsStore store(engine::SettingsStore::PathIn(dataDir));
+        return store.GetString("renderQuality", "(none)");
+    };
+    auto r = RunProgram("--headless --frames 5 --data-dir " + dataDir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(stored(), "(none)") << "nothing chosen, nothing stored";
+    r = RunProgram("--headless --frames 5 --quality low --data-dir " + dataDir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(stored(), "low");
+    r = RunProgram("--headless --frames 5 --data-dir " + dataDir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(stored(), "low") << "a later run without the option keeps the choice";
+    std::filesystem::remove_all(dataDir);
 }
 
 TEST(Program, HeadlessFramesExitZero) {

@@ -8,12 +8,14 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
+#include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <imgui.h>
 #include <stb/stb_image.h>
@@ -44,34 +46,101 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aInstanceColor;
 layout(location = 8) in float aInstanceShade;
+layout(location = 9) in vec3 aOrigin;
+layout(location = 10) in uvec2 aOcclusion;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 out vec3 vLocal;
 out float vShade;
+#if OCCLUSION
+uniform int uOcclusionBox;
+uniform vec3 uOcclusionCenter;
+out float vOcclusion;
+
+// The occlusion at this vertex: a box's vertex is one corner of one face, whose level the
+// instance carries (PieceOcclusion); the rasteriser blends it across the face.
+float CornerOcclusion() {
+    if (uOcclusionBox == 0 || (aOcclusion.y & 0x80000000u) == 0u) {
+        return 1.0;
+    }
+    vec3 q = aPosition - uOcclusionCenter;
+    vec3 an = abs(aNormal);
+    int face;
+    vec2 side;
+    if (an.x > an.y && an.x > an.z) {
+        face = aNormal.x > 0.0 ? 0 : 1;
+        side = q.yz;
+    } else if (an.y > an.z) {
+        face = aNormal.y > 0.0 ? 2 : 3;
+        side = q.xz;
+    } else {
+        face = aNormal.z > 0.0 ? 4 : 5;
+        side = q.xy;
+    }
+    int corner = (side.x > 0.0 ? 1 : 0) + (side.y > 0.0 ? 2 : 0);
+    uint word = face < 4 ? aOcclusion.x : aOcclusion.y;
+    uint level = (word >> uint((face & 3) * 8 + corner * 2)) & 3u;
+    uint cavity = (aOcclusion.y >> uint(16 + face * 2)) & 3u;
+    return (1.0 - 0.15 * float(level)) * (1.0 - 0.1 * float(cavity));
+}
+#endif
+#if PATTERNS
+out vec3 vPattern;
+#endif
+#if SHADOW_TAPS > 0
+out vec3 vShadow;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vLocal = aPosition;
     vShade = aInstanceShade;
+#if OCCLUSION
+    vOcclusion = CornerOcclusion();
+#endif
+#if PATTERNS
+    vPattern = aOrigin + aPosition;
+#endif
     vNormal = mat3(model) * aNormal;
     vColor = aColor * aInstanceColor;
+#if SHADOW_TAPS > 0
+    // Pushed out along the normal by about a texel, so that a face does not shadow itself.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Lit shading: diffuse and ambient light, a highlight whose size and strength follow the
-// glossiness, and for metals a tinted reflection of the surroundings (a sky-to-ground gradient of
-// the ambient light) instead of diffuse colour. Each instance's shade is moved a little off the
-// material's, and box meshes darken towards their edges, so that the pieces of a block stand apart.
+// Lit shading, in linear light and tone mapped to the display at the end (the colours given are
+// the display's, sRGB). Diffuse light is the sun (shadowed by the sun's map) and a sky-to-ground
+// ambient, darkened by occlusion; the specular part is a sun highlight whose size follows the
+// glossiness, and a reflection of an analytic environment (the sky's gradient above the horizon,
+// the lit ground below) weighted by Fresnel. Metals have no diffuse colour and tint both by their
+// colour; stone and marble reflect little, so they stay matte. "_Pattern" adds stone grain (1) or
+// marble veins (2) from noise over the instance's origin, so held pieces continue one pattern.
+// Each instance's shade is moved a little off the material's, and box meshes darken towards their
+// edges, so that the pieces of a block stand apart.
 constexpr const char* MESH_FRAGMENT = R"(
+precision highp int; // the noise hashes need 32-bit integers (GL ES defaults to mediump here)
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 in vec3 vLocal;
 in float vShade;
+#if OCCLUSION
+in float vOcclusion;
+#endif
+#if PATTERNS
+in vec3 vPattern;
+#endif
+#if SHADOW_TAPS > 0
+in vec3 vShadow;
+#endif
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDirection;
@@ -85,16 +154,161 @@ uniform float uGlossiness;
 uniform float uMetallic;
 uniform float uShadeVariation;
 uniform float uEdgeDarkening;
+uniform int uBox;
 uniform vec3 uBoxCenter;
 uniform vec3 uBoxHalfSize;
+uniform int uPattern;
+uniform float uPatternStrength;
+uniform float uPatternScale;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+uniform float uGroundHeight;
+uniform float uExposure;
+#if SHADOW_TAPS > 0
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+#endif
 out vec4 fragColor;
+
+const float PI = 3.14159265;
+
+// The display's transfer curve taken as a power of 2 (close to sRGB's, and a square and a square
+// root cost far less than pow on weak GPUs).
+vec3 ToLinear(vec3 c) { return c * c; }
+
+vec3 ToDisplay(vec3 c) {
+    c *= uExposure;
+    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0); // filmic curve
+    return sqrt(c);
+}
+
+vec3 Schlick(vec3 f0, vec3 f90, float cosine) {
+    float t = 1.0 - cosine;
+    float t2 = t * t;
+    return f0 + (f90 - f0) * (t2 * t2 * t);
+}
+
+float Hash(vec3 p) {
+    uvec3 q = uvec3(ivec3(floor(p)) + ivec3(65536));
+    uint h = (q.x * 73856093u) ^ (q.y * 19349663u) ^ (q.z * 83492791u);
+    h ^= h >> 16u;
+    h *= 0x7feb352du;
+    h ^= h >> 15u;
+    h *= 0x846ca68bu;
+    h ^= h >> 16u;
+    return float(h & 0xFFFFFFu) / 16777216.0;
+}
+
+float Noise(vec3 p) {
+    vec3 i = floor(p);
+    vec3 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = mix(Hash(i), Hash(i + vec3(1.0, 0.0, 0.0)), f.x);
+    float b = mix(Hash(i + vec3(0.0, 1.0, 0.0)), Hash(i + vec3(1.0, 1.0, 0.0)), f.x);
+    float c = mix(Hash(i + vec3(0.0, 0.0, 1.0)), Hash(i + vec3(1.0, 0.0, 1.0)), f.x);
+    float d = mix(Hash(i + vec3(0.0, 1.0, 1.0)), Hash(i + vec3(1.0, 1.0, 1.0)), f.x);
+    return mix(mix(a, b, f.y), mix(c, d, f.y), f.z);
+}
+
+vec3 Surface(vec3 base) {
+#if PATTERNS
+    if (uPattern == 1) {
+        // Grain: blotches a few pieces wide and a fine speckle.
+        vec3 p = vPattern / max(uPatternScale, 1e-3);
+        float coarse = Noise(p) - 0.5;
+        float fine = Noise(p * 6.3) - 0.5;
+        // Pits and pores darken rough stone more than its flecks lighten it.
+        return base * (1.0 + uPatternStrength * (coarse * 0.9 + fine * 0.8 - 0.2));
+    }
+    if (uPattern == 2) {
+        // Veins: thin dark bands along a warped direction, over a faintly clouded ground.
+        vec3 p = vPattern / max(uPatternScale, 1e-3);
+        float warp = Noise(p) * 0.6 + Noise(p * 2.1) * 0.3 + Noise(p * 4.3) * 0.1;
+        float band = abs(sin((p.x * 0.9 + p.y * 0.55 + p.z * 0.35 + warp * 3.2) * PI));
+        float vein = 1.0 - smoothstep(0.0, 0.1, band);
+        float halo = 1.0 - smoothstep(0.0, 0.45, band);
+        vec3 veinColor = base * vec3(0.30, 0.31, 0.36);
+        return mix(base * (0.93 + 0.12 * warp), veinColor, uPatternStrength * (0.8 * vein + 0.2 * halo));
+    }
+#endif
+    return base;
+}
+
+float Occlusion() {
+    if (uBox == 0) {
+        return 1.0;
+    }
+#if OCCLUSION
+    // Any piece, held or freed: darker towards the ground it rests on.
+    float h = (vWorld.y - uGroundHeight) / max(uBoxHalfSize.y * 3.0, 1e-3);
+    return vOcclusion * mix(0.72, 1.0, smoothstep(0.0, 1.0, h));
+#else
+    return 1.0;
+#endif
+}
+
+float SunShadow() {
+#if SHADOW_TAPS > 0
+    vec3 p = vShadow;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) {
+        return 1.0;
+    }
+    p.z = min(p.z, 1.0);
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, p);
+#else
+    // A few filtered lookups spread over two texels: soft edges at a fixed cost.
+    float sum = 0.0;
+    for (int i = 0; i < SHADOW_TAPS; ++i) {
+        float a = float(i) * (2.0 * PI / float(SHADOW_TAPS)) + 0.6;
+        vec2 offset = vec2(cos(a), sin(a)) * (1.25 * uShadowTexel);
+        sum += texture(uShadowMap, vec3(p.xy + offset, p.z));
+    }
+    return sum / float(SHADOW_TAPS);
+#endif
+#else
+    return 1.0;
+#endif
+}
+
+vec3 Environment(vec3 r, float rough) {
+    vec3 l = -uLightDirection;
+    // A bright sky, whitest at the horizon; the ground lit by the sun, its colour half washed out
+    // (a metal should read as its own colour, not the floor's).
+    // The sky's gradient spans the heights a top face seen from the game's camera mirrors, so
+    // that the faces of a metal block run from a bright horizon to a deeper sky across the set.
+    vec3 sky = mix(uSkyHorizon * 2.6, uSkyZenith * 0.9, smoothstep(0.3, 0.85, r.y));
+    // Washed out on rough metal, its own blue in a polished one.
+    sky = mix(sky, vec3(dot(sky, vec3(0.3, 0.55, 0.15))), mix(0.0, 0.75, rough));
+    // The sun seen in the mirror: a glow around it, tighter on polished metal.
+    float toSun = max(dot(r, l), 0.0);
+    float glow = toSun * toSun;
+    glow *= glow;
+    glow *= glow;
+    sky += uLightColor * (glow * mix(0.6, 2.5, 1.0 - rough));
+    vec3 groundColor = mix(uGround, vec3(dot(uGround, vec3(0.3, 0.55, 0.15))), 0.7);
+    vec3 ground = groundColor * (uAmbient + uLightColor * max(l.y, 0.0));
+    // Below the horizon the haze of the distance first, the ground only looking well down: the
+    // game's camera looks down at about 35 degrees, and a block's walls should mirror more than
+    // the lawn at their feet.
+    vec3 haze = uSkyHorizon * 0.6;
+    float edge = 0.04 + rough * 0.5;
+    vec3 below = mix(ground, haze, smoothstep(-0.95, -0.15, r.y));
+    vec3 env = mix(below, sky, smoothstep(-edge, edge, r.y));
+    // Rough surfaces see a blurred world: towards its average.
+    vec3 average = 0.5 * (ground + mix(uSkyHorizon, uSkyZenith, 0.4));
+    return mix(env, average, rough * rough * 0.7);
+}
+
 void main() {
     vec4 base = uColor * vColor;
     if (uLit == 0) {
         fragColor = base;
         return;
     }
-    base.rgb *= 1.0 + (vShade - 0.5) * 2.0 * uShadeVariation;
+    vec3 albedo = ToLinear(base.rgb) * (1.0 + (vShade - 0.5) * 2.0 * uShadeVariation);
+    albedo = Surface(albedo);
     vec3 n = normalize(vNormal);
     vec3 toCamera = uCameraPosition - vWorld;
     if (dot(n, toCamera) < 0.0) {
@@ -102,26 +316,35 @@ void main() {
     }
     vec3 v = normalize(toCamera);
     vec3 l = -uLightDirection;
-    float diffuse = max(dot(n, l), 0.0);
+    float ndl = max(dot(n, l), 0.0);
+    float ndv = max(dot(n, v), 1e-3);
     float gloss = clamp(uGlossiness, 0.0, 1.0);
     float metal = clamp(uMetallic, 0.0, 1.0);
-    // A sharp lobe and a broad one: flat box faces catch the broad sheen even where the sharp
-    // highlight misses them.
-    float power = exp2(1.0 + 7.0 * gloss);
-    vec3 halfway = normalize(l + v);
-    vec3 reflectance = mix(vec3(0.04), base.rgb, metal);
-    float facing = max(dot(n, halfway), 0.0);
-    float highlight = (pow(facing, power) * (power + 8.0) / 25.0 + 0.3 * pow(facing, power * 0.1 + 1.0)) *
-                      diffuse * gloss;
-    // Metals show little diffuse colour of their own: they mirror their surroundings, tinted (a
-    // bright sky, a glow at the horizon, a ground darkening away from it), sharper the glossier they
-    // are, so that a flat face shows a sweep of light across it.
+    float rough = mix(0.9, 0.16, gloss);
+    float a2 = rough * rough * rough * rough;
+    vec3 f0 = mix(vec3(0.04), albedo, metal);
+
+    float shadow = ndl > 0.0 ? SunShadow() : 1.0;
+    float ao = Occlusion();
+    vec3 sun = uLightColor * ndl * shadow;
+    vec3 ambient = uAmbient * mix(0.55, 1.1, n.y * 0.5 + 0.5) * ao;
+    // Metals keep a little diffuse colour: the look of metal in this game, not of a mirror.
+    vec3 color = albedo * (1.0 - 0.92 * metal) * (ambient + sun);
+
+    // The sun's highlight (a microfacet lobe), sharper the glossier.
+    vec3 h = normalize(l + v);
+    float ndh = max(dot(n, h), 0.0);
+    float ldh = max(dot(l, h), 0.0);
+    float lobe = ndh * ndh * (a2 - 1.0) + 1.0;
+    float d = a2 / (PI * lobe * lobe);
+    vec3 fresnel = Schlick(f0, vec3(1.0), ldh);
+    color += fresnel * min(d, 80.0) * (0.25 / max(ldh * ldh, 0.1)) * sun * (0.3 + 0.7 * gloss);
+
+    // The environment, mirrored: strongest at grazing angles.
     vec3 r = reflect(-v, n);
-    float sky = r.y > 0.0 ? mix(1.7, 2.3, r.y) : mix(1.7, 0.55, smoothstep(0.0, 0.8, -r.y));
-    vec3 surroundings = uAmbient * mix(1.2, sky, gloss);
-    vec3 dielectric = base.rgb * (uAmbient + uLightColor * diffuse);
-    vec3 metallic = base.rgb * (surroundings + uLightColor * diffuse * 0.5);
-    vec3 color = mix(dielectric, metallic, metal) + reflectance * uLightColor * highlight;
+    vec3 fresnelView = Schlick(f0, max(vec3(1.0 - rough), f0), ndv);
+    color += fresnelView * Environment(r, rough) * ao * mix(gloss * 0.6, 1.0, metal);
+
     if (uEdgeDarkening > 0.0) {
         // On a box's face one coordinate is at its half size; the next largest tells how near the
         // face's edge the point is.
@@ -129,12 +352,30 @@ void main() {
         float nearest = max(max(min(q.x, q.y), min(q.y, q.z)), min(q.x, q.z));
         color *= 1.0 - uEdgeDarkening * smoothstep(0.8, 1.0, nearest);
     }
+    vec3 shown = ToDisplay(color);
     if (uFog != 0) {
         float f = clamp((length(toCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor.rgb, f);
+        shown = mix(shown, uFogColor.rgb, f);
     }
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(shown, base.a);
 }
+)";
+
+// The sun's shadow map: depth only.
+constexpr const char* DEPTH_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uShadowMatrix;
+void main() {
+    gl_Position = uShadowMatrix * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* DEPTH_FRAGMENT = R"(
+void main() {}
 )";
 
 constexpr const char* SKY_VERTEX = R"(
@@ -163,6 +404,36 @@ void main() {
 }
 )";
 
+// Edge smoothing after the 3D pass, where multisampling is dear: where the brightness steps
+// sharply, blend along the edge (a light version of FXAA).
+constexpr const char* SMOOTH_FRAGMENT = R"(
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 m = texture(uScene, uv).rgb;
+    float lm = Luma(m);
+    float ln = Luma(texture(uScene, uv + vec2(0.0, uTexel.y)).rgb);
+    float ls = Luma(texture(uScene, uv - vec2(0.0, uTexel.y)).rgb);
+    float le = Luma(texture(uScene, uv + vec2(uTexel.x, 0.0)).rgb);
+    float lw = Luma(texture(uScene, uv - vec2(uTexel.x, 0.0)).rgb);
+    float lo = min(lm, min(min(ln, ls), min(le, lw)));
+    float hi = max(lm, max(max(ln, ls), max(le, lw)));
+    if (hi - lo < max(0.05, hi * 0.1)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 along = vec2(ls - ln, le - lw);
+    along = along / max(length(along), 1e-4) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, uv + along * 0.5).rgb + texture(uScene, uv - along * 0.5).rgb);
+    vec3 far = 0.5 * near + 0.25 * (texture(uScene, uv + along * 1.5).rgb + texture(uScene, uv - along * 1.5).rgb);
+    float lf = Luma(far);
+    fragColor = vec4(lf < lo || lf > hi ? near : far, 1.0);
+}
+)";
+
 constexpr const char* UI_VERTEX = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -185,10 +456,10 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-GLuint Compile(GLenum type, const char* body) {
+GLuint Compile(GLenum type, const char* defines, const char* body) {
     const GLuint shader = glCreateShader(type);
-    const char* sources[] = {HEADER, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {HEADER, defines, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -201,9 +472,9 @@ GLuint Compile(GLenum type, const char* body) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+GLuint Link(const char* vertex, const char* fragment, const char* defines = "") {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment);
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -221,6 +492,22 @@ GLuint Link(const char* vertex, const char* fragment) {
     return program;
 }
 
+// What each quality switches on in the lit shader, and how it smooths edges.
+struct QualityLevel {
+    const char* defines;
+    int samples; // multisampling of the 3D pass; 0 for none
+};
+constexpr QualityLevel QUALITY_LEVELS[] = {
+    {"#define SHADOW_TAPS 0\n#define OCCLUSION 0\n#define PATTERNS 0\n", 0},
+    {"#define SHADOW_TAPS 1\n#define OCCLUSION 1\n#define PATTERNS 1\n", 0},
+    {"#define SHADOW_TAPS 4\n#define OCCLUSION 1\n#define PATTERNS 1\n", 4},
+};
+constexpr int QUALITY_COUNT = 3;
+
+glm::vec3 ToLinear(const glm::vec3& c) {
+    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertices = 0;
@@ -234,7 +521,34 @@ constexpr long EVICT_AFTER_FRAMES = 600;
 
 struct GlDevice::State {
     std::filesystem::path assetsDir;
-    GLuint meshProgram = 0;
+    std::string rendererName;
+    GLuint meshPrograms[QUALITY_COUNT] = {}; // made when a quality is first drawn
+    GLuint depthProgram = 0;
+    GLuint shadowTexture = 0;
+    GLuint shadowFramebuffer = 0;
+    int shadowSize = 0;
+    bool shadowDrawn = false;
+    GLuint sceneFramebuffer = 0; // multisampled 3D pass, resolved into the window
+    GLuint sceneColor = 0;
+    GLuint sceneDepth = 0;
+    int sceneSamples = 0;
+    int sceneWidth = 0;
+    int sceneHeight = 0;
+    GLuint smoothProgram = 0;
+    GLuint smoothFramebuffer = 0; // the 3D pass drawn into a texture for smoothing
+    GLuint smoothTexture = 0;
+    GLuint smoothDepth = 0;
+    int smoothWidth = 0;
+    int smoothHeight = 0;
+    bool weakRenderer = false;
+    GLuint resolveFramebuffer = 0; // for a window whose format a multisampled blit cannot take
+    GLuint resolveColor = 0;
+    bool resolveDirect = true;
+    bool timerQueries = false;
+    GLuint queries[3] = {};
+    bool queryPending[3] = {};
+    int queryNext = 0;
+    double gpuMilliseconds = -1.0;
     GLuint skyProgram = 0;
     GLuint uiProgram = 0;
     GLuint emptyVao = 0;
@@ -261,6 +575,16 @@ struct GlDevice::State {
 
     GpuMesh& MeshFor(const Mesh& mesh);
     void EvictUnused();
+    GLuint MeshProgram(RenderQuality quality);
+    int DrawShadowMap(const RenderFrame& frame);
+    bool BindSceneTarget(int samples);
+    void ResolveScene();
+    bool BindSmoothTarget();
+    void SmoothScene();
+    void FreeSmoothTarget();
+    void FreeSceneTarget();
+    void BeginTimer();
+    void EndTimer();
     int DrawScene(const RenderFrame& frame);
     int DrawUi(const UiSystem& ui);
     void EnsureImGui(const UiSystem& ui);
@@ -270,7 +594,21 @@ struct GlDevice::State {
 GlDevice::GlDevice(std::filesystem::path assetsDir) : _state(std::make_unique<State>()) {
     State& s = *_state;
     s.assetsDir = std::move(assetsDir);
-    s.meshProgram = Link(MESH_VERTEX, MESH_FRAGMENT);
+    s.meshPrograms[static_cast<int>(RenderQuality::Low)] =
+        Link(MESH_VERTEX, MESH_FRAGMENT, QUALITY_LEVELS[0].defines);
+    s.depthProgram = Link(DEPTH_VERTEX, DEPTH_FRAGMENT);
+    s.smoothProgram = Link(SKY_VERTEX, SMOOTH_FRAGMENT);
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        s.rendererName = name;
+    }
+    // A software rasteriser pays for every sample: it smooths edges after the pass instead.
+    s.weakRenderer = DefaultRenderQuality(s.rendererName) != RenderQuality::High;
+    // Desktop GL 3.3 has timer queries; GL ES and WebGL only by an extension this device does not ask for.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    s.timerQueries = version != nullptr && std::strstr(version, "OpenGL ES") == nullptr;
+    if (s.timerQueries) {
+        glGenQueries(3, s.queries);
+    }
     s.skyProgram = Link(SKY_VERTEX, SKY_FRAGMENT);
     s.uiProgram = Link(UI_VERTEX, UI_FRAGMENT);
     glGenVertexArrays(1, &s.emptyVao);
@@ -313,7 +651,22 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &s.uiIndices);
     glDeleteVertexArrays(1, &s.uiVao);
     glDeleteVertexArrays(1, &s.emptyVao);
-    glDeleteProgram(s.meshProgram);
+    for (GLuint program : s.meshPrograms) {
+        if (program != 0) {
+            glDeleteProgram(program);
+        }
+    }
+    glDeleteProgram(s.depthProgram);
+    glDeleteProgram(s.smoothProgram);
+    s.FreeSmoothTarget();
+    if (s.shadowTexture != 0) {
+        glDeleteTextures(1, &s.shadowTexture);
+        glDeleteFramebuffers(1, &s.shadowFramebuffer);
+    }
+    s.FreeSceneTarget();
+    if (s.timerQueries) {
+        glDeleteQueries(3, s.queries);
+    }
     glDeleteProgram(s.skyProgram);
     glDeleteProgram(s.uiProgram);
     if (s.imgui != nullptr) {
@@ -370,6 +723,14 @@ GpuMesh& GlDevice::State::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(offsetof(InstanceData, shade)));
     glVertexAttribDivisor(8, 1);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(offsetof(InstanceData, origin)));
+    glVertexAttribDivisor(9, 1);
+    glEnableVertexAttribArray(10);
+    glVertexAttribIPointer(10, 2, GL_UNSIGNED_INT, sizeof(InstanceData),
+                           reinterpret_cast<void*>(offsetof(InstanceData, occlusion)));
+    glVertexAttribDivisor(10, 1);
     glBindVertexArray(0);
     return meshes.emplace(mesh.GetId(), gpu).first->second;
 }
@@ -390,6 +751,242 @@ void GlDevice::State::EvictUnused() {
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] The 3D pass
+
+GLuint GlDevice::State::MeshProgram(RenderQuality quality) {
+    GLuint& program = meshPrograms[static_cast<int>(quality)];
+    if (program == 0) {
+        program = Link(MESH_VERTEX, MESH_FRAGMENT, QUALITY_LEVELS[static_cast<int>(quality)].defines);
+    }
+    return program;
+}
+
+int GlDevice::State::DrawShadowMap(const RenderFrame& frame) {
+    if (frame.shadow.unchanged && shadowSize == frame.shadowMapSize && shadowDrawn) {
+        return 0; // the map drawn last still shows the casters
+    }
+    shadowDrawn = true;
+    if (shadowSize != frame.shadowMapSize) {
+        if (shadowTexture == 0) {
+            glGenTextures(1, &shadowTexture);
+            glGenFramebuffers(1, &shadowFramebuffer);
+        }
+        shadowSize = frame.shadowMapSize;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Filtered comparisons: each lookup is already a 2x2 blend of lit and shadowed texels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(glGetUniformLocation(depthProgram, "uShadowMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(frame.shadow.viewProjection));
+    int calls = 0;
+    for (const DrawBatch* batch : frame.batches) {
+        if (batch->transparent || !batch->mesh->IsClosed()) {
+            continue;
+        }
+        const SubMesh& sub = batch->mesh->GetSubMeshes()[batch->subMesh];
+        GpuMesh& gpu = MeshFor(*batch->mesh);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)),
+                     batch->instances.data(), GL_STREAM_DRAW);
+        glBindVertexArray(gpu.vao);
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)),
+            static_cast<GLsizei>(batch->instances.size()));
+        ++calls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    return calls;
+}
+
+void GlDevice::State::FreeSceneTarget() {
+    if (sceneFramebuffer != 0) {
+        glDeleteFramebuffers(1, &sceneFramebuffer);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFramebuffer = sceneColor = sceneDepth = 0;
+    }
+    if (resolveFramebuffer != 0) {
+        glDeleteFramebuffers(1, &resolveFramebuffer);
+        glDeleteRenderbuffers(1, &resolveColor);
+        resolveFramebuffer = resolveColor = 0;
+    }
+    sceneSamples = sceneWidth = sceneHeight = 0;
+}
+
+bool GlDevice::State::BindSceneTarget(int samples) {
+    if (samples <= 0) {
+        FreeSceneTarget();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    if (sceneFramebuffer == 0 || sceneSamples != samples || sceneWidth != width || sceneHeight != height) {
+        FreeSceneTarget();
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        const int used = std::min(samples, static_cast<int>(most));
+        if (used < 2) {
+            return false;
+        }
+        glGenFramebuffers(1, &sceneFramebuffer);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            FreeSceneTarget();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        sceneSamples = samples;
+        sceneWidth = width;
+        sceneHeight = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    return true;
+}
+
+void GlDevice::State::ResolveScene() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+    if (resolveDirect) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // A window of another pixel format refuses a multisampled source: resolve through a
+        // plain buffer of the same format from then on.
+        resolveDirect = glGetError() == GL_NO_ERROR;
+    }
+    if (!resolveDirect) {
+        if (resolveFramebuffer == 0) {
+            glGenFramebuffers(1, &resolveFramebuffer);
+            glGenRenderbuffers(1, &resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      resolveColor);
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::State::FreeSmoothTarget() {
+    if (smoothFramebuffer != 0) {
+        glDeleteFramebuffers(1, &smoothFramebuffer);
+        glDeleteTextures(1, &smoothTexture);
+        glDeleteRenderbuffers(1, &smoothDepth);
+        smoothFramebuffer = smoothTexture = smoothDepth = 0;
+    }
+    smoothWidth = smoothHeight = 0;
+}
+
+bool GlDevice::State::BindSmoothTarget() {
+    if (smoothFramebuffer == 0 || smoothWidth != width || smoothHeight != height) {
+        FreeSmoothTarget();
+        glGenFramebuffers(1, &smoothFramebuffer);
+        glGenTextures(1, &smoothTexture);
+        glGenRenderbuffers(1, &smoothDepth);
+        glBindTexture(GL_TEXTURE_2D, smoothTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, smoothDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothTexture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smoothDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            FreeSmoothTarget();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        smoothWidth = width;
+        smoothHeight = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFramebuffer);
+    return true;
+}
+
+void GlDevice::State::SmoothScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(smoothProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, smoothTexture);
+    glUniform1i(glGetUniformLocation(smoothProgram, "uScene"), 0);
+    glUniform2f(glGetUniformLocation(smoothProgram, "uTexel"), 1.0f / static_cast<float>(width),
+                1.0f / static_cast<float>(height));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlDevice::State::BeginTimer() {
+    if (!timerQueries) {
+        return;
+    }
+    // Read the oldest query of the ring if the GPU has finished it; never wait for it.
+    const int slot = queryNext;
+    if (queryPending[slot]) {
+        GLint available = 0;
+        glGetQueryObjectiv(queries[slot], GL_QUERY_RESULT_AVAILABLE, &available);
+        if (available != 0) {
+            GLuint64 nanoseconds = 0;
+            glGetQueryObjectui64v(queries[slot], GL_QUERY_RESULT, &nanoseconds);
+            gpuMilliseconds = static_cast<double>(nanoseconds) / 1e6;
+        }
+        queryPending[slot] = false;
+    }
+    glBeginQuery(GL_TIME_ELAPSED, queries[slot]);
+}
+
+void GlDevice::State::EndTimer() {
+    if (!timerQueries) {
+        return;
+    }
+    glEndQuery(GL_TIME_ELAPSED);
+    queryPending[queryNext] = true;
+    queryNext = (queryNext + 1) % 3;
+}
 
 int GlDevice::State::DrawScene(const RenderFrame& frame) {
     int calls = 0;
@@ -420,27 +1017,51 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    const bool shadows = frame.shadow.enabled && frame.shadowMapSize > 0;
+    const GLuint meshProgram = MeshProgram(shadows ? frame.settings.quality : RenderQuality::Low);
     glUseProgram(meshProgram);
     const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
     glUniformMatrix4fv(glGetUniformLocation(meshProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     Uniform(meshProgram, "uLightDirection", frame.lightDirection);
-    Uniform(meshProgram, "uLightColor", frame.lightColor);
-    Uniform(meshProgram, "uAmbient", frame.settings.ambientColor);
+    // The light's colours are given as the display shows them; the shader lights in linear terms.
+    Uniform(meshProgram, "uLightColor", ToLinear(frame.lightColor));
+    Uniform(meshProgram, "uAmbient", ToLinear(frame.settings.ambientColor));
     Uniform(meshProgram, "uCameraPosition", frame.camera.position);
     glUniform1i(glGetUniformLocation(meshProgram, "uFog"), frame.settings.fogEnabled ? 1 : 0);
     Uniform(meshProgram, "uFogColor", frame.settings.fogColor);
     glUniform2f(glGetUniformLocation(meshProgram, "uFogRange"), frame.settings.fogStart,
                 frame.settings.fogEnd);
+    Uniform(meshProgram, "uSkyZenith", ToLinear(frame.skyZenith));
+    Uniform(meshProgram, "uSkyHorizon", ToLinear(frame.skyHorizon));
+    Uniform(meshProgram, "uGround", ToLinear(frame.groundColor));
+    glUniform1f(glGetUniformLocation(meshProgram, "uGroundHeight"), frame.groundHeight);
+    glUniform1f(glGetUniformLocation(meshProgram, "uExposure"), frame.settings.exposure);
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(glGetUniformLocation(meshProgram, "uShadowMap"), 1);
+        glUniform1f(glGetUniformLocation(meshProgram, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
+        glUniformMatrix4fv(glGetUniformLocation(meshProgram, "uShadowMatrix"), 1, GL_FALSE,
+                           glm::value_ptr(frame.shadow.viewProjection));
+        glUniform1f(glGetUniformLocation(meshProgram, "uShadowNormalOffset"),
+                    frame.shadow.texelWorldSize * 1.5f);
+    }
     const GLint colorLocation = glGetUniformLocation(meshProgram, "uColor");
     const GLint litLocation = glGetUniformLocation(meshProgram, "uLit");
     const GLint glossLocation = glGetUniformLocation(meshProgram, "uGlossiness");
     const GLint metalLocation = glGetUniformLocation(meshProgram, "uMetallic");
     const GLint variationLocation = glGetUniformLocation(meshProgram, "uShadeVariation");
     const GLint edgeLocation = glGetUniformLocation(meshProgram, "uEdgeDarkening");
+    const GLint boxLocation = glGetUniformLocation(meshProgram, "uBox");
     const GLint boxCenterLocation = glGetUniformLocation(meshProgram, "uBoxCenter");
     const GLint boxHalfLocation = glGetUniformLocation(meshProgram, "uBoxHalfSize");
-
+    const GLint occlusionBoxLocation = glGetUniformLocation(meshProgram, "uOcclusionBox");
+    const GLint occlusionCenterLocation = glGetUniformLocation(meshProgram, "uOcclusionCenter");
+    const GLint patternLocation = glGetUniformLocation(meshProgram, "uPattern");
+    const GLint patternStrengthLocation = glGetUniformLocation(meshProgram, "uPatternStrength");
+    const GLint patternScaleLocation = glGetUniformLocation(meshProgram, "uPatternScale");
     bool blending = false;
     for (const DrawBatch* batch : frame.batches) {
         if (batch->transparent && !blending) {
@@ -470,10 +1091,16 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
         glUniform1f(metalLocation, material.GetFloat(Material::METALLIC));
         glUniform1f(variationLocation, material.GetFloat(Material::SHADE_VARIATION));
         glUniform1f(edgeLocation, mesh.IsBox() ? material.GetFloat(Material::EDGE_DARKENING) : 0.0f);
+        glUniform1i(boxLocation, mesh.IsBox() ? 1 : 0);
+        glUniform1i(occlusionBoxLocation, mesh.IsBox() ? 1 : 0);
+        glUniform1i(patternLocation, static_cast<GLint>(material.GetFloat(Material::PATTERN)));
+        glUniform1f(patternStrengthLocation, material.GetFloat(Material::PATTERN_STRENGTH));
+        glUniform1f(patternScaleLocation, material.GetFloat(Material::PATTERN_SCALE));
         const glm::vec3 boxCenter = mesh.GetBounds().Center();
         const glm::vec3 boxHalf = mesh.GetBounds().Size() * 0.5f;
         glUniform3fv(boxCenterLocation, 1, glm::value_ptr(boxCenter));
         glUniform3fv(boxHalfLocation, 1, glm::value_ptr(boxHalf));
+        glUniform3fv(occlusionCenterLocation, 1, glm::value_ptr(boxCenter));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)),
                      batch->instances.data(), GL_STREAM_DRAW);
@@ -662,14 +1289,37 @@ RenderStats GlDevice::Draw(const RenderFrame& frame, const UiSystem* ui, int wid
     s.width = width;
     s.height = height;
     glViewport(0, 0, width, height);
-    const glm::vec4 clear = frame.camera.clearColor;
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClearStencil(0);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RenderStats stats;
+    s.BeginTimer();
+    if (frame.shadow.enabled && frame.shadowMapSize > 0) {
+        stats.shadowDrawCalls = s.DrawShadowMap(frame);
+    }
+    const glm::vec4 clear = frame.camera.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    const int samples = QUALITY_LEVELS[static_cast<int>(frame.settings.quality)].samples;
+    const bool smoothed = samples > 0 && s.weakRenderer && s.BindSmoothTarget();
+    const bool multisampled = samples > 0 && !smoothed && s.BindSceneTarget(samples);
+    if (!smoothed && !multisampled) {
+        s.FreeSmoothTarget();
+        s.BindSceneTarget(0);
+    }
+    const bool offscreen = smoothed || multisampled;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (offscreen ? 0 : GL_STENCIL_BUFFER_BIT));
     stats.sceneDrawCalls = s.DrawScene(frame);
+    if (multisampled) {
+        s.ResolveScene();
+    } else if (smoothed) {
+        s.SmoothScene();
+        ++stats.sceneDrawCalls;
+    }
+    if (offscreen) {
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    s.EndTimer();
+    stats.gpuMilliseconds = s.gpuMilliseconds;
     if (ui != nullptr) {
         stats.uiDrawCalls = s.DrawUi(*ui);
     }
@@ -678,6 +1328,14 @@ RenderStats GlDevice::Draw(const RenderFrame& frame, const UiSystem* ui, int wid
     }
     s.drewFrame = true;
     return stats;
+}
+
+void GlDevice::Finish() {
+    glFinish();
+}
+
+std::string GlDevice::GetRendererName() const {
+    return _state->rendererName;
 }
 
 std::vector<std::uint8_t> GlDevice::ReadPixels(int& width, int& height) {

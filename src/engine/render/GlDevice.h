@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/render/RenderDevice.h"
 
@@ -21,6 +22,8 @@ public:
 
     RenderStats Draw(const RenderFrame& frame, const UiSystem* ui, int width, int height) override;
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) override;
+    [[nodiscard]] std::string GetRendererName() const override;
+    void Finish() override;
 
 private:
     struct State;

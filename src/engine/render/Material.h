@@ -9,6 +9,10 @@
 //                      fixed value per renderer, so a moving piece keeps its shade)
 //   "_EdgeDarkening"   how dark the edges of a box mesh get (Mesh::IsBox), so that the pieces of
 //                      a block read as pieces
+// and a surface pattern drawn over the colour from noise (0 when not set):
+//   "_Pattern"         0 none, 1 stone grain, 2 marble veins
+//   "_PatternStrength" 0 to 1, how strongly the pattern marks the colour
+//   "_PatternScale"    metres, the size of the pattern's features
 // Metals want "_Metallic" 1 and "_Glossiness" about 0.4 (iron) to 0.8 (polished gold); stone
 // about 0.1, polished stone 0.6 with "_Metallic" 0.
 // Renderers share materials: changing one recolours everything that uses it. Copy one
@@ -37,6 +41,12 @@ public:
     static constexpr const char* METALLIC = "_Metallic";
     static constexpr const char* SHADE_VARIATION = "_ShadeVariation";
     static constexpr const char* EDGE_DARKENING = "_EdgeDarkening";
+    static constexpr const char* PATTERN = "_Pattern";
+    static constexpr const char* PATTERN_STRENGTH = "_PatternStrength";
+    static constexpr const char* PATTERN_SCALE = "_PatternScale";
+    static constexpr float PATTERN_NONE = 0.0f;
+    static constexpr float PATTERN_GRAIN = 1.0f;
+    static constexpr float PATTERN_VEINS = 2.0f;
     static constexpr float DEFAULT_GLOSSINESS = 0.2f;
     static constexpr float DEFAULT_SHADE_VARIATION = 0.07f;
     static constexpr float DEFAULT_EDGE_DARKENING = 0.3f;

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/render/Material.h"
+#include "engine/render/PieceOcclusion.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -32,6 +35,12 @@ public:
     [[nodiscard]] const MaterialRef& GetMaterial(std::size_t index) const;
     void SetMaterial(std::size_t index, MaterialRef material);
 
+    // The occlusion of a piece held in a block's grid (PieceOcclusion::FromGrid). It holds while
+    // the piece stays where it was when first drawn (in its parent's space); once it moves (freed)
+    // it is dropped for good.
+    void SetOcclusion(const PieceOcclusion::Packed& occlusion) { _occlusion = occlusion; }
+    [[nodiscard]] const PieceOcclusion::Packed& GetOcclusion() const { return _occlusion; }
+
     // The first MeshFilter on the object; found once and kept until that filter goes.
     [[nodiscard]] MeshFilter* GetMeshFilter() const;
 
@@ -50,6 +59,9 @@ private:
     mutable MeshFilter* _filter = nullptr;
     float _shade = 0.5f; // fixed where it is first drawn (InstanceData::shade)
     bool _shaded = false;
+    glm::vec3 _origin{0.0f}; // world position where first drawn (InstanceData::origin)
+    glm::vec3 _anchor{0.0f}; // local position where first drawn
+    PieceOcclusion::Packed _occlusion{0u, 0u};
 };
 
 } // namespace engine

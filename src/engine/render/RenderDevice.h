@@ -3,6 +3,7 @@
 // GL calls). The window creates it once the GL context exists.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/RenderFrame.h"
@@ -19,6 +20,10 @@ public:
     virtual RenderStats Draw(const RenderFrame& frame, const UiSystem* ui, int width, int height) = 0;
     // The last drawn image as RGBA rows, top row first; empty when nothing was drawn.
     virtual std::vector<std::uint8_t> ReadPixels(int& width, int& height) = 0;
+    // Returns once the GPU has done everything asked of it (benchmarks time whole frames so).
+    virtual void Finish() {}
+    // The GPU's name as the driver gives it (GL_RENDERER); empty when unknown.
+    [[nodiscard]] virtual std::string GetRendererName() const { return {}; }
 };
 
 } // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
+#include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <stb/stb_image_write.h>
@@ -62,6 +65,21 @@ Renderer::~Renderer() = default;
 
 void Renderer::AttachDevice(std::unique_ptr<RenderDevice> device) {
     _device = std::move(device);
+    if (_device && !_qualityChosen) {
+        const auto& platform = _engine->GetOptions().defaultRenderQuality;
+        settings.quality = platform ? *platform : DefaultRenderQuality(_device->GetRendererName());
+    }
+}
+
+void Renderer::FinishGpu() {
+    if (_device) {
+        _device->Finish();
+    }
+}
+
+void Renderer::SetQuality(RenderQuality quality) {
+    settings.quality = quality;
+    _qualityChosen = true;
 }
 
 void Renderer::Add(MeshRenderer& renderer) {
@@ -124,7 +142,12 @@ const glm::mat4& Renderer::WorldMatrixOf(MeshRenderer& renderer) {
     const glm::mat4& world = renderer.GetTransform().GetLocalToWorldMatrix();
     if (!renderer._shaded) {
         renderer._shade = ShadeFor(glm::vec3(world[3]));
+        renderer._origin = glm::vec3(world[3]);
+        renderer._anchor = renderer.GetTransform().GetLocalPosition();
         renderer._shaded = true;
+    } else if (renderer._occlusion[1] != 0u &&
+               renderer.GetTransform().GetLocalPosition() != renderer._anchor) {
+        renderer._occlusion = {0u, 0u}; // freed from its block: its neighbours no longer shade it
     }
     return world;
 }
@@ -170,7 +193,11 @@ const RenderFrame& Renderer::BuildFrame() {
             }
             const std::uint32_t sub = std::min(static_cast<std::uint32_t>(i), subCount - 1);
             BatchFor(*mesh, sub, *materials[i])
-                .instances.push_back({model, glm::vec4(1.0f), renderer->_shade});
+                .instances.push_back({model,
+                                      glm::vec4(1.0f),
+                                      renderer->_shade,
+                                      renderer->_origin,
+                                      {renderer->_occlusion[0], renderer->_occlusion[1]}});
         }
     }
 
@@ -192,7 +219,7 @@ const RenderFrame& Renderer::BuildFrame() {
             if (system->fadeOverLifetime) {
                 color.a *= 1.0f - life;
             }
-            batch.instances.push_back({model, color});
+            batch.instances.push_back({model, color, 0.5f, p.position});
         }
     }
 
@@ -207,11 +234,137 @@ const RenderFrame& Renderer::BuildFrame() {
             }
         }
     }
+    FindEnvironment();
+    FitShadow();
     _stats = {};
     _stats.batches = static_cast<int>(_frame.batches.size());
     _stats.instances = _frame.instanceCount;
     _stats.sceneDrawCalls = _stats.batches + (_frame.sky ? 1 : 0);
     return _frame;
+}
+
+void Renderer::FindEnvironment() {
+    if (_frame.sky && !_frame.sky->GetKeys().empty()) {
+        _frame.skyHorizon = glm::vec3(_frame.sky->GetKeys().front().color);
+        _frame.skyZenith = glm::vec3(_frame.sky->GetKeys().back().color);
+    } else {
+        _frame.skyHorizon = glm::vec3(_frame.camera.clearColor) * 1.2f;
+        _frame.skyZenith = glm::vec3(_frame.camera.clearColor);
+    }
+    // The ground is the widest flat opaque lit surface: metals mirror its colour below the horizon.
+    float widest = 0.0f;
+    _frame.groundColor = glm::vec3(0.45f, 0.47f, 0.45f);
+    _frame.groundHeight = 0.0f;
+    for (const DrawBatch* batch : _frame.batches) {
+        const Bounds& bounds = batch->mesh->GetBounds();
+        const glm::vec3 size = bounds.Size();
+        if (batch->transparent || batch->mesh->IsClosed() ||
+            batch->material->GetShader() != MaterialShader::Lit ||
+            size.y > 1e-3f * std::max(size.x, size.z)) {
+            continue;
+        }
+        for (const InstanceData& instance : batch->instances) {
+            const float area = size.x * size.z * glm::length(glm::vec3(instance.model[0])) *
+                               glm::length(glm::vec3(instance.model[2]));
+            if (area > widest) {
+                widest = area;
+                _frame.groundColor = glm::vec3(batch->material->GetMainColor());
+                _frame.groundHeight = (instance.model * glm::vec4(bounds.Center(), 1.0f)).y;
+            }
+        }
+    }
+}
+
+void Renderer::FitShadow() {
+    static constexpr int MAP_SIZE[] = {0, 512, 1024};
+    _frame.shadowMapSize = MAP_SIZE[static_cast<int>(settings.quality)];
+    _frame.shadow = {};
+    if (_frame.shadowMapSize == 0) {
+        _shadowDrawn = {};
+        return;
+    }
+    // The casters: every opaque closed mesh (pieces, balls, debris). Flat meshes only receive.
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    // A digest of everything the map shows, so that a set at rest draws its map once.
+    std::uint64_t digest = 1469598103934665603ull;
+    const auto mix = [&digest](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            digest = (digest ^ p[i]) * 1099511628211ull;
+        }
+    };
+    mix(&_frame.lightDirection, sizeof(_frame.lightDirection));
+    mix(&_frame.shadowMapSize, sizeof(_frame.shadowMapSize));
+    for (const DrawBatch* batch : _frame.batches) {
+        if (batch->transparent || !batch->mesh->IsClosed()) {
+            continue;
+        }
+        const std::uint64_t mesh = batch->mesh->GetId();
+        mix(&mesh, sizeof(mesh));
+        const Bounds& bounds = batch->mesh->GetBounds();
+        const glm::vec3 centre = bounds.Center();
+        const float radius = glm::length(bounds.Size()) * 0.5f;
+        for (const InstanceData& instance : batch->instances) {
+            const glm::vec3 at(instance.model * glm::vec4(centre, 1.0f));
+            const float reach = radius * std::max({glm::length(glm::vec3(instance.model[0])),
+                                                   glm::length(glm::vec3(instance.model[1])),
+                                                   glm::length(glm::vec3(instance.model[2]))});
+            low = glm::min(low, at - reach);
+            high = glm::max(high, at + reach);
+            mix(&instance.model, sizeof(instance.model));
+        }
+    }
+    if (!glm::all(glm::lessThanEqual(low, high))) {
+        return; // nothing casts
+    }
+    // Pieces thrown far away would spread the map's texels thin: it keeps to the pile around the
+    // set, and what flies beyond casts no shadow.
+    static constexpr float MAX_HALF_EXTENT = 40.0f;
+    const glm::vec3 middle = (low + high) * 0.5f;
+    low = glm::max(low, middle - MAX_HALF_EXTENT);
+    high = glm::min(high, middle + MAX_HALF_EXTENT);
+    low.y = std::min(low.y, _frame.groundHeight);
+
+    const glm::vec3 direction = glm::normalize(_frame.lightDirection);
+    const glm::vec3 up =
+        std::abs(direction.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 centre = (low + high) * 0.5f;
+    const float depth = glm::length(high - low);
+    const glm::mat4 view = glm::lookAt(centre - direction * depth, centre, up);
+    glm::vec3 lightLow(std::numeric_limits<float>::max());
+    glm::vec3 lightHigh(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
+                          (corner & 4) != 0 ? high.z : low.z);
+        const glm::vec3 q(view * glm::vec4(p, 1.0f));
+        lightLow = glm::min(lightLow, q);
+        lightHigh = glm::max(lightHigh, q);
+    }
+    // Whole texels: the map's grid stays put while the set's bounds move a little, so shadow
+    // edges do not crawl.
+    const float span = std::max(lightHigh.x - lightLow.x, lightHigh.y - lightLow.y) + 0.5f;
+    const float texel = span / static_cast<float>(_frame.shadowMapSize);
+    const glm::vec2 mid = glm::floor(glm::vec2(lightLow + lightHigh) * 0.5f / texel) * texel;
+    const glm::mat4 projection = glm::ortho(mid.x - span * 0.5f, mid.x + span * 0.5f, mid.y - span * 0.5f,
+                                            mid.y + span * 0.5f, -lightHigh.z - 0.5f, -lightLow.z + 0.5f);
+    _frame.shadow.enabled = true;
+    _frame.shadow.viewProjection = projection * view;
+    _frame.shadow.texelWorldSize = texel;
+    if (digest == _shadowDigest && _shadowDrawn.enabled) {
+        _frame.shadow = _shadowDrawn;
+        _frame.shadow.unchanged = true;
+        _shadowRedrawnLastFrame = false;
+    } else if (_shadowRedrawnLastFrame && _shadowDrawn.enabled) {
+        // Moving: keep last frame's map (and its view) for this one; the next one catches up.
+        _frame.shadow = _shadowDrawn;
+        _frame.shadow.unchanged = true;
+        _shadowRedrawnLastFrame = false;
+    } else {
+        _shadowDigest = digest;
+        _shadowDrawn = _frame.shadow;
+        _shadowRedrawnLastFrame = true;
+    }
 }
 
 void Renderer::Render() {
@@ -224,7 +377,9 @@ void Renderer::Render() {
     const int height = screen != nullptr ? screen->GetHeight() : Screen::DEFAULT_HEIGHT;
     const RenderStats drawn = _device->Draw(_frame, _engine->GetSystem<UiSystem>(), width, height);
     _stats.sceneDrawCalls = drawn.sceneDrawCalls;
+    _stats.shadowDrawCalls = drawn.shadowDrawCalls;
     _stats.uiDrawCalls = drawn.uiDrawCalls;
+    _stats.gpuMilliseconds = drawn.gpuMilliseconds;
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string& error) {

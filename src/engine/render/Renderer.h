@@ -39,9 +39,15 @@ public:
 
     RenderSettings settings;
 
-    // Windowed runs attach the GL device after the window opened.
+    // Windowed runs attach the GL device after the window opened. Unless a quality was chosen
+    // (SetQuality), the device sets it: the engine's defaultRenderQuality, else one for its GPU.
     void AttachDevice(std::unique_ptr<RenderDevice> device);
+    // The player's (or the command line's) choice; it holds over any default.
+    void SetQuality(RenderQuality quality);
+    [[nodiscard]] RenderQuality GetQuality() const { return settings.quality; }
     [[nodiscard]] bool HasDevice() const { return _device != nullptr; }
+    // Waits for the GPU to finish the frames drawn so far (none headless).
+    void FinishGpu();
 
     // Gathers this frame's batches (CPU only).
     const RenderFrame& BuildFrame();
@@ -89,9 +95,13 @@ private:
     [[nodiscard]] CameraView FindCamera();
     void FindLightAndSky();
     DrawBatch& BatchFor(const Mesh& mesh, std::uint32_t subMesh, const Material& material);
+    // The environment (sky, ground) and the sun's shadow view, from the gathered batches.
+    void FindEnvironment();
+    void FitShadow();
 
     Engine* _engine;
     std::unique_ptr<RenderDevice> _device;
+    bool _qualityChosen = false;
     std::vector<MeshRenderer*> _renderers;
     std::vector<ParticleSystem*> _particleSystems;
     std::vector<Light*> _lights;
@@ -103,6 +113,11 @@ private:
     std::vector<DrawBatch> _batchPool; // kept across frames so instance arrays keep their memory
     RenderFrame _frame;
     RenderStats _stats;
+    // The shadow map last asked for: its casters' digest and view, and whether the frame before
+    // asked for a new one (while things move the map follows every second frame).
+    std::uint64_t _shadowDigest = 0;
+    ShadowView _shadowDrawn;
+    bool _shadowRedrawnLastFrame = false;
 };
 
 } // namespace engine

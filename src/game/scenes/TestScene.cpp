@@ -34,6 +34,7 @@
 #include "game/data/Setting.h"
 #include "game/entities/blocks/BlockSet.h"
 #include "game/entities/blocks/BlockSetData.h"
+#include "game/entities/blocks/BreakableObject.h"
 #include "game/scenes/WorldBuilding.h"
 #include "utils/LayerNames.h"
 #include "utils/TagNames.h"
@@ -180,6 +181,18 @@ glm::vec3 SetSize(engine::SceneObject& root) {
     return glm::all(glm::lessThanEqual(low, high)) ? high - low : glm::vec3(1.0f);
 }
 
+// Paints every block of the set in material type `material`, as a level's set-up does.
+void PaintBlocks(engine::SceneObject& blockSet, int material) {
+    for (BreakableObject* block : blockSet.GetComponentsInChildren<BreakableObject>()) {
+        if (static_cast<std::size_t>(material) < block->breakableObjectMaterials.size()) {
+            block->SetObjectMaterial(material);
+            if (auto* own = block->GetComponent<engine::MeshRenderer>()) {
+                own->SetMaterial(block->breakableObjectMaterials[static_cast<std::size_t>(material)]);
+            }
+        }
+    }
+}
+
 void BuildTestScene(engine::Scene& scene, engine::Container& container, const TestSceneSettings& settings,
                     const Setting& setting) {
     // -- world
@@ -208,6 +221,9 @@ void BuildTestScene(engine::Scene& scene, engine::Container& container, const Te
         scene.GetEngine().Instantiate(*shown, &blockSet.GetTransform(), &container);
         frame = SetSize(blockSet);
         size = std::max(frame.x, frame.z) / 20.0f;
+    }
+    if (settings.material) {
+        PaintBlocks(blockSet, *settings.material);
     }
     auto& sandbox = scene.CreateObject("Sandbox").AddComponent<Sandbox>();
     sandbox.freeRadius = settings.freeRadius;
@@ -259,6 +275,16 @@ void BuildTestScene(engine::Scene& scene, engine::Container& container, const Te
 }
 
 } // namespace
+
+std::optional<int> SandboxMaterialFromName(std::string_view name) {
+    static constexpr std::string_view NAMES[] = {"Stone", "Marble", "Iron", "Bronze", "Gold", "Platinum"};
+    for (std::size_t i = 0; i < std::size(NAMES); ++i) {
+        if (name == NAMES[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
 
 std::function<void(engine::Scene&, engine::Container&)> MakeTestSceneBuilder(TestSceneSettings settings) {
     // Block pieces keep a pointer to the tuning asset; the builder keeps its own copy alive.

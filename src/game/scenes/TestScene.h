@@ -4,7 +4,9 @@
 // the pieces within a sphere around the point where the tap's ray meets it; they fall and pile up.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Container;
@@ -20,7 +22,13 @@ struct TestSceneSettings {
     // A registered block set ("BlockSets/<blockSet>") shown instead of the sample block, framed by
     // the camera; empty for the sample block.
     std::string blockSet = {};
+    // The material type the block is painted in, 0 (Stone) to 5 (Platinum), as a level paints it
+    // (every piece, hidden ones too); unset, the pieces keep the template's materials.
+    std::optional<int> material = {};
 };
+
+// A material type's number from its name (Stone, Marble, Iron, Bronze, Gold, Platinum).
+[[nodiscard]] std::optional<int> SandboxMaterialFromName(std::string_view name);
 
 // Builds the sandbox with the default settings. Throws std::runtime_error when `blockSet` names no
 // registered template.

@@ -282,3 +282,111 @@ TEST_F(RendererTest, DrawsThroughTheSceneCameraAndKeepsItsScreenSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RendererTest, GridOcclusionRidesOnTheInstanceUntilThePieceMoves) {
+    auto cube = engine::meshes::MakeBox();
+    auto stone = std::make_shared<engine::Material>("stone");
+    auto& block = engine.CreateObject("block");
+    auto& piece = Piece(&block.GetTransform(), cube, stone);
+    piece.GetTransform().SetLocalPosition({1.0f, 0.5f, 0.0f});
+    const engine::PieceOcclusion::Packed occlusion{0x12345678u, engine::PieceOcclusion::PRESENT | 0x9u};
+    piece.GetComponent<engine::MeshRenderer>()->SetOcclusion(occlusion);
+    const auto first = [this]() { return renderer->BuildFrame().batches.front()->instances.front(); };
+    EXPECT_EQ(first().occlusion[0], occlusion[0]);
+    EXPECT_EQ(first().occlusion[1], occlusion[1]);
+    EXPECT_EQ(first().origin, glm::vec3(1.0f, 0.5f, 0.0f));
+    block.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(first().occlusion[1], occlusion[1]) << "the whole block moving keeps its pieces' creases";
+    piece.GetTransform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+    EXPECT_EQ(first().occlusion[1], 0u) << "a freed piece leaves its neighbours";
+    piece.GetTransform().SetLocalPosition({1.0f, 0.5f, 0.0f});
+    EXPECT_EQ(first().occlusion[1], 0u) << "and does not get them back";
+    EXPECT_EQ(first().origin, glm::vec3(1.0f, 0.5f, 0.0f)) << "its pattern stays where it was first drawn";
+}
+
+TEST_F(RendererTest, TheShadowMapIsFittedAroundTheCastersDownToTheGround) {
+    auto floorMaterial = std::make_shared<engine::Material>("floor", engine::MaterialShader::Lit,
+                                                            glm::vec4(0.2f, 0.6f, 0.3f, 1.0f));
+    auto& floor = engine.CreateObject("floor");
+    floor.AddComponent<engine::MeshFilter>(engine::meshes::MakePlane(80.0f));
+    floor.AddComponent<engine::MeshRenderer>(floorMaterial);
+    floor.GetTransform().SetPosition({0.0f, -0.25f, 0.0f});
+    auto cube = engine::meshes::MakeBox();
+    auto stone = std::make_shared<engine::Material>("stone");
+    const glm::vec3 places[] = {{-3.0f, 0.5f, 2.0f}, {4.0f, 6.0f, -1.0f}};
+    for (const glm::vec3& at : places) {
+        Piece(nullptr, cube, stone).GetTransform().SetPosition(at);
+    }
+    renderer->SetQuality(engine::RenderQuality::High);
+    const engine::RenderFrame& frame = renderer->BuildFrame();
+    ASSERT_TRUE(frame.shadow.enabled);
+    EXPECT_EQ(frame.shadowMapSize, 1024);
+    EXPECT_EQ(glm::vec3(frame.groundColor), glm::vec3(0.2f, 0.6f, 0.3f)) << "the floor is the ground";
+    EXPECT_FLOAT_EQ(frame.groundHeight, -0.25f);
+    float widest = 0.0f;
+    for (const glm::vec3& at : places) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p = at + glm::vec3(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                                               corner & 4 ? 0.5f : -0.5f);
+            const glm::vec4 q = frame.shadow.viewProjection * glm::vec4(p, 1.0f);
+            EXPECT_LE(glm::abs(q.x), 1.0f);
+            EXPECT_LE(glm::abs(q.y), 1.0f);
+            EXPECT_LE(glm::abs(q.z), 1.0f);
+            widest = std::max(widest, glm::abs(q.x));
+        }
+    }
+    EXPECT_GT(widest, 0.5f) << "fitted, not a loose box around the whole floor";
+    // The ground under the casters is inside the map's depth, so it receives their shadow.
+    const glm::vec4 ground = frame.shadow.viewProjection * glm::vec4(4.0f, -0.25f, -1.0f, 1.0f);
+    EXPECT_LE(glm::abs(ground.z), 1.0f);
+
+    renderer->SetQuality(engine::RenderQuality::Low);
+    EXPECT_FALSE(renderer->BuildFrame().shadow.enabled);
+}
+
+TEST_F(RendererTest, AShadowMapIsDrawnAgainOnlyOnceSomethingMovesAndThenEverySecondFrame) {
+    auto cube = engine::meshes::MakeBox();
+    auto stone = std::make_shared<engine::Material>("stone");
+    auto& piece = Piece(nullptr, cube, stone);
+    renderer->SetQuality(engine::RenderQuality::Medium);
+    EXPECT_FALSE(renderer->BuildFrame().shadow.unchanged) << "the first map";
+    EXPECT_TRUE(renderer->BuildFrame().shadow.unchanged) << "nothing moved";
+    std::vector<bool> redrawn;
+    glm::mat4 drawnView(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        piece.GetTransform().SetPosition({0.0f, 3.0f * static_cast<float>(i + 1), 0.0f});
+        const engine::RenderFrame& frame = renderer->BuildFrame();
+        redrawn.push_back(!frame.shadow.unchanged);
+        if (frame.shadow.unchanged) {
+            EXPECT_EQ(frame.shadow.viewProjection, drawnView) << "receivers look up the map as it was drawn";
+        }
+        drawnView = frame.shadow.viewProjection;
+    }
+    EXPECT_EQ(redrawn, (std::vector<bool>{true, false, true, false}))
+        << "a moving scene's map follows at half rate";
+}
+
+TEST(RenderQuality, NamesReadBackAndWeakRenderersStartLower) {
+    for (auto quality :
+         {engine::RenderQuality::Low, engine::RenderQuality::Medium, engine::RenderQuality::High}) {
+        EXPECT_EQ(engine::RenderQualityFromName(engine::RenderQualityName(quality)), quality);
+    }
+    EXPECT_FALSE(engine::RenderQualityFromName("ultra"));
+    const struct {
+        const char* renderer;
+        engine::RenderQuality expected;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.7, 256 bits)", engine::RenderQuality::Medium},
+        {"Google SwiftShader", engine::RenderQuality::Medium},
+        {"Mali-400 MP", engine::RenderQuality::Medium},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", engine::RenderQuality::High},
+        {"", engine::RenderQuality::High},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::DefaultRenderQuality(c.renderer), c.expected) << c.renderer;
+    }
+}
+
+} // namespace

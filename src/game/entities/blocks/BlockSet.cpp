@@ -85,6 +85,11 @@ private:
     std::vector<bool> _filled;
 };
 
+// Which of a block's pieces are filled, seen from one piece's grid cell.
+engine::PieceOcclusion::Packed OcclusionOf(const CellGrid& filled, const glm::ivec3& cell) {
+    return engine::PieceOcclusion::FromGrid([&filled](const glm::ivec3& c) { return filled.Has(c); }, cell);
+}
+
 void BuildBlock(engine::SceneObject& root, const Shared& shared, std::size_t index,
                 BreakableObjectController& controller) {
     const BlockData& data = shared.data.blocks[index];
@@ -120,6 +125,7 @@ void BuildBlock(engine::SceneObject& root, const Shared& shared, std::size_t ind
         piece.GetTransform().SetLocalPosition(centre);
         piece.AddComponent<engine::MeshFilter>(shared.pieceMesh);
         auto& renderer = piece.AddComponent<engine::MeshRenderer>(outer ? materials[0] : shared.inner);
+        renderer.SetOcclusion(OcclusionOf(filled, c));
         piece.AddComponent<engine::Rigidbody>().SetConstraints(engine::RigidbodyConstraints::FreezeAll);
         piece.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(size));
         piece.AddComponent<BreakableObjectPiece>();
@@ -137,21 +143,50 @@ engine::MaterialRef MakeMaterial(const std::string& name, const glm::vec4& colou
     return std::make_shared<engine::Material>(name, engine::MaterialShader::Lit, colour);
 }
 
-// Gloss or metallic values per material type: optional, exactly one number from 0 to 1 per type.
-void ReadShine(const nlohmann::json& index, const char* field, const std::string& indexName,
-               std::array<float, BlockSetData::MATERIAL_TYPES>& out) {
+using PerType = std::array<float, BlockSetData::MATERIAL_TYPES>;
+
+// A list of one value per material type: optional; `read` turns entry i into its value.
+template <class Read>
+void ReadPerType(const nlohmann::json& index, const char* field, const std::string& indexName,
+                 const char* what, PerType& out, Read read) {
     if (!index.contains(field)) {
         return;
     }
     const nlohmann::json& list = index.at(field);
     if (!list.is_array() || list.size() != out.size()) {
         throw std::runtime_error(indexName + ": field \"" + field + "\" must be an array of " +
-                                 std::to_string(out.size()) + " numbers, one per material type");
+                                 std::to_string(out.size()) + " " + what + ", one per material type");
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = engine::ReadRangedFloat(
-            list[i], indexName, std::string("\"") + field + "\"[" + std::to_string(i) + "]", 0.0, 1.0);
+        out[i] = read(list[i], std::string("\"") + field + "\"[" + std::to_string(i) + "]");
     }
+}
+
+// Numbers from `low` to `high` per material type.
+void ReadShine(const nlohmann::json& index, const char* field, const std::string& indexName, PerType& out,
+               double low = 0.0, double high = 1.0) {
+    ReadPerType(index, field, indexName, "numbers", out,
+                [&](const nlohmann::json& value, const std::string& at) {
+                    return engine::ReadRangedFloat(value, indexName, at, low, high);
+                });
+}
+
+void ReadPatterns(const nlohmann::json& index, const std::string& indexName, PerType& out) {
+    ReadPerType(index, "materialPattern", indexName, "pattern names", out,
+                [&](const nlohmann::json& value, const std::string& at) {
+                    if (value == "none") {
+                        return engine::Material::PATTERN_NONE;
+                    }
+                    if (value == "grain") {
+                        return engine::Material::PATTERN_GRAIN;
+                    }
+                    if (value == "veins") {
+                        return engine::Material::PATTERN_VEINS;
+                    }
+                    throw std::runtime_error(indexName + ": field " + at +
+                                             " must be \"none\", \"grain\" or \"veins\", not " +
+                                             value.dump());
+                });
 }
 
 } // namespace
@@ -168,6 +203,9 @@ void BlockSet::ApplyShine(engine::Material& material, const BlockSetData& data, 
     if (type < data.gloss.size()) {
         material.SetFloat(engine::Material::GLOSSINESS, data.gloss[type]);
         material.SetFloat(engine::Material::METALLIC, data.metallic[type]);
+        material.SetFloat(engine::Material::PATTERN, data.pattern[type]);
+        material.SetFloat(engine::Material::PATTERN_STRENGTH, data.patternStrength[type]);
+        material.SetFloat(engine::Material::PATTERN_SCALE, data.patternScale[type]);
     }
 }
 
@@ -210,10 +248,12 @@ void BlockSet::RegisterAll(engine::Resources& resources, const Setting& setting)
     if (!index.is_object() || !index.contains("blockSets") || !index.at("blockSets").is_array()) {
         throw std::runtime_error(indexName + ": field \"blockSets\" must be an array of file names");
     }
-    std::array<float, BlockSetData::MATERIAL_TYPES> gloss{};
-    std::array<float, BlockSetData::MATERIAL_TYPES> metallic{};
-    ReadShine(index, "materialGloss", indexName, gloss);
-    ReadShine(index, "materialMetallic", indexName, metallic);
+    BlockSetData looks;
+    ReadShine(index, "materialGloss", indexName, looks.gloss);
+    ReadShine(index, "materialMetallic", indexName, looks.metallic);
+    ReadPatterns(index, indexName, looks.pattern);
+    ReadShine(index, "materialPatternStrength", indexName, looks.patternStrength);
+    ReadShine(index, "materialPatternScale", indexName, looks.patternScale, 0.01, 100.0);
     for (std::size_t i = 0; i < index.at("blockSets").size(); ++i) {
         const nlohmann::json& entry = index.at("blockSets")[i];
         if (!entry.is_string()) {
@@ -223,8 +263,11 @@ void BlockSet::RegisterAll(engine::Resources& resources, const Setting& setting)
         const std::string file = "blocksets/" + entry.get<std::string>();
         BlockSetData data =
             BlockSetData::FromJson(resources.LoadJson(file), resources.AssetPath(file).string());
-        data.gloss = gloss;
-        data.metallic = metallic;
+        data.gloss = looks.gloss;
+        data.metallic = looks.metallic;
+        data.pattern = looks.pattern;
+        data.patternStrength = looks.patternStrength;
+        data.patternScale = looks.patternScale;
         resources.RegisterTemplate(TemplatePath(data.name), MakeTemplate(data, setting));
         resources.RegisterTemplate(DecoyTemplatePath(data.name), MakeDecoyTemplate(data));
     }

@@ -33,7 +33,8 @@ struct BlockSet {
     [[nodiscard]] static std::string DecoyTemplatePath(const std::string& name);
     // The colour of the pieces no face of which shows.
     [[nodiscard]] static glm::vec4 InnerColour();
-    // Gives `material` the look of material type `type`: gloss and metallic from the set's data.
+    // Gives `material` the look of material type `type`: gloss, metallic and the surface pattern
+    // from the set's data.
     static void ApplyShine(engine::Material& material, const BlockSetData& data, std::size_t type);
 
     // `setting` must outlive every instance.
@@ -41,8 +42,10 @@ struct BlockSet {
                                                              const Setting& setting);
     [[nodiscard]] static engine::ObjectTemplate MakeDecoyTemplate(const BlockSetData& data);
     // Registers every set listed in blocksets/blocksets.json, and its preview:
-    //   {"blockSets": ["cube.json", ...], "materialGloss": [6 numbers 0..1], "materialMetallic": [...]}
-    // (the two lists optional). Throws std::runtime_error naming the file and field of broken data.
+    //   {"blockSets": ["cube.json", ...], "materialGloss": [6 numbers 0..1], "materialMetallic": [...],
+    //    "materialPattern": [6 of "none", "grain", "veins"], "materialPatternStrength": [6 numbers 0..1],
+    //    "materialPatternScale": [6 numbers of metres, 0.01..100]}
+    // (every list optional). Throws std::runtime_error naming the file and field of broken data.
     static void RegisterAll(engine::Resources& resources, const Setting& setting);
 };
 

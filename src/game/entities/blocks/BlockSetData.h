@@ -53,6 +53,12 @@ struct BlockSetData {
     // blocksets/blocksets.json, not from the set's own file). Matte stone when not given.
     std::array<float, MATERIAL_TYPES> gloss{};
     std::array<float, MATERIAL_TYPES> metallic{};
+    // The surface pattern of each material type (engine::Material's "_Pattern": 0 none, 1 grain,
+    // 2 veins), how strongly it marks the colour (0 to 1) and the size of its features in metres;
+    // also from blocksets/blocksets.json. No pattern when not given.
+    std::array<float, MATERIAL_TYPES> pattern{};
+    std::array<float, MATERIAL_TYPES> patternStrength{};
+    std::array<float, MATERIAL_TYPES> patternScale{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 
     // Throws std::runtime_error naming `fileName` and the field for anything missing or wrong,
     // out of its range, or for more than `maxPieces` pieces (checked before they are built).

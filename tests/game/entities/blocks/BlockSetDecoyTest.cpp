@@ -108,6 +108,12 @@ TEST(BlockSetDecoyTest, ShippedSetsRegisterTheirPreviewWithShine) {
     EXPECT_LT(materials[0]->GetFloat(gloss), materials[4]->GetFloat(gloss));
     EXPECT_EQ(materials[0]->GetFloat(metallic), 0.0f);
     EXPECT_EQ(materials[4]->GetFloat(metallic), 1.0f);
+    // Stone has its grain and marble its veins, the metals neither.
+    EXPECT_EQ(materials[0]->GetFloat(engine::Material::PATTERN), engine::Material::PATTERN_GRAIN);
+    EXPECT_EQ(materials[1]->GetFloat(engine::Material::PATTERN), engine::Material::PATTERN_VEINS);
+    EXPECT_GT(materials[1]->GetFloat(engine::Material::PATTERN_STRENGTH), 0.0f);
+    EXPECT_GT(materials[1]->GetFloat(engine::Material::PATTERN_SCALE), 0.0f);
+    EXPECT_EQ(materials[4]->GetFloat(engine::Material::PATTERN), engine::Material::PATTERN_NONE);
 }
 
 TEST(BlockSetDecoyTest, BadShineInTheIndexNamesTheField) {
@@ -122,6 +128,14 @@ TEST(BlockSetDecoyTest, BadShineInTheIndexNamesTheField) {
          "field \"materialMetallic\"[4] must be a number from 0 to 1"},
         {"materialMetallic", nlohmann::json::array({0, 0, 1, "1", 1, 1}),
          "field \"materialMetallic\"[3] must be"},
+        {"materialPattern", nlohmann::json::array({"grain", "veins", "none", "none", "none", "stripes"}),
+         "field \"materialPattern\"[5] must be \"none\", \"grain\" or \"veins\""},
+        {"materialPattern", nlohmann::json::array({"grain"}),
+         "field \"materialPattern\" must be an array of 6"},
+        {"materialPatternStrength", nlohmann::json::array({0.5, 2, 0, 0, 0, 0}),
+         "field \"materialPatternStrength\"[1] must be a number from 0 to 1"},
+        {"materialPatternScale", nlohmann::json::array({0.3, 1, 0, 1, 1, 1}),
+         "field \"materialPatternScale\"[2] must be a number from 0.01 to 100"},
     };
     for (const auto& c : cases) {
         testing_support::TestDataDir assets;

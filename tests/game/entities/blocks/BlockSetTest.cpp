@@ -135,8 +135,17 @@ TEST(BlockSetTest, TemplateBuildsBlocksOfHeldPieces) {
         EXPECT_EQ(piece.GetComponent<engine::BoxCollider>()->GetSize(), glm::vec3(0.5f));
         EXPECT_NE(piece.GetComponent<BreakableObjectPiece>(), nullptr);
         inner += renderer->GetMaterial()->GetColor() == BlockSet::InnerColour() ? 1 : 0;
+        EXPECT_NE(renderer->GetOcclusion()[1] & engine::PieceOcclusion::PRESENT, 0u) << "held in the grid";
     }
     EXPECT_EQ(inner, 0) << "every piece of a 3 x 2 x 3 block with a hole shows a face";
+    // A bottom-row piece's top face meets the upper layer's pieces beside it: a crease.
+    int creased = 0;
+    for (engine::MeshRenderer* renderer : low.pieceMeshRenderers) {
+        for (int corner = 0; corner < 4; ++corner) {
+            creased += engine::PieceOcclusion::Corner(renderer->GetOcclusion(), 2, corner) > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(creased, 0);
     EXPECT_FLOAT_EQ(controller->currentBreakableObjects[1]->GetTransform().GetPosition().y, 1.0f);
 }
 
