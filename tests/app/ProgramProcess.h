@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,6 +85,21 @@ public:
         return true;
     }
     void Kill(int signal = SIGKILL) const { kill(_pid, signal); }
+    // Waits until the program has written `lines` lines to its standard output; false when it
+    // ended before that.
+    [[nodiscard]] bool WaitForOutputLines(std::size_t lines) {
+        for (;;) {
+            const bool running = IsRunning();
+            const std::string output = ReadFile(_outFile);
+            if (static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) >= lines) {
+                return true;
+            }
+            if (!running) {
+                return false;
+            }
+            usleep(2000);
+        }
+    }
     // Waits for the end and returns what the run wrote.
     ProgramRun Wait() {
         if (!_waited) {
