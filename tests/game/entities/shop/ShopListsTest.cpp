@@ -73,6 +73,11 @@ struct BrokenCase {
     const char* message; // part of the error
 };
 
+// Names the case in test output instead of printing its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BrokenShopLists : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenShopLists, FailNamingTheFileAndTheEntry) {
