@@ -21,7 +21,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/util/Event.h"
-#include "game/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 namespace engine {
 class Engine;
@@ -62,7 +62,7 @@ private:
     engine::Engine* _engine;
     int _levels;
     std::FILE* _out;
-    engine::SubscriptionId _subscription = 0;
+    engine::Subscription _subscription;
     int _levelEnds = 0;
     bool _failed = false;
     bool _buyUpgrades = true;

@@ -12,9 +12,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/UiBuilding.h"
-#include "game/views/AdPrizeController.h"
 #include "game/views/MarketButton.h"
 #include "game/views/MarketButtonController.h"
+#include "game/views/popups/AdPrizeController.h"
 
 namespace game {
 
@@ -186,12 +186,10 @@ MarketButtonController& BuildMarket(engine::Container& container, engine::SceneO
     controller.speedButtonn = speed.marketButton;
     controller.incomeButtonn = income.marketButton;
 
-    mass.button->GetComponent<engine::Button>()->onClick.Subscribe(
+    mass.button->GetComponent<engine::Button>()->AddListener(
         [&controller] { controller.UpgradeMassButtonPressed(); });
-    speed.button->GetComponent<engine::Button>()->onClick.Subscribe(
-        [&controller] { controller.SpeedPressed(); });
-    income.button->GetComponent<engine::Button>()->onClick.Subscribe(
-        [&controller] { controller.IncomePressed(); });
+    speed.button->GetComponent<engine::Button>()->AddListener([&controller] { controller.SpeedPressed(); });
+    income.button->GetComponent<engine::Button>()->AddListener([&controller] { controller.IncomePressed(); });
     return controller;
 }
 

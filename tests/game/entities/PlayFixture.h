@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeepSubscription.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -18,20 +19,20 @@
 #include "engine/platform/PlatformSystems.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/signals/SignalBus.h"
-#include "game/VibrationManager.h"
-#include "game/entities/BallCatalogue.h"
-#include "game/entities/BlockSet.h"
-#include "game/entities/BlockSetData.h"
-#include "game/entities/BreakableObject.h"
-#include "game/entities/BreakableObjectController.h"
-#include "game/entities/CameraShaker.h"
-#include "game/entities/FallObjectController.h"
-#include "game/entities/FallObjectSkinController.h"
-#include "game/entities/FinishController.h"
-#include "game/entities/ProgressBar.h"
-#include "game/entities/Setting.h"
-#include "game/entities/ShakeCamera.h"
-#include "game/entities/TouchInput.h"
+#include "game/data/Setting.h"
+#include "game/economy/skins/FallObjectSkinController.h"
+#include "game/entities/ball/BallCatalogue.h"
+#include "game/entities/ball/FallObjectController.h"
+#include "game/entities/blocks/BlockSet.h"
+#include "game/entities/blocks/BlockSetData.h"
+#include "game/entities/blocks/BreakableObject.h"
+#include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/camera/CameraShaker.h"
+#include "game/entities/camera/ShakeCamera.h"
+#include "game/entities/play/FinishController.h"
+#include "game/entities/play/ProgressBar.h"
+#include "game/entities/play/TouchInput.h"
+#include "game/project/VibrationManager.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/signals/ContactSignal.h"
 #include "game/signals/LevelFailedSignal.h"
@@ -82,18 +83,18 @@ protected:
         bus.DeclareSignal<game::LevelFinishedSignal>();
         bus.DeclareSignal<game::LevelFailedSignal>();
         bus.DeclareSignal<game::OpenLastChanceToEarnExtraBallPanelSignal>();
-        bus.Subscribe<game::ContactSignal>(std::function<void(const game::ContactSignal&)>(
-            [this](const game::ContactSignal& s) { contactRates.push_back(s.GetCollapseRate()); }));
-        bus.Subscribe<game::LevelFinishedSignal>(
+        KeepSubscription(bus.Subscribe<game::ContactSignal>(std::function<void(const game::ContactSignal&)>(
+            [this](const game::ContactSignal& s) { contactRates.push_back(s.GetCollapseRate()); })));
+        KeepSubscription(bus.Subscribe<game::LevelFinishedSignal>(
             std::function<void(const game::LevelFinishedSignal&)>([this](const game::LevelFinishedSignal& s) {
                 finished.push_back({s.GetPoint(), s.GetCollapseRate()});
-            }));
-        bus.Subscribe<game::LevelFailedSignal>(
+            })));
+        KeepSubscription(bus.Subscribe<game::LevelFailedSignal>(
             std::function<void(const game::LevelFailedSignal&)>([this](const game::LevelFailedSignal& s) {
                 failed.push_back({s.GetPoint(), s.GetCollapseRate()});
-            }));
-        bus.Subscribe<game::OpenLastChanceToEarnExtraBallPanelSignal>(
-            std::function<void()>([this] { ++lastChanceOffers; }));
+            })));
+        KeepSubscription(bus.Subscribe<game::OpenLastChanceToEarnExtraBallPanelSignal>(
+            std::function<void()>([this] { ++lastChanceOffers; })));
 
         container.Bind<engine::SignalBus>().FromInstance(bus).AsCached();
         container.Bind<game::Setting>().WithId("setting").FromInstance(setting).AsCached();

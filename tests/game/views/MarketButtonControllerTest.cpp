@@ -8,20 +8,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KeepSubscription.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/AutoPlayer.h"
 #include "game/GameSceneFixture.h"
-#include "game/entities/BreakableObject.h"
-#include "game/entities/BreakableObjectController.h"
-#include "game/entities/DesignTool.h"
-#include "game/entities/FallAndBreakableObjectSetter.h"
-#include "game/entities/FallObject.h"
-#include "game/entities/FallObjectController.h"
-#include "game/entities/TouchInput.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/entities/ball/FallObject.h"
+#include "game/entities/ball/FallObjectController.h"
+#include "game/entities/blocks/BreakableObject.h"
+#include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/play/DesignTool.h"
+#include "game/entities/play/FallAndBreakableObjectSetter.h"
+#include "game/entities/play/TouchInput.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/FallObjectInitialStateSaver.h"
 #include "game/signals/UpgradeMassSignal.h"
@@ -193,15 +194,15 @@ TEST_F(MarketButtonControllerTest, APurchaseCommitsTheCoinsAndTheUpgradeTogether
     Start(250);
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
     std::vector<std::string> seen;
-    bus.Subscribe<game::UseCoinSignal>(
+    KeepSubscription(bus.Subscribe<game::UseCoinSignal>(
         std::function<void(const game::UseCoinSignal&)>([&](const game::UseCoinSignal& s) {
             seen.push_back("pay " + std::to_string(s.GetPoint()) +
                            (Store().IsInTransaction() ? " in" : " out"));
-        }));
-    bus.Subscribe<game::UpgradeMassSignal>(
+        })));
+    KeepSubscription(bus.Subscribe<game::UpgradeMassSignal>(
         std::function<void(const game::UpgradeMassSignal&)>([&](const game::UpgradeMassSignal&) {
             seen.push_back(std::string("mass") + (Store().IsInTransaction() ? " in" : " out"));
-        }));
+        })));
     const long commits = Store().GetCommitCount();
     Press("UpgradeMassButton");
     EXPECT_EQ(seen, (std::vector<std::string>{"pay 100 in", "mass in"}));
