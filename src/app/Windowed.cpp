@@ -100,7 +100,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         opener->SetSystemOpenEnabled(true);
     }
 
-    bool stopped = false; // by beforeFrame
+    bool stopped = false;       // by beforeFrame
     FrameTimeWindow frameTimes; // only the latest frames: a long run must not grow memory
     double last = window->GetSeconds();
     while (!LimitReached(options, engine) && !engine.IsQuitRequested() &&
