@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 namespace programtest {
 
 inline std::string ReadFile(const std::filesystem::path& file) {
@@ -137,34 +139,14 @@ inline ProgramRun RunProgram(std::vector<std::string> arguments, std::vector<std
 }
 
 // A fresh folder for one test's runs, removed afterwards; others may read and enter it.
-class TestFolder {
+class TestFolder : public testing_support::TempFolder {
 public:
-    TestFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _path = std::filesystem::path(::testing::TempDir()) /
-                ("rubbledrop-program-" + std::to_string(getpid()) + "-" + info->name());
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
+    TestFolder() : TempFolder("program") {
         std::filesystem::permissions(
-            _path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                       std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                       std::filesystem::perms::others_exec);
+            Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                        std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                        std::filesystem::perms::others_exec);
     }
-    ~TestFolder() {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(_path, ignored)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
 };
 
 } // namespace programtest
