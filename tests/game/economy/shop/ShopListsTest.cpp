@@ -50,7 +50,7 @@ TEST(ShopLists, ReadsTheListsInOrder) {
 }
 
 TEST(ShopLists, TheShippedListsOfferEveryCatalogueBallInItsTab) {
-    engine::Resources resources(RUBBLEDROP_ASSETS_DIR);
+    engine::Resources resources(std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets");
     const game::BallCatalogue balls = game::BallCatalogue::Load(resources);
     std::vector<FallObjectData> catalogue;
     for (const game::BallDefinition& ball : balls.balls) {
