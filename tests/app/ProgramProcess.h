@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,8 +45,13 @@ public:
         std::vector<std::string> command = std::move(prefix);
         command.emplace_back(RUBBLEDROP_BINARY);
         command.insert(command.end(), arguments.begin(), arguments.end());
+        const pid_t parent = getpid();
         _pid = fork();
         if (_pid == 0) {
+            // A test that is killed (a timeout) takes its program with it.
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+                _exit(125);
+            }
             const int out = open(_outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = open(_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
