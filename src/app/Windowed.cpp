@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/FrameTimeWindow.h"
 
 #include "engine/Engine.h"
@@ -109,7 +110,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
             break;
         }
         if (std::string failure; options.beforeFrame && !options.beforeFrame(failure)) {
-            std::fprintf(stderr, "rubbledrop: %s\n", failure.c_str());
+            std::fprintf(stderr, "rubbledrop: %s\n", EscapeForOneLine(failure).c_str());
             stopped = true;
             break;
         }
