@@ -70,6 +70,18 @@ TEST_F(BreakableTest, BrokenWhenTheDamageReachesTheTrigger) {
     EXPECT_FALSE(controller.CheckDamageTakenEnough());
 }
 
+TEST_F(BreakableTest, TheWinCheckReadsTheBlocksAsTheyAreWithoutARefresh) {
+    auto& controller = engine.CreateObject("set").AddComponent<BreakableObjectController>();
+    controller.setting = &setting;
+    engine.RunFrame(1.0f / 60.0f);
+    BreakableObject& block = Block(20.0f, 18); // 90 %
+    controller.currentBreakableObjects = {&block};
+    (void)controller.GetDamageTaken();
+    EXPECT_FALSE(controller.CheckDamageTakenEnough());
+    block.Damage(); // 95 %, and no one asks the set for its rate (no bar is wired)
+    EXPECT_TRUE(controller.CheckDamageTakenEnough());
+}
+
 TEST_F(BreakableTest, BlockReadsItsTriggerFromTheSettingWhenCreated) {
     engine::ObjectTemplate t{"block", [this](engine::SceneObject& root) {
                                  auto& block = root.AddComponent<BreakableObject>();
