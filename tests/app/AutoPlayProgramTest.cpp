@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
+
 #include "engine/storage/SettingsStore.h"
 
 namespace {
@@ -45,20 +47,11 @@ RunResult RunProgram(const std::string& prefix, const std::string& arguments, co
 
 class AutoPlayProgram : public ::testing::Test {
 protected:
-    AutoPlayProgram() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("rubbledrop-autoplay-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "data");
-    }
-    ~AutoPlayProgram() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    AutoPlayProgram() { std::filesystem::create_directories(root / "data"); }
     std::string DataDir() const { return (root / "data").string(); }
 
-    std::filesystem::path root;
+    testing_support::TempFolder folder{"autoplay"};
+    const std::filesystem::path& root = folder.Path();
 };
 
 TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {

@@ -8,7 +8,7 @@
 namespace engine {
 class Engine;
 enum class AdPolicy;
-}
+} // namespace engine
 
 namespace game {
 

@@ -6,6 +6,7 @@
 
 #include "engine/MainThreadQueue.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/tween/EasePrinter.h"
 #include "engine/tween/TweenManager.h"
 #include "game/ProjectFixture.h"
 #include "game/data/Setting.h"
