@@ -157,8 +157,8 @@ TEST(CommandLine, ReadsTheLookOptions) {
 }
 
 TEST(Program, TheRenderQualityIsRememberedInTheSettingsStore) {
-    const std::string dataDir = TempDataDir() + "-quality";
-    std::filesystem::remove_all(dataDir);
+    const TempDataDir temp;
+    const std::string dataDir = temp.Path("quality");
     const auto stored = [&dataDir] {
         engine::SettingsStore store(engine::SettingsStore::PathIn(dataDir));
         return store.GetString("renderQuality", "(none)");
@@ -172,7 +172,6 @@ TEST(Program, TheRenderQualityIsRememberedInTheSettingsStore) {
     r = RunProgram("--headless --frames 5 --data-dir " + dataDir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(stored(), "low") << "a later run without the option keeps the choice";
-    std::filesystem::remove_all(dataDir);
 }
 
 TEST(Program, HeadlessFramesExitZero) {
