@@ -19,6 +19,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "game/entities/blocks/BlockSet.h"
 #include "game/entities/blocks/BlockSetDecreasing.h"
+#include "game/entities/blocks/VoxImport.h"
 #include "game/project/IntroScene.h"
 #include "game/project/Project.h"
 #include "game/scenes/DemolitionScene.h"
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
     if (options.decreasePieces) {
         return game::RunDecreasePiecesTool(*options.decreasePieces, std::cerr);
     }
+    if (options.importVox) {
+        game::VoxImportOptions import;
+        import.pieceSize = options.pieceSize.value_or(import.pieceSize);
+        import.blocks = options.blocksByPalette ? game::VoxImportOptions::Blocks::PaletteRow
+                                                : game::VoxImportOptions::Blocks::Model;
+        return game::RunImportVoxTool(*options.importVox, *options.out, import, std::cerr);
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -141,6 +149,7 @@ int main(int argc, char** argv) {
             autoplay =
                 &engine.AddSystem(std::make_unique<app::AutoPlaySession>(engine, options.levels.value_or(1)));
             autoplay->SetBuyUpgrades(options.buyUpgrades.value_or(true));
+            autoplay->SetBuyUntilLevel(options.buyUntilLevel.value_or(0));
             autoplay->SetBuyBalls(options.buyBalls);
         }
         engine.LoadScene(first);
