@@ -41,10 +41,13 @@ THEME_MATERIALS = ["#7d8796", "#c9b8a3", "#5f6f80", "#a3775a"]
 DARKER = ("Trunk", "Legs", "Plinth", "Base", "Steps", "Podium", "Arena", "Fins", "Board", "Patches", "Seams",
           "Bands")
 ACCENT = ("Roof", "Hat", "Nose", "Spire", "Lamp", "Battlements", "Crown", "Head", "Deck", "Keep")
+# The characters of a block's "shadeLayers", as the game reads them.
+SHADE_CHARACTERS = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
 LEGACY_SETS = ["cube.json", "tower.json", "pyramid.json"]
 
-# Levels: block set, the number of upgrades bought within the level that it needs, and about how
-# many pieces its set has (None: as the shape is drawn). The first levels need none, so a new player wins them.
+# Levels: block set, the number of upgrades bought within the level that it needs (a first guess:
+# scripts/balance_levels.py sets the curve), and about how many pieces its set has (None: as the
+# shape is drawn). The first levels need none, so a new player wins them; every tenth is a larger one.
 LEVELS = [
     ("Ziggurat", 0, 300), ("ArchGate", 0, 350), ("Staircase", 0, 420), ("Mushroom", 1, 480),
     ("Tree", 1, 550), ("Snowman", 1, 620), ("LetterR", 1, 700), ("CastleWall", 1, 780),
@@ -55,7 +58,27 @@ LEVELS = [
     ("BigTree", 3, 3200), ("Robot", 4, 3450), ("WordDrop", 4, None), ("GrandCastle", 4, 4000),
     ("GrandPyramid", 4, 4300), ("GrandPagoda", 4, 4600), ("WordMax", 4, None),
     ("GrandColosseum", 4, 5200),
+    ("Heart", 1, 2400), ("Star", 1, 2450), ("Mug", 2, 2500), ("Hourglass", 1, 2550), ("Key", 2, 2600),
+    ("Tent", 2, 2650), ("Duck", 1, 2700), ("Church", 4, 3600),
+    ("Apple", 0, 2750), ("Table", 1, 2800), ("Alien", 2, 2850), ("Anchor", 1, 2900), ("Chair", 0, 2950),
+    ("Cactus", 2, 3000), ("Pawn", 2, 3050), ("Igloo", 1, 3100), ("Candle", 2, 3150), ("Volcano", 4, 4000),
+    ("Car", 0, 3200), ("Ghost", 1, 3250), ("Teapot", 2, 3300), ("IceCream", 1, 3350), ("Windmill", 0, 3400),
+    ("Penguin", 2, 3450), ("Bell", 2, 3500), ("Barn", 1, 3550), ("Rook", 2, 3600), ("ClockTower", 4, 4300),
+    ("Cupcake", 0, 3650), ("Rabbit", 1, 3700), ("SwordInStone", 2, 3750), ("Train", 1, 3800), ("Owl", 0, 3850),
+    ("Vase", 2, 3900), ("Dice", 2, 3950), ("Pig", 1, 4000), ("SailingBoat", 2, 4050), ("Skyscraper", 4, 4600),
+    ("Cake", 0, 4100), ("Dinosaur", 1, 4150), ("Trophy", 2, 4200), ("Hammer", 1, 4250), ("Frog", 0, 4300),
+    ("Crown", 2, 4350), ("Aeroplane", 2, 4400), ("Obelisk", 1, 4450), ("Snail", 2, 4500), ("IronTower", 4, 4900),
+    ("TeddyBear", 0, 4550), ("Burger", 1, 4600), ("Gift", 2, 4650), ("BowlingPin", 1, 4700), ("Octopus", 0, 4750),
+    ("Stonehenge", 2, 4800), ("Dog", 2, 4850), ("TreasureChest", 1, 4900), ("Whale", 2, 4950),
+    ("LeaningTower", 4, 5200),
+    ("Fountain", 0, 5000), ("King", 1, 5050), ("Sandcastle", 2, 5100), ("Smiley", 1, 5150), ("PalmTree", 0, 5200),
+    ("CatFace", 2, 5250), ("Flower", 2, 5300), ("WordWin", 1, None), ("WordGold", 2, None), ("Number100", 4, None),
 ]
+
+
+def material_of(number):
+    """The material type of level `number`: the six rise from Stone to Platinum over the table."""
+    return MATERIAL_NAMES[min((number - 1) * len(MATERIAL_NAMES) // len(LEVELS), len(MATERIAL_NAMES) - 1)]
 
 
 def hex_colour(rgb):
@@ -88,13 +111,32 @@ def set_parts(name, scale=1.0):
     """The set's blocks as (name, cells) in one grid, disjoint, empty parts dropped."""
     parts = []
     taken = set()
-    for part_name, cells in SETS[name][0]():
+    for part in SETS[name][0]():
+        part_name, cells = part[0], part[1]
         own = resample({c for c in cells if c not in taken and c[1] >= 0}, scale)
         taken |= {c for c in cells if c[1] >= 0}
         own -= set().union(*(p for _, p in parts)) if parts else set()
         if own:
             parts.append((part_name, own))
     return parts
+
+
+def set_paint(name, scale=1.0):
+    """The painted cells of the set at `scale`, {cell: "#rrggbb"}: a part may come with a third
+    element, the colours of some of its cells (eyes, ribbons), which the set keeps as shades."""
+    paint = {}
+    for part in SETS[name][0]():
+        if len(part) > 2:
+            paint.update(part[2])
+    if not paint or scale == 1.0:
+        return paint
+    out = {}
+    for cells in (c for _, c in set_parts(name, scale)):
+        for x, y, z in cells:
+            source = (math.floor((x + 0.5) / scale), math.floor((y + 0.5) / scale), math.floor((z + 0.5) / scale))
+            if source in paint:
+                out[(x, y, z)] = paint[source]
+    return out
 
 
 def scale_for(name, pieces):
@@ -129,6 +171,7 @@ def set_json(name, piece_size, pieces):
     scale = scale_for(name, pieces) if pieces else 1.0
     piece_size = round(piece_size * SIZE / scale, 4)
     parts = set_parts(name, scale)
+    paint = set_paint(name, scale)
     every = set().union(*(cells for _, cells in parts))
     xs = [c[0] for c in every]
     zs = [c[2] for c in every]
@@ -142,9 +185,17 @@ def set_json(name, piece_size, pieces):
         position = [round((low[0] + size[0] / 2.0 - centre_x) * piece_size, 4),
                     round((low[1] - ground) * piece_size, 4),
                     round((low[2] + size[2] / 2.0 - centre_z) * piece_size, 4)]
-        blocks.append({"name": part_name, "position": position, "materials": block_colours(part_name, index),
-                       "thresholds": [1, 2, 3, 4, 5], "breakRateMultiplier": [0, 1, 2, 3, 4, 5],
-                       "layers": layers})
+        block = {"name": part_name, "position": position, "materials": block_colours(part_name, index),
+                 "thresholds": [1, 2, 3, 4, 5], "breakRateMultiplier": [0, 1, 2, 3, 4, 5], "layers": layers}
+        painted = {c: paint[c] for c in cells if c in paint}
+        if painted:
+            shades = sorted(set(painted.values()))
+            grid = [[list(row) for row in layer] for layer in layers]
+            for (x, y, z), colour in painted.items():
+                grid[y - low[1]][z - low[2]][x - low[0]] = SHADE_CHARACTERS[shades.index(colour)]
+            block["shades"] = shades
+            block["shadeLayers"] = [["".join(row) for row in layer] for layer in grid]
+        blocks.append(block)
     return {"name": name, "pieceSize": piece_size, "themeMaterials": THEME_MATERIALS, "blocks": blocks}
 
 
@@ -316,7 +367,8 @@ def main():
         if os.path.exists(path):
             with open(path) as f:
                 old = json.load(f)
-            if [(b["name"], b["layers"]) for b in old["blocks"]] == [(b["name"], b["layers"]) for b in data["blocks"]]:
+            if ([(b["name"], b["layers"], b.get("shadeLayers")) for b in old["blocks"]] ==
+                    [(b["name"], b["layers"], b.get("shadeLayers")) for b in data["blocks"]]):
                 for block, previous in zip(data["blocks"], old["blocks"]):
                     block["breakRateMultiplier"] = previous["breakRateMultiplier"]
                 balanced.add(path)
@@ -356,7 +408,7 @@ def main():
             f.write("\n")
         needed = next(k for k in range(6) if k == 5 or multipliers[k + 1] >= first)
         pieces = sum(sum(row.count("#") for layer in b["layers"] for row in layer) for b in data["blocks"])
-        material = MATERIAL_NAMES[min((number - 1) // 5, 5)]
+        material = material_of(number)
         cost = sum(upgrade_prices(needed)(bought))
         bought += needed
         rows.append([number, name, len(data["blocks"]), pieces, material, needed, cost, multipliers])
