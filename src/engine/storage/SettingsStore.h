@@ -19,6 +19,13 @@
 // for SQLite, makes the constructor throw std::runtime_error with a one-line message naming it;
 // such a file is left where it is. Either way nothing is written to a file before its checks
 // have passed.
+//
+// The log is folded back into the file every few commits, so it stays small. A commit that
+// fails on a full disk truncates the log and is tried once more; when it still fails, or the
+// fold fails (a sync error), GetSaveProblem says so until a later save succeeds, and the changes
+// stay pending for it: nothing committed is lost, and a freed disk lets saving resume. A file
+// whose commits are refused twice in a row for what it holds (a trigger or CHECK the start-up
+// check did not meet) is moved aside as at start, and everything is saved into a fresh one.
 // Main thread only.
 
 #include <filesystem>
@@ -35,8 +42,9 @@ class SettingsDatabase;
 
 class SettingsStore {
 public:
-    // Opens the database, or creates it (and its folders) when it does not exist.
-    explicit SettingsStore(std::filesystem::path file);
+    // Opens the database, or creates it (and its folders, mode 0700) when it does not exist.
+    // `keysToCheck` are the keys the caller will write: the start-up write check tries each.
+    explicit SettingsStore(std::filesystem::path file, std::vector<std::string> keysToCheck = {});
     // Saves the pending changes; a failure is reported on standard error, never thrown.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -69,6 +77,12 @@ public:
     // stay pending, and std::runtime_error names the file and the reason.
     void Save();
     [[nodiscard]] bool HasPendingChanges() const { return _deleteAllPending || !_pending.empty(); }
+
+    enum class SaveProblem { None, DiskFull, WriteError };
+    // Whether the last save reached the file; set by a failed save, cleared by the next that works.
+    [[nodiscard]] SaveProblem GetSaveProblem() const { return _problem; }
+    // The last failed save's one-line reason, naming the file; empty while saving works.
+    [[nodiscard]] const std::string& GetSaveFailure() const { return _failure; }
 
     // Groups every Save made while it is open into one commit, written when the outermost open
     // Transaction ends (Commit, or its destructor). Transactions nest. When the scope is left by
@@ -106,8 +120,13 @@ private:
     void Open();
     [[nodiscard]] const std::string* Find(std::string_view key) const;
     void WritePending();
+    void Commit();
+    // Sets the file aside while the store runs and makes every value pending for a fresh one.
+    void StartAfresh(const std::string& reason);
+    void NoteFailure(const std::exception& error, SaveProblem problem);
 
     std::filesystem::path _file;
+    std::vector<std::string> _keysToCheck;
     std::optional<std::filesystem::path> _movedAside;
     std::unique_ptr<SettingsDatabase> _database;
     std::map<std::string, std::string, std::less<>> _stored; // what the file holds
@@ -116,6 +135,9 @@ private:
     bool _deleteAllPending = false; // applied before _pending
     int _transactionDepth = 0;
     long _commitCount = 0;
+    SaveProblem _problem = SaveProblem::None;
+    std::string _failure;
+    int _refusedCommits = 0; // in a row, for what the file holds
 };
 
 } // namespace engine

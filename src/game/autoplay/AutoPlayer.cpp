@@ -18,6 +18,7 @@
 #include "game/entities/ball/FallObjectController.h"
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/blocks/BreakableObjectSupport.h"
 #include "game/entities/play/DesignTool.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/GameSceneMediator.h"
@@ -145,6 +146,12 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
     report.coinsTotal = _scene->GetGameView().GetCoin();
     report.ballsDropped = _ballsDropped;
     report.piecesFreed = CountFreedPieces();
+    if (BreakableObjectController* blocks = _scene->GetDesignTool().GetBreakableObjectController()) {
+        if (auto* support = blocks->GetComponent<BreakableObjectSupport>()) {
+            report.piecesDisplaced = static_cast<int>(support->GetDisplacedRate());
+            report.piecesFloating = support->CountUnsupported();
+        }
+    }
     report.videosWatched = _videosWatched;
     report.multiplier = _popupPlayer.GetMultiplier();
     report.coinsSpent =

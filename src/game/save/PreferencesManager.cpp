@@ -44,9 +44,9 @@ void PreferencesManager::Save() {
     _store->SetString(KEY, _data.ToJson());
     try {
         _store->Save();
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error&) {
         // The change stays pending in the store and goes with the next write; the game goes on.
-        std::cerr << "rubbledrop: could not save the preferences: " << e.what() << "\n";
+        // The store keeps the failure, which the game's notice and a headless run's last line say.
     }
 }
 

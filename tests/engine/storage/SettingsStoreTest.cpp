@@ -280,6 +280,10 @@ TEST_F(SettingsStoreTest, CreatesMissingFolders) {
         store.SetString("k", "v");
     }
     EXPECT_EQ(ReadTable(nested).at("k"), "v");
+    // The saves are the player's alone, whatever the umask lets others read.
+    for (const fs::path& folder : {dir / "a", dir / "a" / "b"}) {
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    }
 }
 
 TEST_F(SettingsStoreTest, AFileWeMayNotReadOrWriteIsRefusedAndLeftAlone) {
