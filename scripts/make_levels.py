@@ -149,6 +149,64 @@ def scale_for(name, pieces):
     return scale
 
 
+FACES = ((1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1))
+
+
+def grounded(cells):
+    """The cells a chain of face neighbours links to the lowest layer: the game frees the rest at
+    the first contact, as they would hang by an edge or in the air."""
+    ground = min(c[1] for c in cells)
+    reached = {c for c in cells if c[1] == ground}
+    queue = list(reached)
+    while queue:
+        x, y, z = queue.pop()
+        for dx, dy, dz in FACES:
+            n = (x + dx, y + dy, z + dz)
+            if n in cells and n not in reached:
+                reached.add(n)
+                queue.append(n)
+    return reached
+
+
+def stand(parts):
+    """The parts with the cells added that make every piece stand: a cell held only by an edge or
+    a corner gets the face cell between it and what holds it, and a cell over nothing a column
+    down to what is below it. The added cells go to the part of the cell they hold up."""
+    parts = [(name, set(cells)) for name, cells in parts]
+    for _ in range(10000):
+        every = set().union(*(c for _, c in parts))
+        reached = grounded(every)
+        loose = every - reached
+        if not loose:
+            return parts
+        # The loose cell nearest the ground, and the cells that would join it to the rest.
+        x, y, z = min(loose, key=lambda c: (c[1], c))
+        owner = next(cells for _, cells in parts if (x, y, z) in cells)
+        joined = False
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                for dz in (-1, 0, 1):
+                    if (dx, dy, dz) == (0, 0, 0) or (x + dx, y + dy, z + dz) not in reached:
+                        continue
+                    # Walk from the held cell to the loose one an axis at a time.
+                    step = [x + dx, y + dy, z + dz]
+                    for axis, d in ((1, dy), (0, dx), (2, dz)):
+                        if d:
+                            step[axis] -= d
+                            owner.add(tuple(step))
+                    joined = True
+                    break
+                if joined:
+                    break
+            if joined:
+                break
+        if not joined:
+            below = [c[1] for c in reached if c[0] == x and c[2] == z and c[1] < y]
+            for fill in range(max(below) + 1 if below else min(c[1] for c in every), y):
+                owner.add((x, fill, z))
+    raise SystemExit("the shape does not stand after 10000 joins")
+
+
 def layers_of(cells):
     xs = [c[0] for c in cells]
     ys = [c[1] for c in cells]
@@ -170,7 +228,7 @@ def set_json(name, piece_size, pieces):
     # Thin strokes (letters) keep their own resolution: resampling would thicken them unevenly.
     scale = scale_for(name, pieces) if pieces else 1.0
     piece_size = round(piece_size * SIZE / scale, 4)
-    parts = set_parts(name, scale)
+    parts = stand(set_parts(name, scale))
     paint = set_paint(name, scale)
     every = set().union(*(cells for _, cells in parts))
     xs = [c[0] for c in every]
