@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
             project.remoteConfigFile = *options.remoteConfig;
         }
         project.adPolicy = options.ads;
+        project.dailyReward = !options.autoplay;
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
         sandbox.blockSet = options.blockSet.value_or("");

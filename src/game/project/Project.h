@@ -8,7 +8,7 @@
 namespace engine {
 class Engine;
 enum class AdPolicy;
-}
+} // namespace engine
 
 namespace game {
 
@@ -17,6 +17,8 @@ struct ProjectOptions {
     std::optional<std::filesystem::path> remoteConfigFile;
     // How ads end; headless runs default to none (no ad ever fills), windows to the panels.
     std::optional<engine::AdPolicy> adPolicy;
+    // The daily reward; off for the autoplay player, whose lines account every coin to a level.
+    bool dailyReward = true;
 };
 
 // Fills the engine's project container and initialises it: the platform services the game uses
