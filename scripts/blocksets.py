@@ -1071,22 +1071,6 @@ def fountain():
     return [("Pool", pool | column), ("Bowls", bowls | jet)]
 
 
-def rocket_ship_small():
-    return rocket()
-
-
-def letter_sign(letter):
-    return lambda: sign(letter, 3)
-
-
-def word_sign(text, scale):
-    return lambda: sign(text, scale)
-
-
-def number_sign(text):
-    return lambda: sign(text, 3)
-
-
 SETS.update({
     "Heart": (heart, 0.2),
     "Star": (star, 0.2),
@@ -1159,7 +1143,7 @@ SETS.update({
     "Flower": (flower, 0.2),
     "LeaningTower": (leaning_tower, 0.16),
     "IronTower": (iron_tower, 0.14),
-    "WordWin": (word_sign("WIN", 4), 0.1),
-    "WordGold": (word_sign("GOLD", 3), 0.1),
-    "Number100": (word_sign("100", 4), 0.1),
+    "WordWin": (lambda: word_block("WIN", 2), 0.14),
+    "WordGold": (lambda: word_block("GOLD", 2), 0.14),
+    "Number100": (lambda: word_block("100", 2), 0.14),
 })

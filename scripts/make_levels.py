@@ -45,35 +45,122 @@ ACCENT = ("Roof", "Hat", "Nose", "Spire", "Lamp", "Battlements", "Crown", "Head"
 SHADE_CHARACTERS = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
 LEGACY_SETS = ["cube.json", "tower.json", "pyramid.json"]
 
+def pieces_for(number):
+    """About how many pieces level `number`'s set has: from 300 at the first level rising to 5,600
+    at the hundredth, the tenth levels (the hard ones) a sixth larger."""
+    pieces = 300 + (5600 - 300) * (number - 1) // 99
+    return min(int(pieces * 7 / 6) if number % 10 == 0 else pieces, 5800)
+
+
 # Levels: block set, the number of upgrades bought within the level that it needs (a first guess:
-# scripts/balance_levels.py sets the curve), and about how many pieces its set has (None: as the
-# shape is drawn). The first levels need none, so a new player wins them; every tenth is a larger one.
-LEVELS = [
-    ("Ziggurat", 0, 300), ("ArchGate", 0, 350), ("Staircase", 0, 420), ("Mushroom", 1, 480),
-    ("Tree", 1, 550), ("Snowman", 1, 620), ("LetterR", 1, 700), ("CastleWall", 1, 780),
-    ("Turtle", 1, 860), ("PineTree", 2, 950), ("House", 2, 1050), ("Bridge", 2, 1150),
-    ("Elephant", 2, 1250), ("Lighthouse", 2, 1350), ("Temple", 2, 1500), ("Castle", 2, 1650),
-    ("GreatPyramid", 2, 1800), ("LetterA", 3, 1950), ("Rocket", 3, 2100), ("Cat", 3, 2250),
-    ("WordRock", 3, 2400), ("Pagoda", 3, 2600), ("Giraffe", 3, 2800), ("Colosseum", 3, 3000),
-    ("BigTree", 3, 3200), ("Robot", 4, 3450), ("WordDrop", 4, None), ("GrandCastle", 4, 4000),
-    ("GrandPyramid", 4, 4300), ("GrandPagoda", 4, 4600), ("WordMax", 4, None),
-    ("GrandColosseum", 4, 5200),
-    ("Heart", 1, 2400), ("Star", 1, 2450), ("Mug", 2, 2500), ("Hourglass", 1, 2550), ("Key", 2, 2600),
-    ("Tent", 2, 2650), ("Duck", 1, 2700), ("Church", 4, 3600),
-    ("Apple", 0, 2750), ("Table", 1, 2800), ("Alien", 2, 2850), ("Anchor", 1, 2900), ("Chair", 0, 2950),
-    ("Cactus", 2, 3000), ("Pawn", 2, 3050), ("Igloo", 1, 3100), ("Candle", 2, 3150), ("Volcano", 4, 4000),
-    ("Car", 0, 3200), ("Ghost", 1, 3250), ("Teapot", 2, 3300), ("IceCream", 1, 3350), ("Windmill", 0, 3400),
-    ("Penguin", 2, 3450), ("Bell", 2, 3500), ("Barn", 1, 3550), ("Rook", 2, 3600), ("ClockTower", 4, 4300),
-    ("Cupcake", 0, 3650), ("Rabbit", 1, 3700), ("SwordInStone", 2, 3750), ("Train", 1, 3800), ("Owl", 0, 3850),
-    ("Vase", 2, 3900), ("Dice", 2, 3950), ("Pig", 1, 4000), ("SailingBoat", 2, 4050), ("Skyscraper", 4, 4600),
-    ("Cake", 0, 4100), ("Dinosaur", 1, 4150), ("Trophy", 2, 4200), ("Hammer", 1, 4250), ("Frog", 0, 4300),
-    ("Crown", 2, 4350), ("Aeroplane", 2, 4400), ("Obelisk", 1, 4450), ("Snail", 2, 4500), ("IronTower", 4, 4900),
-    ("TeddyBear", 0, 4550), ("Burger", 1, 4600), ("Gift", 2, 4650), ("BowlingPin", 1, 4700), ("Octopus", 0, 4750),
-    ("Stonehenge", 2, 4800), ("Dog", 2, 4850), ("TreasureChest", 1, 4900), ("Whale", 2, 4950),
-    ("LeaningTower", 4, 5200),
-    ("Fountain", 0, 5000), ("King", 1, 5050), ("Sandcastle", 2, 5100), ("Smiley", 1, 5150), ("PalmTree", 0, 5200),
-    ("CatFace", 2, 5250), ("Flower", 2, 5300), ("WordWin", 1, None), ("WordGold", 2, None), ("Number100", 4, None),
-]
+# scripts/balance_levels.py sets the curve), and about how many pieces its set has. The first
+# levels need none, so a new player wins them.
+# Signs keep the resolution they are drawn at (resampling would thicken their strokes unevenly),
+# and stand where the table's pieces come to their size.
+SIGNS = ("WordDrop", "WordMax")
+LEVELS = [(name, upgrades, None if name in SIGNS else pieces_for(number))
+          for number, (name, upgrades) in enumerate([
+    ("Ziggurat", 0),
+    ("ArchGate", 0),
+    ("Staircase", 0),
+    ("Mushroom", 1),
+    ("Tree", 1),
+    ("Snowman", 1),
+    ("LetterR", 1),
+    ("CastleWall", 1),
+    ("Turtle", 1),
+    ("PineTree", 2),
+    ("House", 2),
+    ("Bridge", 2),
+    ("Elephant", 2),
+    ("Lighthouse", 2),
+    ("Temple", 2),
+    ("Castle", 2),
+    ("GreatPyramid", 2),
+    ("LetterA", 3),
+    ("Rocket", 3),
+    ("Cat", 3),
+    ("WordRock", 3),
+    ("Pagoda", 3),
+    ("Giraffe", 3),
+    ("Colosseum", 3),
+    ("BigTree", 3),
+    ("Robot", 4),
+    ("Rook", 4),
+    ("GrandCastle", 4),
+    ("GrandPyramid", 4),
+    ("GrandPagoda", 4),
+    ("Frog", 4),
+    ("GrandColosseum", 4),
+    ("Heart", 1),
+    ("Star", 1),
+    ("Mug", 2),
+    ("Hourglass", 1),
+    ("Key", 2),
+    ("Tent", 2),
+    ("Duck", 1),
+    ("Church", 4),
+    ("Apple", 0),
+    ("Table", 1),
+    ("Alien", 2),
+    ("Anchor", 1),
+    ("Chair", 0),
+    ("Cactus", 2),
+    ("Pawn", 2),
+    ("Igloo", 1),
+    ("Candle", 2),
+    ("Volcano", 4),
+    ("Car", 0),
+    ("Ghost", 1),
+    ("Teapot", 2),
+    ("IceCream", 1),
+    ("Windmill", 0),
+    ("Penguin", 2),
+    ("Bell", 2),
+    ("Barn", 1),
+    ("WordDrop", 2),
+    ("ClockTower", 4),
+    ("Cupcake", 0),
+    ("Rabbit", 1),
+    ("Stonehenge", 2),
+    ("Train", 1),
+    ("Owl", 0),
+    ("Vase", 2),
+    ("Dice", 2),
+    ("Pig", 1),
+    ("SailingBoat", 2),
+    ("Skyscraper", 4),
+    ("Cake", 0),
+    ("Dinosaur", 1),
+    ("Trophy", 2),
+    ("Hammer", 1),
+    ("WordMax", 0),
+    ("Crown", 2),
+    ("Aeroplane", 2),
+    ("Obelisk", 1),
+    ("Snail", 2),
+    ("IronTower", 4),
+    ("TeddyBear", 0),
+    ("Burger", 1),
+    ("Gift", 2),
+    ("BowlingPin", 1),
+    ("Octopus", 0),
+    ("SwordInStone", 2),
+    ("Dog", 2),
+    ("TreasureChest", 1),
+    ("Whale", 2),
+    ("LeaningTower", 4),
+    ("Fountain", 0),
+    ("King", 1),
+    ("Sandcastle", 2),
+    ("Smiley", 1),
+    ("PalmTree", 0),
+    ("CatFace", 2),
+    ("Flower", 2),
+    ("WordWin", 1),
+    ("WordGold", 2),
+    ("Number100", 4),
+], start=1)]
 
 
 def material_of(number):
@@ -168,6 +255,19 @@ def grounded(cells):
     return reached
 
 
+def two_blocks(parts):
+    """A shape drawn as one part is cut at half its height into a base and the rest, as every
+    level has at least two blocks to break."""
+    if len(parts) != 1:
+        return parts
+    name, cells = parts[0]
+    ys = sorted(c[1] for c in cells)
+    cut = ys[len(ys) // 2]
+    base = {c for c in cells if c[1] < cut}
+    top = cells - base
+    return [(name + "Base", base), (name, top)] if base and top else parts
+
+
 def stand(parts):
     """The parts with the cells added that make every piece stand: a cell held only by an edge or
     a corner gets the face cell between it and what holds it, and a cell over nothing a column
@@ -228,7 +328,7 @@ def set_json(name, piece_size, pieces):
     # Thin strokes (letters) keep their own resolution: resampling would thicken them unevenly.
     scale = scale_for(name, pieces) if pieces else 1.0
     piece_size = round(piece_size * SIZE / scale, 4)
-    parts = stand(set_parts(name, scale))
+    parts = stand(two_blocks(set_parts(name, scale)))
     paint = set_paint(name, scale)
     every = set().union(*(cells for _, cells in parts))
     xs = [c[0] for c in every]

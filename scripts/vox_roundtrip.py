@@ -15,7 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from blocksets import SETS  # noqa: E402
-from make_levels import set_json, set_parts, stand  # noqa: E402
+from make_levels import set_json, set_parts, stand, two_blocks  # noqa: E402
 from voxfile import write_vox  # noqa: E402
 
 
@@ -31,7 +31,7 @@ def main():
     faults = []
     with tempfile.TemporaryDirectory() as work:
         for name in names:
-            parts = stand(set_parts(name))
+            parts = stand(two_blocks(set_parts(name)))
             vox = os.path.join(work, name + ".vox")
             models = [(part_name, painted(cells, i)) for i, (part_name, cells) in enumerate(parts)]
             write_vox(vox, models, palette)

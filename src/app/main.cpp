@@ -158,7 +158,9 @@ int main(int argc, char** argv) {
             project.remoteConfigFile = *options.remoteConfig;
         }
         project.adPolicy = options.ads;
-        project.dailyReward = !options.autoplay;
+        // A player's run offers the day's reward; headless runs (tests, bots, benchmarks) and the
+        // autoplay player, whose lines account every coin to a level, leave it out.
+        project.dailyReward = !options.headless && !options.autoplay;
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
         sandbox.blockSet = options.blockSet.value_or("");

@@ -156,13 +156,14 @@ TEST(ProgramWindow, TheShopButtonOpensTheShopOverTheShowroomBall) {
     }
     const auto dataDir = TempPath("shop-data");
     // The first two plays are tutorials, which keep the shop closed: play them first. The third
-    // level opens with the rate-us panel, declined before the shop opens.
+    // level opens with the rate-us panel and the day's reward, both closed before the shop opens.
     const ProcessResult tutorials =
         Execute(Binary() + " --headless --autoplay --levels 2 --data-dir '" + dataDir.string() + "'");
     ASSERT_EQ(tutorials.code, 0) << tutorials.output;
     ProcessResult run;
-    const auto shot =
-        RunForScreenshot("--press RateUsNoButton@150 --press ShopButton@200 --frames 320", dataDir, run);
+    const auto shot = RunForScreenshot(
+        "--press CollectButton@140 --press RateUsNoButton@170 --press ShopButton@220 --frames 340", dataDir,
+        run);
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_TRUE(shot.has_value()) << "no PNG was written";
     ASSERT_EQ(shot->width, 540);

@@ -36,10 +36,14 @@ std::optional<DailyRewardOffer> DailyReward::OfferFor(std::int32_t today, std::i
 }
 
 std::optional<DailyRewardOffer> DailyReward::TakeOffer(IHyperCasualPreferencesManager& preferences) {
-    if (_checked || preferences.GetPlayCount() < TUTORIAL_PLAYS) {
+    // The run's first level start decides: a start in the tutorials waits for another day.
+    if (_checked) {
         return std::nullopt;
     }
     _checked = true;
+    if (preferences.GetPlayCount() < TUTORIAL_PLAYS) {
+        return std::nullopt;
+    }
     const std::optional<DailyRewardOffer> offer = OfferFor(
         LocalDay(_clock()), preferences.GetDailyRewardDay(), preferences.GetDailyRewardStreak(), _coins);
     if (offer) {

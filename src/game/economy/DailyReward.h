@@ -40,9 +40,8 @@ public:
                                                                   std::int32_t lastStreak,
                                                                   const std::vector<std::int32_t>& coins);
 
-    // Once a run, at a level start after the tutorials: today's offer, credited and stored with
-    // its day through `preferences` before it is returned. A start during the tutorials checks
-    // again at the next one.
+    // At the run's first level start, when the tutorials are over: today's offer, credited and
+    // stored with its day through `preferences` before it is returned. Later starts get nothing.
     std::optional<DailyRewardOffer> TakeOffer(IHyperCasualPreferencesManager& preferences);
 
 private:

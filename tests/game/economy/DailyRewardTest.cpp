@@ -86,9 +86,13 @@ TEST(DailyRewardTest, TheOfferIsCreditedAndStoredWhenMadeAndNoDayPaysTwice) {
         play(preferences, reward);
     };
     run([](game::PreferencesManager& preferences, DailyReward& reward) {
-        // The tutorials' plays get nothing, and do not use up the day's check.
+        // A start during the tutorials gets nothing, nor do its later levels.
         EXPECT_FALSE(reward.TakeOffer(preferences).has_value());
         preferences.SetPlayCount(2);
+        EXPECT_FALSE(reward.TakeOffer(preferences).has_value());
+        EXPECT_EQ(preferences.GetCoins(), 300);
+    });
+    run([](game::PreferencesManager& preferences, DailyReward& reward) {
         const auto offer = reward.TakeOffer(preferences);
         ASSERT_TRUE(offer.has_value());
         EXPECT_EQ(offer->coins, 50);
@@ -125,6 +129,7 @@ TEST(DailyRewardTest, TheOfferIsCreditedAndStoredWhenMadeAndNoDayPaysTwice) {
 class DailyRewardSceneTest : public projecttest::GameSceneFixture {};
 
 TEST_F(DailyRewardSceneTest, AStartAfterTheTutorialsShowsThePopupWithTheCreditedCoins) {
+    projectOptions.dailyReward = true; // as the program starts a player's run
     StartGameProject();
     Preferences().SetPlayCount(2);
     const int before = Preferences().GetCoins();
@@ -139,4 +144,13 @@ TEST_F(DailyRewardSceneTest, AStartAfterTheTutorialsShowsThePopupWithTheCredited
     Seconds(1.0);
     EXPECT_EQ(popups.GetActivePopupView(), nullptr);
     EXPECT_EQ(Preferences().GetCoins(), before + 50) << "collecting credits nothing more";
+}
+
+TEST_F(DailyRewardSceneTest, SetUpsWithoutTheRewardCreditNothing) {
+    StartGameProject();
+    Preferences().SetPlayCount(2);
+    const int before = Preferences().GetCoins();
+    LoadGame();
+    EXPECT_EQ(Preferences().GetCoins(), before);
+    EXPECT_EQ(Preferences().GetDailyRewardDay(), 0);
 }
