@@ -43,9 +43,7 @@ AutoPlaySession::AutoPlaySession(engine::Engine& engine, int levels, std::FILE* 
         [this](engine::Scene& scene, engine::LoadSceneMode) { OnSceneLoaded(scene); });
 }
 
-AutoPlaySession::~AutoPlaySession() {
-    _engine->sceneLoaded.Unsubscribe(_subscription);
-}
+AutoPlaySession::~AutoPlaySession() = default;
 
 void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
     if (scene.GetName() != utils::SceneNames::GAME) {

@@ -128,7 +128,13 @@ int RemoteConfigService::GetInt(std::string_view key, int fallback) const {
 }
 
 void RemoteConfigService::Warn(std::string_view key, std::string_view problem) const {
-    *_errors << _source << ": \"" << key << "\" " << problem << "; using its default\n";
+    // The values never change while the service lives (one start), so every reader of a bad value
+    // (one per level) would repeat the same line.
+    std::string line =
+        _source + ": \"" + std::string(key) + "\" " + std::string(problem) + "; using its default\n";
+    if (_warned.insert(line).second) {
+        *_errors << line;
+    }
 }
 
 } // namespace engine

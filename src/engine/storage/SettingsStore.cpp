@@ -309,7 +309,8 @@ void SettingsStore::Commit() {
 }
 
 SettingsStore::Transaction::Transaction(SettingsStore& store)
-    : _store(&store), _uncaughtAtStart(std::uncaught_exceptions()) {
+    : _store(&store), _uncaughtAtStart(std::uncaught_exceptions()), _pendingAtStart(store._pending),
+      _deleteAllPendingAtStart(store._deleteAllPending) {
     ++_store->_transactionDepth;
 }
 
@@ -333,8 +334,37 @@ void SettingsStore::Transaction::Commit() {
 void SettingsStore::Transaction::End(bool write) {
     _open = false;
     --_store->_transactionDepth;
-    if (write && _store->_transactionDepth == 0) {
+    if (!write) {
+        _store->_pending = std::move(_pendingAtStart);
+        _store->_deleteAllPending = _deleteAllPendingAtStart;
+        _store->NotifyRollback();
+        return;
+    }
+    if (_store->_transactionDepth == 0) {
         _store->WritePending();
+    }
+}
+
+int SettingsStore::AddRollbackListener(std::function<void()> listener) {
+    const int id = _nextListenerId++;
+    _rollbackListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void SettingsStore::RemoveRollbackListener(int id) {
+    _rollbackListeners.erase(id);
+}
+
+void SettingsStore::NotifyRollback() {
+    // A copy: a listener may remove itself or another.
+    const auto listeners = _rollbackListeners;
+    for (const auto& [id, listener] : listeners) {
+        try {
+            listener();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rubbledrop: reading a record again after a rollback failed: %s\n",
+                         e.what());
+        }
     }
 }
 

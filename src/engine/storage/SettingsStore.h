@@ -6,7 +6,10 @@
 // deletes, DeleteAll) in one transaction, so a crash or a killed process leaves either all of
 // them or none in the file. The destructor saves too. While a Transaction is open, Save only
 // notes that a save is wanted, and the outermost Transaction writes everything in one commit:
-// one player action that changes several records reaches the file whole or not at all.
+// one player action that changes several records reaches the file whole or not at all. A
+// Transaction left by an exception takes back every change made inside it, so a half-done action
+// never reaches the file with a later, unrelated commit; the owners of in-memory copies of the
+// records hear of it through AddRollbackListener and read them again.
 //
 // The file uses SQLite's write-ahead log with synchronous=NORMAL: a commit is one append to the
 // log, which a killed process never loses or tears; only a power cut may drop the latest commits,
@@ -29,6 +32,7 @@
 // Main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,7 +90,8 @@ public:
 
     // Groups every Save made while it is open into one commit, written when the outermost open
     // Transaction ends (Commit, or its destructor). Transactions nest. When the scope is left by
-    // an exception, nothing is written by it and the changes stay pending for the next Save.
+    // an exception, every change made since it opened (sets, deletes, DeleteAll) is taken back,
+    // nothing is written, and the rollback listeners are told.
     class Transaction {
     public:
         explicit Transaction(SettingsStore& store);
@@ -106,8 +111,17 @@ public:
         SettingsStore* _store;
         int _uncaughtAtStart;
         bool _open = true;
+        // What was pending when it opened, brought back when an exception leaves it.
+        std::map<std::string, std::optional<std::string>, std::less<>> _pendingAtStart;
+        bool _deleteAllPendingAtStart = false;
     };
     [[nodiscard]] bool IsInTransaction() const { return _transactionDepth > 0; }
+
+    // `listener` runs after a Transaction has taken its changes back, so that whoever keeps a
+    // record in memory reads it again from the store. Returns the id to remove it with; a
+    // listener that throws is reported on standard error.
+    int AddRollbackListener(std::function<void()> listener);
+    void RemoveRollbackListener(int id);
     // How many commits this store made, for tests and benchmarks that count them.
     [[nodiscard]] long GetCommitCount() const { return _commitCount; }
 
@@ -120,6 +134,7 @@ private:
     void Open();
     [[nodiscard]] const std::string* Find(std::string_view key) const;
     void WritePending();
+    void NotifyRollback();
     void Commit();
     // Sets the file aside while the store runs and makes every value pending for a fresh one.
     void StartAfresh(const std::string& reason);
@@ -135,6 +150,8 @@ private:
     bool _deleteAllPending = false; // applied before _pending
     int _transactionDepth = 0;
     long _commitCount = 0;
+    std::map<int, std::function<void()>> _rollbackListeners;
+    int _nextListenerId = 1;
     SaveProblem _problem = SaveProblem::None;
     std::string _failure;
     int _refusedCommits = 0; // in a row, for what the file holds

@@ -54,13 +54,9 @@ void AutoPlayer::Start() {
     // result comes at the frame's end), so the report goes out with the signal itself, after the
     // level flow has credited the coins.
     if (auto* bus = container->TryResolve<engine::SignalBus>()) {
-        std::weak_ptr<int> alive = _alive;
-        bus->Subscribe<NextLevelButtonPressedSignal>(std::function<void(const NextLevelButtonPressedSignal&)>(
-            [this, alive](const NextLevelButtonPressedSignal& signal) {
-                if (!alive.expired()) {
-                    ReportLevelEnd(signal.EarnedCoin);
-                }
-            }));
+        _levelEndSubscription = bus->Subscribe<NextLevelButtonPressedSignal>(
+            std::function<void(const NextLevelButtonPressedSignal&)>(
+                [this](const NextLevelButtonPressedSignal& signal) { ReportLevelEnd(signal.EarnedCoin); }));
     }
     engine::Scene& scene = GetSceneObject().GetScene();
     _rateUsPanel = scene.Find(RATE_US_PANEL);

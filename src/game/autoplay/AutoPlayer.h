@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/util/Subscription.h"
 #include "game/autoplay/AutoPlayTutorial.h"
 #include "game/autoplay/AutoPlayUpgrades.h"
 #include "game/autoplay/EndOfLevelPopupPlayer.h"
@@ -137,7 +138,7 @@ private:
     AutoPlayTutorial _tutorial;
     EndOfLevelPopupPlayer _popupPlayer;
     // Lets the popup's signal find nothing to report to once the player is gone.
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    engine::Subscription _levelEndSubscription;
 };
 
 } // namespace game

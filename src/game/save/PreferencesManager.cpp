@@ -15,11 +15,28 @@ namespace game {
 
 PreferencesManager::PreferencesManager(engine::SettingsStore& store) : _store(&store) {
     Load();
+    ListenForRollbacks();
 }
 
 void PreferencesManager::Inject(engine::Injector& in) {
     _store = &in.Resolve<engine::SettingsStore>();
     Load();
+    ListenForRollbacks();
+}
+
+void PreferencesManager::ListenForRollbacks() {
+    std::weak_ptr<bool> alive = _alive;
+    _store->AddRollbackListener([this, alive] {
+        if (alive.expired()) {
+            return;
+        }
+        // The store holds the record as it was before the action; the loaded text is canonical.
+        try {
+            _data = PreferencesData::FromJson(_store->GetString(KEY, PreferencesData{}.ToJson()));
+        } catch (const RecordError& e) {
+            std::cerr << "rubbledrop: the preferences could not be read again: " << e.what() << "\n";
+        }
+    });
 }
 
 void PreferencesManager::Load() {
