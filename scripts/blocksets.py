@@ -364,6 +364,12 @@ SETS = {
 # turned (lathe), and every part still stands over the centre column.
 
 
+def halves(name, cells):
+    """A shape as its left and right halves: a ball dropped on the middle reaches both, where a
+    top part would keep it from the one below."""
+    return [(name + "Left", {c for c in cells if c[0] < 0}), (name + "Right", {c for c in cells if c[0] >= 0})]
+
+
 def on_plinth(parts, width, depth, height=1, name="Plinth"):
     """The parts lifted onto a plinth that joins the lowest part, so the plinth runs under all."""
     lifted = [(n, shift(c, dy=height)) for n, c in parts]
@@ -571,7 +577,7 @@ def windmill():
         blades |= box(-1 + i, 1 + i, 16 + i, 17 + i, -7, -6) | box(-1 - i, 1 - i, 16 - i, 17 - i, -7, -6)
         blades |= box(-1 - i, 1 - i, 16 + i, 17 + i, -7, -6) | box(-1 + i, 1 + i, 16 - i, 17 - i, -7, -6)
     blades = {c for c in blades if c[1] >= 3}
-    return [("Tower", tower), ("Sails", blades | hub | cap)]
+    return halves("Windmill", tower | blades | hub | cap)
 
 
 def barn():
@@ -598,7 +604,7 @@ def church():
     cross = box(0, 1, 30, 36, -6, -5) | box(-2, 3, 33, 34, -6, -5)
     door = box(-2, 2, 0, 5, -10, -9)
     windows = windows_cut(tower, xs=[-1], ys=[13], w=2, h=3)
-    return [("Nave", nave), ("Tower", (windows - door) | spire | cross | roof)]
+    return halves("Church", nave | (windows - door) | spire | cross | roof)
 
 
 def skyscraper():
@@ -825,7 +831,7 @@ def ice_cream():
     scoops = {c for c in ellipsoid(5.6, 4.6, 5.6, 16.0)} | {c for c in ellipsoid(4.6, 4.0, 4.6, 21.5)}
     cherry = {c for c in ellipsoid(1.4, 1.4, 1.4, 26.3)}
     stand = lathe([4, 1.5])
-    return [("Cone", shift(cone_cells, dy=2) | stand), ("Scoops", (scoops | cherry) - shift(cone_cells, dy=2))]
+    return halves("IceCream", shift(cone_cells, dy=2) | stand | scoops | cherry)
 
 
 def cupcake():

@@ -79,11 +79,15 @@ TEST(DailyRewardTest, TheOfferIsCreditedAndStoredWhenMadeAndNoDayPaysTwice) {
     std::time_t now = LocalNoon(0);
     const DailyReward::Clock clock = [&now] { return now; };
     // One run: a fresh store and manager over the same file, as a restart of the game.
+    long commits = 0; // the commits of the last run's TakeOffer calls
     const auto run = [&](const std::function<void(game::PreferencesManager&, DailyReward&)>& play) {
         engine::SettingsStore store(dir.Settings());
         game::PreferencesManager preferences(store);
         DailyReward reward(COINS, clock);
+        const long before = store.GetCommitCount();
         play(preferences, reward);
+        commits = store.GetCommitCount() - before;
+        EXPECT_FALSE(store.HasPendingChanges()) << "nothing waits for a later write";
     };
     run([](game::PreferencesManager& preferences, DailyReward& reward) {
         // A start during the tutorials gets nothing, nor do its later levels.
@@ -112,6 +116,7 @@ TEST(DailyRewardTest, TheOfferIsCreditedAndStoredWhenMadeAndNoDayPaysTwice) {
         EXPECT_EQ(offer->streak, 2);
         EXPECT_EQ(preferences.GetCoins(), 300 + 50 + 75);
     });
+    EXPECT_EQ(commits, 1) << "the coins and the day in one commit";
     now = LocalNoon(0); // the clock set back: the day before gives nothing again
     run([](game::PreferencesManager& preferences, DailyReward& reward) {
         EXPECT_FALSE(reward.TakeOffer(preferences).has_value());
