@@ -111,7 +111,7 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
 // What the bar says is what the player sees: the pieces counted as freed have left their place,
 // and nothing held hangs in the air, on the first level's small set and on the largest.
 TEST_F(AutoPlayProgram, TheCollapseCountedIsTheCollapseThatMoved) {
-    for (const int level : {1, 32}) {
+    for (const int level : {1, 90}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const std::string data = (root / ("level" + std::to_string(level))).string();
         std::filesystem::create_directories(data);
