@@ -83,7 +83,54 @@ std::string HelpText() {
     return text;
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+std::string EscapeForOneLine(std::string_view text) {
+    std::string out;
+    const auto hex = [&out](unsigned char c) {
+        static constexpr char DIGITS[] = "0123456789abcdef";
+        out += "\\x";
+        out += DIGITS[c >> 4];
+        out += DIGITS[c & 0xf];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            hex(c);
+        } else if (c >= 0x80) {
+            // A whole UTF-8 sequence of a printable character stays; anything else is bytes.
+            const std::size_t length = c >= 0xf0 && c < 0xf5   ? 4
+                                       : c >= 0xe0             ? 3
+                                       : c >= 0xc2 && c < 0xe0 ? 2
+                                                               : 0;
+            bool whole = length > 0 && i + length <= text.size();
+            for (std::size_t k = 1; whole && k < length; ++k) {
+                whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+            }
+            const bool c1 = length == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+            if (whole && !c1) {
+                out.append(text.substr(i, length));
+                i += length;
+                continue;
+            }
+            hex(c);
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+namespace {
+
+ParseResult ParseWords(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -284,6 +331,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && o.screenshot) {
         result.error = "option --screenshot needs the window; leave out --headless";
     }
+    return result;
+}
+
+} // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result = ParseWords(args);
+    result.error = EscapeForOneLine(result.error);
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/UiAutomation.h"
@@ -42,7 +43,12 @@ struct ParseResult {
     std::string error; // empty when the command line is good
 };
 
+// The error, when there is one, is one line: the values it quotes are escaped (EscapeForOneLine).
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// `text` with every byte that could break the line or drive the terminal written as an escape:
+// a backslash as \\, line ends and tabs as \n, \r, \t, other control bytes, C1 controls and
+// bytes that are not UTF-8 as \xNN. Printable UTF-8 stays as it is.
+std::string EscapeForOneLine(std::string_view text);
 std::string HelpText();
 
 } // namespace app

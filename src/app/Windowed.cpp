@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/FrameTimeWindow.h"
 
 #include "engine/Engine.h"
@@ -100,7 +101,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         opener->SetSystemOpenEnabled(true);
     }
 
-    bool stopped = false; // by beforeFrame
+    bool stopped = false;       // by beforeFrame
     FrameTimeWindow frameTimes; // only the latest frames: a long run must not grow memory
     double last = window->GetSeconds();
     while (!LimitReached(options, engine) && !engine.IsQuitRequested() &&
@@ -109,7 +110,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
             break;
         }
         if (std::string failure; options.beforeFrame && !options.beforeFrame(failure)) {
-            std::fprintf(stderr, "rubbledrop: %s\n", failure.c_str());
+            std::fprintf(stderr, "rubbledrop: %s\n", EscapeForOneLine(failure).c_str());
             stopped = true;
             break;
         }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/data/FileReading.h"
+
 namespace engine {
 
 namespace {
@@ -29,18 +31,18 @@ RemoteConfigService RemoteConfigService::FromFile(const std::filesystem::path& f
 
 RemoteConfigService RemoteConfigService::FromFile(const std::filesystem::path& file, std::ostream& errors) {
     std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) {
         return RemoteConfigService(errors);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    try {
+        text = ReadRegularFile(file, MAX_REMOTE_CONFIG_BYTES, "a remote-config file");
+    } catch (const std::runtime_error& e) {
         RemoteConfigService none(errors);
-        errors << "remote config " << file.string() << ": cannot be read; using the built-in values\n";
+        errors << "remote config " << e.what() << "; using the built-in values\n";
         return none;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), file.string(), errors);
+    return FromText(text, file.string(), errors);
 }
 
 RemoteConfigService RemoteConfigService::FromText(std::string_view text, std::string_view source,

@@ -21,38 +21,38 @@ constexpr double MAX_SPEED = 1000.0; // world units per second
 constexpr std::int32_t MAX_ADDED_MASS = 1000000;
 constexpr double MAX_FACTOR = 100.0; // a share of one quantity in another
 
+// Every field is required: a tuning that silently falls back to built-in numbers plays a game
+// nobody tuned.
+const nlohmann::json& Need(const nlohmann::json& json, const char* field, const std::string& fileName) {
+    if (!json.contains(field)) {
+        engine::FailJsonField(fileName, std::string("\"") + field + "\"", "is missing");
+    }
+    return json.at(field);
+}
+
 void ReadFloat(const nlohmann::json& json, const char* field, float& value, double minimum, double maximum,
                const std::string& fileName) {
-    if (json.contains(field)) {
-        value = engine::ReadRangedFloat(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
-                                        maximum);
-    }
+    value = engine::ReadRangedFloat(Need(json, field, fileName), fileName, std::string("\"") + field + "\"",
+                                    minimum, maximum);
 }
 
 void ReadInt(const nlohmann::json& json, const char* field, std::int32_t& value, std::int32_t minimum,
              std::int32_t maximum, const std::string& fileName) {
-    if (json.contains(field)) {
-        value = engine::ReadRangedInt(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
-                                      maximum);
-    }
+    value = engine::ReadRangedInt(Need(json, field, fileName), fileName, std::string("\"") + field + "\"",
+                                  minimum, maximum);
 }
 
 void ReadBool(const nlohmann::json& json, const char* field, bool& value, const std::string& fileName) {
-    if (!json.contains(field)) {
-        return;
-    }
-    if (!json.at(field).is_boolean()) {
+    const nlohmann::json& read = Need(json, field, fileName);
+    if (!read.is_boolean()) {
         engine::FailJsonField(fileName, std::string("\"") + field + "\"", "must be true or false");
     }
-    value = json.at(field).get<bool>();
+    value = read.get<bool>();
 }
 
 void ReadList(const nlohmann::json& json, const char* field, std::vector<std::int32_t>& value,
               const std::string& fileName) {
-    if (!json.contains(field)) {
-        return;
-    }
-    const nlohmann::json& list = json.at(field);
+    const nlohmann::json& list = Need(json, field, fileName);
     const std::string name = std::string("\"") + field + "\"";
     if (!list.is_array()) {
         engine::FailJsonField(fileName, name,
@@ -95,9 +95,7 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
 }
 
 Setting Setting::Load(engine::Resources& resources) {
-    if (!resources.HasAsset(FILE_NAME)) {
-        return {};
-    }
+    // A missing file, or one that is not a regular file, stops the start as every designer file does.
     return FromJson(resources.LoadJson(FILE_NAME), resources.AssetPath(FILE_NAME).string());
 }
 

@@ -48,10 +48,10 @@ struct Setting {
 
     static constexpr const char* FILE_NAME = "setting.json";
 
-    // The fields present in `json` replace the values above; a field of the wrong type throws
-    // std::runtime_error naming `fileName` and the field.
+    // Every field of the table, read from `json`; a field that is missing, of the wrong type or
+    // outside its range throws std::runtime_error naming `fileName` and the field.
     [[nodiscard]] static Setting FromJson(const nlohmann::json& json, const std::string& fileName);
-    // assets/setting.json, or the values above when the file is missing.
+    // assets/setting.json. A file that is missing or not a regular file throws, naming it.
     [[nodiscard]] static Setting Load(engine::Resources& resources);
 };
 

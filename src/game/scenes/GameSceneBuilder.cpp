@@ -236,7 +236,6 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     const GamePlayObjects objects = AddGamePlayObjects(scene, world, setting);
     BindGamePlayObjects(container, objects);
     // The market owns the taps beside its buttons: it is the one that starts play.
-    objects.touchInput->fireStartGameOnTap = false;
     FallObjectSkinController& skins = *objects.fallObjectSkinController;
     SkinCatalogue::Load(engine.GetResources())
         .AddSkins(skins.GetSceneObject(), skins, BallCatalogue::Load(engine.GetResources()));

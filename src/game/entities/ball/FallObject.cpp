@@ -93,9 +93,13 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
         _signalBus->Fire(ContactSignal(block->GetDamageTaken()));
     }
     Contact(otherObject.GetTransform(), *block);
+    // The set computes its collapse at every contact; the bar, where there is one, only shows it.
     auto* controller = otherObject.GetComponentInParent<BreakableObjectController>(true);
-    if (controller != nullptr && _progressBar != nullptr) {
-        _progressBar->UpdateSlider(static_cast<float>(controller->GetDamageTaken()) / 100.0f);
+    if (controller != nullptr) {
+        const int collapse = controller->GetDamageTaken();
+        if (_progressBar != nullptr) {
+            _progressBar->UpdateSlider(static_cast<float>(collapse) / 100.0f);
+        }
     }
 }
 
