@@ -32,6 +32,8 @@ constexpr OptionInfo OPTIONS[] = {
      "none is (the default); none buys nothing"},
     {"--buy-until", "LEVEL",
      "with --autoplay: buy upgrades (as --buy cheapest) up to level LEVEL only, and nothing after it"},
+    {"--size", "WxH", "open the window W x H points large (headless: the screen's pixels; default 540x960)"},
+    {"--pixel-ratio", "R", "R pixels per point (1 to 4, default 1), as on a dense phone screen"},
     {"--shop", nullptr,
      "with --autoplay: also buy, between levels, the cheapest common ball the coins afford once no "
      "upgrade is, and put it in use"},
@@ -264,6 +266,28 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
             o.buyUntilLevel = n;
         } else if (name == "--shop") {
             o.buyBalls = true;
+        } else if (name == "--size") {
+            int w = 0;
+            int h = 0;
+            const std::size_t x = value.find('x');
+            const bool parsed = x != std::string::npos &&
+                                std::from_chars(value.data(), value.data() + x, w).ptr == value.data() + x &&
+                                std::from_chars(value.data() + x + 1, value.data() + value.size(), h).ptr ==
+                                    value.data() + value.size();
+            if (!parsed || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                result.error =
+                    "option --size needs WxH, two whole numbers from 64 to 8192, not \"" + value + "\"";
+                return result;
+            }
+            o.size = std::make_pair(w, h);
+        } else if (name == "--pixel-ratio") {
+            float r = 0.0f;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), r);
+            if (ec != std::errc() || end != value.data() + value.size() || !(r >= 1.0f && r <= 4.0f)) {
+                result.error = "option --pixel-ratio needs a number from 1 to 4, not \"" + value + "\"";
+                return result;
+            }
+            o.pixelRatio = r;
         } else if (name == "--remote-config") {
             if (value.empty()) {
                 result.error = "option --remote-config needs a file";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/UiAutomation.h"
@@ -33,6 +34,8 @@ struct Options {
     std::optional<std::string> remoteConfig;   // the remote values, instead of the data directory's
     std::optional<engine::AdPolicy> ads;       // how ads end; by default none headless, panels in a window
     AutomationScript automation;               // --press, --tap and --key, in command-line order
+    std::optional<std::pair<int, int>> size;   // the window's size in points (headless: the screen's)
+    std::optional<float> pixelRatio;           // pixels per point, as on a dense phone screen
     bool verbose = false;
     bool debug = false; // the debug tools: the console, the cheat keys and the FPS overlay
     bool help = false;

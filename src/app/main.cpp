@@ -20,6 +20,7 @@
 #include "engine/platform/PlatformSystems.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/window/Screen.h"
 #include "game/entities/blocks/BlockSet.h"
 #include "game/entities/blocks/BlockSetDecreasing.h"
 #include "game/entities/blocks/VoxImport.h"
@@ -236,10 +237,21 @@ int main(int argc, char** argv) {
         const auto result = [autoplay](int code) {
             return autoplay != nullptr && autoplay->HasFailed() ? 1 : code;
         };
+        const float pixelRatio = options.pixelRatio.value_or(1.0f);
+        const auto [pointsW, pointsH] = options.size.value_or(
+            std::make_pair(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT));
         if (options.headless) {
+            if (auto* screen = engine.GetSystem<engine::Screen>()) {
+                screen->SetSize(static_cast<int>(static_cast<float>(pointsW) * pixelRatio),
+                                static_cast<int>(static_cast<float>(pointsH) * pixelRatio));
+                screen->SetDpiScale(pixelRatio);
+            }
             return SaveAtExit(engine, result(RunHeadless(engine, options, automation)));
         }
         app::WindowOptions window;
+        // A window cannot be made denser than the display: it gets the pixels of the dense screen.
+        window.width = static_cast<int>(static_cast<float>(pointsW) * pixelRatio);
+        window.height = static_cast<int>(static_cast<float>(pointsH) * pixelRatio);
         window.frames = options.frames;
         window.seconds = options.seconds;
         if (options.screenshot) {

@@ -80,6 +80,16 @@ TEST(CommandLine, ReadsTheBuyingPolicyOfTheAutoplay) {
     EXPECT_EQ(app::ParseCommandLine({"--autoplay", "--buy", "cheapest"}).options.buyUpgrades, true);
 }
 
+TEST(CommandLine, ReadsTheScreenSizeAndPixelRatio) {
+    const auto r = app::ParseCommandLine({"--size", "390x844", "--pixel-ratio", "3"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.options.size.has_value());
+    EXPECT_EQ(r.options.size->first, 390);
+    EXPECT_EQ(r.options.size->second, 844);
+    EXPECT_FLOAT_EQ(r.options.pixelRatio.value_or(0.0f), 3.0f);
+    EXPECT_FALSE(app::ParseCommandLine({}).options.size.has_value());
+}
+
 TEST(CommandLine, BadInputNamesTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -103,6 +113,12 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--ads"}, "--ads"},
         {{"--autoplay", "--buy", "all"}, "--buy"},
         {{"--buy", "none"}, "--buy"},
+        {{"--size", "540"}, "--size"},
+        {{"--size", "540x"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--size", "540x960x2"}, "--size"},
+        {{"--pixel-ratio", "0.5"}, "--pixel-ratio"},
+        {{"--pixel-ratio", "x"}, "--pixel-ratio"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseCommandLine(c.args);

@@ -89,8 +89,20 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "freedPiecePushPerMass", s.freedPiecePushPerMass, 0.0, MAX_SPEED, fileName);
     ReadFloat(json, "freedPiecePushPerSpeed", s.freedPiecePushPerSpeed, 0.0, MAX_FACTOR, fileName);
     ReadFloat(json, "freedPiecePushMax", s.freedPiecePushMax, 0.0, MAX_SPEED, fileName);
-    ReadFloat(json, "freedPiecePushDown", s.freedPiecePushDown, 0.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "freedPiecePushUp", s.freedPiecePushUp, -MAX_FACTOR, MAX_FACTOR, fileName);
     ReadBool(json, "dropUnsupportedPieces", s.dropUnsupportedPieces, fileName);
+    ReadFloat(json, "unsupportedPiecePushShare", s.unsupportedPiecePushShare, 0.0, MAX_FACTOR, fileName);
+    ReadBool(json, "frameBlockSet", s.frameBlockSet, fileName);
+    ReadFloat(json, "frameSetWidth", s.frameSetWidth, 0.05, 1.0, fileName); // shares of the screen's width
+    ReadFloat(json, "frameSetMinWidth", s.frameSetMinWidth, 0.05, 1.0, fileName);
+    ReadFloat(json, "framePitch", s.framePitch, 0.0, 89.0, fileName); // degrees below the horizon
+    ReadFloat(json, "framePitchMin", s.framePitchMin, 0.0, 89.0, fileName);
+    ReadFloat(json, "framePitchMax", s.framePitchMax, 0.0, 89.0, fileName);
+    ReadFloat(json, "frameFieldOfView", s.frameFieldOfView, 5.0, 120.0, fileName);
+    ReadBool(json, "scaleBallWithMass", s.scaleBallWithMass, fileName);
+    ReadFloat(json, "ballScalePerMass", s.ballScalePerMass, 0.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "ballScaleMax", s.ballScaleMax, 1.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "ballScaleSetShare", s.ballScaleSetShare, 0.01, 1.0, fileName);
     return s;
 }
 

@@ -37,7 +37,7 @@ void SaveProblemNotice::Build() {
     auto& label = _engine->GetPersistentScene().CreateObject("SaveProblemText", &strip.GetTransform());
     label.AddComponent<engine::RectTransform>().SetStretched({16.0f, 0.0f}, {-16.0f, 0.0f});
     _text = &label.AddComponent<engine::Text>();
-    _text->fontSize = 26.0f;
+    _text->fontSize = 22.0f;
     _text->SetColor(WHITE);
     _notice = &notice;
 }

@@ -60,7 +60,14 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"dropUnsupportedPieces": "yes"})", "dropUnsupportedPieces"},
         {R"({"freedPiecePush": -1})", "freedPiecePush"},
         {R"({"freedPiecePushMax": 1e9})", "freedPiecePushMax"},
-        {R"({"freedPiecePushDown": "down"})", "freedPiecePushDown"},
+        {R"({"freedPiecePushUp": "down"})", "freedPiecePushUp"},
+        {R"({"frameBlockSet": "on"})", "frameBlockSet"},
+        {R"({"frameSetWidth": 1.5})", "frameSetWidth"},
+        {R"({"framePitchMax": 95})", "framePitchMax"},
+        {R"({"frameFieldOfView": 0})", "frameFieldOfView"},
+        {R"({"scaleBallWithMass": 0})", "scaleBallWithMass"},
+        {R"({"ballScaleMax": 0.5})", "ballScaleMax"},
+        {R"({"unsupportedPiecePushShare": -1})", "unsupportedPiecePushShare"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
@@ -81,11 +88,13 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     const Setting made;
     EXPECT_TRUE(made.pushFreedPieces);
     EXPECT_TRUE(made.dropUnsupportedPieces);
+    EXPECT_TRUE(made.frameBlockSet);
+    EXPECT_TRUE(made.scaleBallWithMass);
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     json text = shipped.LoadJson(Setting::FILE_NAME);
     text.update(json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
                                 "freedPiecePushPerMass": 0.5, "freedPiecePushPerSpeed": 0.1, "freedPiecePushMax": 9,
-                                "freedPiecePushDown": 1})"));
+                                "freedPiecePushUp": 1})"));
     const Setting off = Setting::FromJson(text, "setting.json");
     EXPECT_FALSE(off.pushFreedPieces);
     EXPECT_FALSE(off.dropUnsupportedPieces);
@@ -93,7 +102,7 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     EXPECT_FLOAT_EQ(off.freedPiecePushPerMass, 0.5f);
     EXPECT_FLOAT_EQ(off.freedPiecePushPerSpeed, 0.1f);
     EXPECT_FLOAT_EQ(off.freedPiecePushMax, 9.0f);
-    EXPECT_FLOAT_EQ(off.freedPiecePushDown, 1.0f);
+    EXPECT_FLOAT_EQ(off.freedPiecePushUp, 1.0f);
 }
 
 TEST(SettingTest, LoadsTheShippedAssetAndRefusesAMissingOrIrregularFile) {
