@@ -111,7 +111,7 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
 // nothing held hangs in the air, and the set fills the screen's middle clear of the interface, on
 // the first level's small set and on the largest, at two phone shapes.
 TEST_F(AutoPlayProgram, TheCollapseCountedIsTheCollapseThatMoved) {
-    for (const int level : {1, 32}) {
+    for (const int level : {1, 90}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const std::string data = (root / ("level" + std::to_string(level))).string();
         std::filesystem::create_directories(data);

@@ -150,13 +150,14 @@ TEST(ProgramWindow, TheShopButtonOpensTheShopOverTheShowroomBall) {
     const testing_support::TempFolder data("shop");
     const std::filesystem::path& dataDir = data.Path();
     // The first two plays are tutorials, which keep the shop closed: play them first. The third
-    // level opens with the rate-us panel, declined before the shop opens.
+    // level opens with the rate-us panel and the day's reward, both closed before the shop opens.
     const ProcessResult tutorials =
         Execute(Binary() + " --headless --autoplay --levels 2 --data-dir '" + dataDir.string() + "'");
     ASSERT_EQ(tutorials.code, 0) << tutorials.output;
     ProcessResult run;
     const auto shot = RunForScreenshot(
-        display, "--press RateUsNoButton@150 --press ShopButton@200 --frames 320", dataDir, run);
+        display, "--press CollectButton@140 --press RateUsNoButton@170 --press ShopButton@220 --frames 340",
+        dataDir, run);
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_TRUE(shot.has_value()) << "no PNG was written";
     ASSERT_EQ(shot->width, 540);
@@ -220,15 +221,15 @@ TEST(ProgramWindow, TheFirstLevelOfANewPlayerShowsTheTutorialsHoleOverTheBlock) 
     ASSERT_EQ(shot->width, 540);
     ASSERT_EQ(shot->height, 960);
     auto at = [&](int x, int y) { return shot->At(x, y); };
-    // The floor beside the block inside the hole shows in its own green; the same floor outside
-    // the hole, lower down, is darkened.
-    const glm::ivec3 inHole = at(120, 340);
+    // The floor in front of the block inside the hole shows in its own green; the same floor
+    // outside the hole, lower down, is darkened.
+    const glm::ivec3 inHole = at(270, 615);
     const glm::ivec3 outside = at(100, 760);
     EXPECT_GT(inHole.g, inHole.r + 40) << "floor green in the hole";
     EXPECT_GT(inHole.g, 2 * outside.g) << "the overlay darkens what is outside the hole";
     EXPECT_LT(outside.g, 90);
     // The hole sits on the block: grey pieces at its centre.
-    const glm::ivec3 block = at(300, 470);
+    const glm::ivec3 block = at(200, 450);
     EXPECT_LT(std::abs(block.r - block.g), 30) << "the block's grey in the middle of the hole";
     EXPECT_GT(block.r, 90);
 }

@@ -12,6 +12,7 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
+#include "game/economy/DailyReward.h"
 #include "game/economy/boosters/LastChanceToEarnExtraBallPanel.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/ball/MassCountImageSetter.h"
@@ -80,6 +81,7 @@ void GameSceneMediator::Inject(engine::Injector& in) {
     _levelLoaderSystem = &in.Resolve<LevelLoaderSystem>();
     _analyticsManagers = in.ResolveAll<IHyperCasualAnalyticsManager>();
     _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
+    _dailyReward = in.TryResolve<DailyReward>();
     _sceneManager = &in.Resolve<ISceneManager>();
     _adManager = &in.Resolve<AdManager>();
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
@@ -159,6 +161,7 @@ void GameSceneMediator::OnLevelLoaded() {
 
 void GameSceneMediator::OnLevelStart() {
     ShowRatePopup();
+    ShowDailyReward();
 }
 
 void GameSceneMediator::ShowRatePopup() {

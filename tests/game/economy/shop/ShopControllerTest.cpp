@@ -360,7 +360,7 @@ TEST_F(ShopControllerTest, AFillRefreshesTheEntriesAndAppendsABallTheListsLack) 
     EXPECT_EQ(common[3].price, 0);
     EXPECT_TRUE(common[1].HasFallObject); // Dice, refreshed from the catalogue
     EXPECT_EQ(Shop().legendaryFallObjectShopDataList.front().NumberOfAdsWatched, 2);
-    EXPECT_EQ(Shop().uniqueFallObjectShopDataList.size(), 3u); // nothing appended twice
+    EXPECT_EQ(Shop().uniqueFallObjectShopDataList.size(), 10u); // the ten unique balls, none appended twice
 }
 
 } // namespace
