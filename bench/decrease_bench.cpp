@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/entities/BlockSetData.h"
-#include "game/entities/BlockSetDecreasing.h"
+#include "game/entities/blocks/BlockSetData.h"
+#include "game/entities/blocks/BlockSetDecreasing.h"
 
 namespace {
 

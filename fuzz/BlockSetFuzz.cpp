@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/JsonReading.h"
-#include "game/entities/BlockSetData.h"
-#include "game/entities/BlockSetDecreasing.h"
+#include "game/entities/blocks/BlockSetData.h"
+#include "game/entities/blocks/BlockSetDecreasing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -21,7 +21,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/util/Event.h"
-#include "game/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 namespace engine {
 class Engine;

@@ -11,9 +11,9 @@
 #include "engine/debug/DebugOverlay.h"
 #include "engine/debug/DebugPanel.h"
 #include "engine/debug/DebugUi.h"
-#include "game/AutoPlayer.h"
 #include "game/GameSceneFixture.h"
-#include "game/entities/FallObject.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/entities/ball/FallObject.h"
 
 namespace projecttest {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "game/GameScene.h"
-#include "game/GameSceneMediator.h"
-#include "game/LevelLoaderSystem.h"
 #include "game/ProjectFixture.h"
-#include "game/entities/FallObjectController.h"
+#include "game/entities/ball/FallObjectController.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/GameSceneMediator.h"
+#include "game/flow/LevelLoaderSystem.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/scenes/GameSceneBuilder.h"
 

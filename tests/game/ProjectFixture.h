@@ -12,11 +12,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/signals/SignalBus.h"
-#include "game/IntroScene.h"
-#include "game/Project.h"
-#include "game/SceneLoadSignal.h"
-#include "game/SceneUnloadSignal.h"
 #include "game/TestDataDir.h"
+#include "game/project/IntroScene.h"
+#include "game/project/Project.h"
+#include "game/project/SceneLoadSignal.h"
+#include "game/project/SceneUnloadSignal.h"
 
 namespace projecttest {
 

@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/entities/ExtraBallInGameController.h"
-#include "game/entities/FeverController.h"
-#include "game/entities/LastChanceToEarnExtraBallPanel.h"
+#include "game/economy/boosters/ExtraBallInGameController.h"
+#include "game/economy/boosters/FeverController.h"
+#include "game/economy/boosters/LastChanceToEarnExtraBallPanel.h"
 #include "game/scenes/UiBuilding.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/UiBuilding.h"
-#include "game/views/EarnSkinPopup.h"
+#include "game/views/popups/EarnSkinPopup.h"
 
 namespace game {
 

@@ -20,8 +20,8 @@
 #include "game/views/Joystick.h"
 #include "game/views/JoystickView.h"
 #include "game/views/MassText.h"
-#include "game/views/RateUsView.h"
-#include "game/views/SettingsPopupView.h"
+#include "game/views/popups/RateUsView.h"
+#include "game/views/popups/SettingsPopupView.h"
 
 namespace game {
 

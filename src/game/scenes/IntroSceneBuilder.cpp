@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/IntroSceneInstaller.h"
+#include "game/project/IntroSceneInstaller.h"
 #include "game/views/LoadingView.h"
 
 namespace game {

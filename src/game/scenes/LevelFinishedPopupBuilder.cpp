@@ -16,12 +16,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/entities/BallCatalogue.h"
+#include "game/entities/ball/BallCatalogue.h"
 #include "game/scenes/EarnSkinPopupBuilder.h"
 #include "game/scenes/UiBuilding.h"
-#include "game/views/LevelFailedPopupView.h"
-#include "game/views/LevelFinishedPopupView.h"
-#include "game/views/MultiplierCoinController.h"
+#include "game/views/popups/LevelFailedPopupView.h"
+#include "game/views/popups/LevelFinishedPopupView.h"
+#include "game/views/popups/MultiplierCoinController.h"
 
 namespace game {
 

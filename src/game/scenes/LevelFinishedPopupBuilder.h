@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "game/views/PointerArea.h"
+#include "game/views/popups/PointerArea.h"
 
 namespace engine {
 class Engine;

@@ -12,9 +12,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/UiBuilding.h"
-#include "game/views/AdPrizeController.h"
 #include "game/views/MarketButton.h"
 #include "game/views/MarketButtonController.h"
+#include "game/views/popups/AdPrizeController.h"
 
 namespace game {
 

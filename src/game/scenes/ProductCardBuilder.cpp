@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/entities/shop/ProductCard.h"
+#include "game/economy/shop/ProductCard.h"
 
 namespace game {
 

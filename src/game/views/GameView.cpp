@@ -7,9 +7,9 @@
 #include "engine/di/Container.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "game/entities/shop/ShopController.h"
+#include "game/economy/shop/ShopController.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
-#include "game/views/RateUsView.h"
+#include "game/views/popups/RateUsView.h"
 
 namespace game {
 

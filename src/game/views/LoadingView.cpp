@@ -6,7 +6,7 @@
 #include "engine/di/Container.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
-#include "game/IntroSceneMediator.h"
+#include "game/project/IntroSceneMediator.h"
 
 namespace game {
 

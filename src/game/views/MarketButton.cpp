@@ -1,7 +1,7 @@
 #include "game/views/MarketButton.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/views/AdPrizeController.h"
+#include "game/views/popups/AdPrizeController.h"
 
 namespace game {
 

@@ -13,11 +13,11 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
-#include "game/IVibrationManager.h"
-#include "game/entities/Setting.h"
+#include "game/data/Setting.h"
 #include "game/managers/AdManager.h"
 #include "game/managers/EventManager.h"
 #include "game/managers/RemoteConfigManager.h"
+#include "game/project/IVibrationManager.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/signals/IncomeSignal.h"
@@ -25,8 +25,8 @@
 #include "game/signals/UpgradeMassSignal.h"
 #include "game/signals/UpgradeSpeedSignal.h"
 #include "game/signals/UseCoinSignal.h"
-#include "game/views/AdPrizeController.h"
 #include "game/views/MarketButton.h"
+#include "game/views/popups/AdPrizeController.h"
 
 namespace game {
 

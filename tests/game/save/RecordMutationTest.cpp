@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "game/entities/BlockSetData.h"
-#include "game/entities/Setting.h"
+#include "game/data/Setting.h"
+#include "game/entities/blocks/BlockSetData.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/PreferencesData.h"
 #include "game/save/RecordText.h"

@@ -6,11 +6,11 @@
 #include "engine/Resources.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/tween/TweenManager.h"
-#include "game/entities/shop/ShopController.h"
+#include "game/economy/shop/ShopController.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/views/MassText.h"
-#include "game/views/RateUsView.h"
 #include "game/views/ViewsFixture.h"
+#include "game/views/popups/RateUsView.h"
 
 namespace viewstest {
 namespace {

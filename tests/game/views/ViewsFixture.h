@@ -17,7 +17,7 @@
 #include "game/ProjectFixture.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/scenes/GameViewBuilder.h"
-#include "game/views/SettingsPopupView.h"
+#include "game/views/popups/SettingsPopupView.h"
 
 namespace viewstest {
 

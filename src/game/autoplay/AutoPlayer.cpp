@@ -1,0 +1,258 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "engine/Engine.h"
+#include "engine/camera/Camera.h"
+#include "engine/di/Container.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AdService.h"
+#include "engine/signals/SignalBus.h"
+#include "engine/ui/RectTransform.h"
+#include "game/autoplay/AutoPlayBoosters.h"
+#include "game/autoplay/AutoPlayShop.h"
+#include "game/economy/shop/ShopController.h"
+#include "game/entities/ball/FallObjectController.h"
+#include "game/entities/blocks/BreakableObject.h"
+#include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/play/DesignTool.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/GameSceneMediator.h"
+#include "game/flow/LevelLoaderSystem.h"
+#include "game/save/FallObjectInitialState.h"
+#include "game/save/IHyperCasualPreferencesManager.h"
+#include "game/scenes/AdObjectsBuilder.h"
+#include "game/signals/NextLevelButtonPressedSignal.h"
+#include "game/views/GameView.h"
+#include "utils/LayerNames.h"
+
+namespace game {
+
+AutoPlayer::AutoPlayer() = default;
+AutoPlayer::~AutoPlayer() = default;
+
+void AutoPlayer::Start() {
+    engine::Container* container = GetSceneObject().GetScene().GetContainer();
+    if (container == nullptr) {
+        return;
+    }
+    _scene = container->TryResolve<GameScene>();
+    _mediator = container->TryResolve<GameSceneMediator>();
+    _levelLoader = container->TryResolve<LevelLoaderSystem>();
+    // Offers are worth taking only when every video is watched to the end.
+    const auto* ads = GetEngine().GetSystem<engine::AdService>();
+    takeOffers = ads != nullptr && ads->GetPolicy() == engine::AdPolicy::Finish;
+    _boosters = std::make_unique<AutoPlayBoosters>(GetSceneObject().GetScene());
+    _upgrades = std::make_unique<AutoPlayUpgrades>(buyUpgrades);
+    // Leaving the end-of-level popup may reload the scene before this frame's LateUpdate (a video
+    // result comes at the frame's end), so the report goes out with the signal itself, after the
+    // level flow has credited the coins.
+    if (auto* bus = container->TryResolve<engine::SignalBus>()) {
+        std::weak_ptr<int> alive = _alive;
+        bus->Subscribe<NextLevelButtonPressedSignal>(std::function<void(const NextLevelButtonPressedSignal&)>(
+            [this, alive](const NextLevelButtonPressedSignal& signal) {
+                if (!alive.expired()) {
+                    ReportLevelEnd(signal.EarnedCoin);
+                }
+            }));
+    }
+    engine::Scene& scene = GetSceneObject().GetScene();
+    _rateUsPanel = scene.Find(RATE_US_PANEL);
+    _rateUsNo = scene.Find(RATE_US_NO_BUTTON);
+    _adInfoOk = scene.Find(AD_INFO_OK_BUTTON_NAME);
+    _startTime = GetEngine().GetTime().time;
+    if (_scene != nullptr) {
+        _lastBallCount = _scene->GetFallObjectController().GetBallCount();
+    }
+}
+
+bool AutoPlayer::IsBallReady(double now) const {
+    if (_mediator->HasLevelEnded() || _scene->GetFallObjectController().GetBallCount() <= 0.0f) {
+        return false;
+    }
+    if (_lastTapTime >= 0.0 && now - _lastTapTime < RETRY_INTERVAL) {
+        return false;
+    }
+    if (_lastDropTime >= 0.0) {
+        return now - _lastDropTime >= BALL_INTERVAL;
+    }
+    return now - _startTime >= FIRST_TAP_DELAY;
+}
+
+void AutoPlayer::Update() {
+    if (_scene == nullptr || _mediator == nullptr) {
+        return;
+    }
+    const double now = GetEngine().GetTime().time;
+    if (!_stuck && !_mediator->HasLevelEnded() && now - _startTime > MAX_LEVEL_SECONDS) {
+        _stuck = true;
+        if (onStuck) {
+            onStuck();
+        }
+    }
+    if (DismissAdMessage(now) || _popupPlayer.Update(*this, *_scene, now) || DeclineOpenPanel(now) ||
+        _tutorial.Update(*this, *_scene, now) ||
+        (_upgrades != nullptr && !_mediator->IsGameStarted() && _upgrades->Update(*this, *_scene)) ||
+        (!_mediator->IsGameStarted() && VisitShop()) ||
+        (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) || !IsBallReady(now)) {
+        return;
+    }
+    if (auto* input = GetEngine().GetSystem<engine::Input>()) {
+        input->QueueTap(ChooseTapPoint(*_scene));
+        _lastTapTime = now;
+    }
+}
+
+void AutoPlayer::LateUpdate() {
+    if (_scene == nullptr || _mediator == nullptr) {
+        return;
+    }
+    const double now = GetEngine().GetTime().time;
+    const float ballCount = _scene->GetFallObjectController().GetBallCount();
+    if (ballCount < _lastBallCount) {
+        _ballsDropped += static_cast<int>(_lastBallCount - ballCount);
+        _lastDropTime = now;
+    }
+    _lastBallCount = ballCount;
+    // Reported once the level's coins are all credited: a won level's come when it is left.
+    if (_mediator->IsLeavingLevel()) {
+        ReportLevelEnd(0);
+    }
+}
+
+void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
+    if (_reported || _scene == nullptr || _mediator == nullptr) {
+        return;
+    }
+    _reported = true;
+    if (!onLevelEnd) {
+        return;
+    }
+    const double now = GetEngine().GetTime().time;
+    _popupPlayer.CountVideos(*this);
+    AutoPlayReport report;
+    report.level = _levelLoader != nullptr ? _levelLoader->GetLevelIndex() : 0;
+    report.entry = _levelLoader != nullptr ? _levelLoader->GetIndex() : 0;
+    report.won = _mediator->IsLastGameWon();
+    report.collapse = _mediator->GetCollapseRate();
+    // A failed level pays its coins at once; the popup's amount comes on top.
+    report.coinsEarned = (_mediator->IsLastGameWon() ? 0 : _mediator->GetCollectedCoinsAmount()) + popupCoins;
+    report.coinsTotal = _scene->GetGameView().GetCoin();
+    report.ballsDropped = _ballsDropped;
+    report.piecesFreed = CountFreedPieces();
+    report.videosWatched = _videosWatched;
+    report.multiplier = _popupPlayer.GetMultiplier();
+    report.coinsSpent =
+        (_upgrades != nullptr ? _upgrades->GetCoinsSpent() : 0) + _tutorial.GetCoinsSpent() + _coinsOnBalls;
+    report.ball = _scene->GetFallObjectInitialState().usedFallObjectSkinIndex;
+    report.upgrades = UpgradeLevels::Of(_scene->GetFallObjectInitialState());
+    report.simSeconds = now - _startTime;
+    onLevelEnd(report);
+}
+
+bool AutoPlayer::VisitShop() {
+    if (!buyBalls || _shopped || (_upgrades != nullptr && !_upgrades->IsDone())) {
+        return false;
+    }
+    _shopped = true;
+    engine::Container* container = GetSceneObject().GetScene().GetContainer();
+    auto* shop = container != nullptr ? container->TryResolve<ShopController>() : nullptr;
+    auto* preferences =
+        container != nullptr ? container->TryResolve<IHyperCasualPreferencesManager>() : nullptr;
+    if (shop != nullptr && preferences != nullptr) {
+        _coinsOnBalls += AutoPlayShop::BuyCheapestBall(*shop, *preferences);
+    }
+    return false;
+}
+
+bool AutoPlayer::TapObject(const char* name, double now) {
+    return TapObject(GetSceneObject().GetScene().Find(name), now);
+}
+
+bool AutoPlayer::TapObject(engine::SceneObject* object, double now) {
+    if (object == nullptr || !object->IsActiveInHierarchy() ||
+        (_lastTapTime >= 0.0 && now - _lastTapTime < RETRY_INTERVAL)) {
+        return false;
+    }
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    auto* input = GetEngine().GetSystem<engine::Input>();
+    if (rect == nullptr || input == nullptr) {
+        return false;
+    }
+    input->QueueTap(rect->GetScreenRect().Center());
+    _lastTapTime = now;
+    return true;
+}
+
+bool AutoPlayer::DismissAdMessage(double now) {
+    if (_adInfoOk == nullptr || !_adInfoOk->IsActiveInHierarchy()) {
+        return false;
+    }
+    TapObject(_adInfoOk, now);
+    return true;
+}
+
+bool AutoPlayer::DeclineOpenPanel(double now) {
+    if (_rateUsPanel == nullptr || !_rateUsPanel->IsActiveInHierarchy()) {
+        return false;
+    }
+    if (_lastTapTime >= 0.0 && now - _lastTapTime < RETRY_INTERVAL) {
+        return true;
+    }
+    auto* rect = _rateUsNo != nullptr ? _rateUsNo->GetComponent<engine::RectTransform>() : nullptr;
+    auto* input = GetEngine().GetSystem<engine::Input>();
+    if (rect == nullptr || input == nullptr) {
+        return false;
+    }
+    input->QueueTap(rect->GetScreenRect().Center());
+    _lastTapTime = now;
+    return true;
+}
+
+glm::vec2 AutoPlayer::ChooseTapPoint(const GameScene& scene) {
+    const engine::Camera& camera = scene.GetMainCamera();
+    const glm::vec2 centre = camera.screenSize * 0.5f;
+    const BreakableObjectController* blocks = scene.GetDesignTool().GetBreakableObjectController();
+    if (blocks == nullptr) {
+        return centre;
+    }
+    glm::vec2 best = centre;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const BreakableObject* block : blocks->currentBreakableObjects) {
+        const engine::Transform& transform = block->GetTransform();
+        for (std::size_t i = 0; i < transform.GetChildCount(); ++i) {
+            const engine::Transform& piece = transform.GetChild(i);
+            if (piece.GetSceneObject().GetLayer() != utils::LayerNames::PASSİVE_PİECES_INT ||
+                !piece.GetSceneObject().IsActiveInHierarchy()) {
+                continue;
+            }
+            const glm::vec3 screen = camera.WorldToScreenPoint(piece.GetPosition());
+            if (screen.z <= 0.0f) {
+                continue; // behind the camera
+            }
+            const float distance = glm::distance(glm::vec2(screen), centre);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = glm::vec2(screen);
+            }
+        }
+    }
+    return best;
+}
+
+int AutoPlayer::CountFreedPieces() const {
+    const BreakableObjectController* blocks = _scene->GetDesignTool().GetBreakableObjectController();
+    if (blocks == nullptr) {
+        return 0;
+    }
+    int freed = 0;
+    for (const BreakableObject* block : blocks->currentBreakableObjects) {
+        freed += static_cast<int>(block->activePiece);
+    }
+    return freed;
+}
+
+} // namespace game

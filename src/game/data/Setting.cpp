@@ -1,0 +1,85 @@
+#include "game/data/Setting.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Resources.h"
+#include "engine/data/JsonReading.h"
+
+namespace game {
+
+namespace {
+
+// The tuning's ranges: wide enough for any sensible tuning, narrow enough that no value turns into
+// infinity or a wrapped integer in the play that reads it.
+constexpr std::int32_t MAX_COST = 1000000000;
+constexpr double MAX_RADIUS = 100.0;    // world units
+constexpr double MAX_SHAKE_TIME = 60.0; // seconds
+constexpr double MAX_FORCE = 100.0;
+constexpr double MAX_SPEED = 1000.0; // world units per second
+constexpr std::int32_t MAX_ADDED_MASS = 1000000;
+
+void ReadFloat(const nlohmann::json& json, const char* field, float& value, double minimum, double maximum,
+               const std::string& fileName) {
+    if (json.contains(field)) {
+        value = engine::ReadRangedFloat(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
+                                        maximum);
+    }
+}
+
+void ReadInt(const nlohmann::json& json, const char* field, std::int32_t& value, std::int32_t minimum,
+             std::int32_t maximum, const std::string& fileName) {
+    if (json.contains(field)) {
+        value = engine::ReadRangedInt(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
+                                      maximum);
+    }
+}
+
+void ReadList(const nlohmann::json& json, const char* field, std::vector<std::int32_t>& value,
+              const std::string& fileName) {
+    if (!json.contains(field)) {
+        return;
+    }
+    const nlohmann::json& list = json.at(field);
+    const std::string name = std::string("\"") + field + "\"";
+    if (!list.is_array()) {
+        engine::FailJsonField(fileName, name,
+                              "must be an array of whole numbers from 0 to " + std::to_string(MAX_COST));
+    }
+    std::vector<std::int32_t> read;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        read.push_back(
+            engine::ReadRangedInt(list[i], fileName, name + "[" + std::to_string(i) + "]", 0, MAX_COST));
+    }
+    value = std::move(read);
+}
+
+} // namespace
+
+Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileName) {
+    if (!json.is_object()) {
+        throw std::runtime_error(fileName + ": must hold a JSON object");
+    }
+    Setting s;
+    ReadList(json, "costPerUpgradeMass", s.costPerUpgradeMass, fileName);
+    ReadList(json, "costAddBall", s.costAddBall, fileName);
+    ReadList(json, "costUpgradeIncome", s.costUpgradeIncome, fileName);
+    ReadFloat(json, "triggerDamageTaken", s.triggerDamageTaken, 0.0, 100.0, fileName); // a percentage
+    ReadFloat(json, "minRadius", s.minRadius, 0.0, MAX_RADIUS, fileName);
+    ReadFloat(json, "radiusMultiplier", s.radiusMultiplier, 0.0, MAX_RADIUS, fileName);
+    ReadFloat(json, "shakeTime", s.shakeTime, 0.0, MAX_SHAKE_TIME, fileName);
+    ReadFloat(json, "maxForce", s.maxForce, 0.0, MAX_FORCE, fileName);
+    ReadFloat(json, "maxSpeed", s.maxSpeed, 0.0, MAX_SPEED, fileName);
+    ReadInt(json, "addedMassForEarnNewSkin", s.addedMassForEarnNewSkin, 0, MAX_ADDED_MASS, fileName);
+    return s;
+}
+
+Setting Setting::Load(engine::Resources& resources) {
+    if (!resources.HasAsset(FILE_NAME)) {
+        return {};
+    }
+    return FromJson(resources.LoadJson(FILE_NAME), resources.AssetPath(FILE_NAME).string());
+}
+
+} // namespace game

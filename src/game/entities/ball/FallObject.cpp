@@ -1,0 +1,160 @@
+#include "game/entities/ball/FallObject.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/di/Container.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/signals/SignalBus.h"
+#include "game/entities/blocks/BreakableObject.h"
+#include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/blocks/BreakableObjectPiecesActivator.h"
+#include "game/entities/camera/CameraShaker.h"
+#include "game/entities/play/ProgressBar.h"
+#include "game/project/IVibrationManager.h"
+#include "game/signals/ContactSignal.h"
+#include "utils/LayerNames.h"
+
+namespace game {
+
+namespace {
+
+constexpr float FEVER_MASS = 100.0f;
+constexpr float FEVER_ACTIVATOR_SIZE = 7.0f; // a fever ball's sphere is sized as a mass of 7
+constexpr float DRAG_DELAY = 2.0f;
+constexpr float SETTLED_DRAG = 10.0f;
+
+} // namespace
+
+void FallObject::Inject(engine::Injector& in) {
+    _signalBus = in.TryResolve<engine::SignalBus>();
+    _progressBar = in.TryResolve<ProgressBar>();
+    _cameraShaker = in.TryResolve<CameraShaker>();
+    _vibrationManager = in.TryResolve<IVibrationManager>();
+}
+
+void FallObject::Awake() {
+    if (setting != nullptr) {
+        _maxSpeed = setting->maxSpeed;
+    }
+    if (rb == nullptr) {
+        rb = GetComponent<engine::Rigidbody>();
+    }
+}
+
+void FallObject::SetMass(float mass, float speed) {
+    _speed = speed;
+    size = mass;
+    if (_currentBreakableObjectPiecesActivator == nullptr) {
+        return;
+    }
+    if (mass == FEVER_MASS) {
+        _currentBreakableObjectPiecesActivator->SetColliderSize(FEVER_ACTIVATOR_SIZE);
+    } else if (mass >= 0.0f) {
+        _currentBreakableObjectPiecesActivator->SetColliderSize(mass);
+    }
+}
+
+void FallObject::TriggerFalling(bool useFeverMode) {
+    if (useFeverMode && feverModeParticle != nullptr) {
+        feverModeParticle->GetSceneObject().SetActive(true);
+        feverModeParticle->Play();
+    }
+    if (rb != nullptr) {
+        rb->SetKinematic(false);
+        rb->AddForce({0.0f, -std::min(_speed, _maxSpeed), 0.0f}, engine::ForceMode::VelocityChange);
+    }
+    _falling = true;
+}
+
+void FallObject::OnTriggerEnter(engine::Collider& other) {
+    engine::SceneObject& otherObject = other.GetSceneObject();
+    auto* block = otherObject.GetComponent<BreakableObject>();
+    if (block == nullptr) {
+        return; // a piece, the floor, another ball
+    }
+    if (_vibrationManager != nullptr) {
+        _vibrationManager->Haptic(engine::HapticPreset::SoftImpact);
+    }
+    if (_justOne && _cameraShaker != nullptr) {
+        const float gathered =
+            _currentBreakableObjectPiecesActivator != nullptr
+                ? static_cast<float>(_currentBreakableObjectPiecesActivator->GetRigidbodies().size())
+                : 0.0f;
+        _cameraShaker->ShakeCamera(gathered);
+    }
+    // The rate is the block's damage before this contact's pieces count.
+    if (_signalBus != nullptr) {
+        _signalBus->Fire(ContactSignal(block->GetDamageTaken()));
+    }
+    Contact(otherObject.GetTransform(), *block);
+    auto* controller = otherObject.GetComponentInParent<BreakableObjectController>(true);
+    if (controller != nullptr && _progressBar != nullptr) {
+        _progressBar->UpdateSlider(static_cast<float>(controller->GetDamageTaken()) / 100.0f);
+    }
+}
+
+void FallObject::Contact(engine::Transform& contactParent, BreakableObject& contactBreakableObject) {
+    BreakableObjectPiecesActivator* activator = _currentBreakableObjectPiecesActivator;
+    if (activator == nullptr || activator->IsDestroyed()) {
+        return;
+    }
+    // No more gathering: later contacts free only what was gathered before this one.
+    activator->GetSceneObject().SetActive(false);
+    _justOne = false;
+
+    // One pass: the freed pieces go to this contact's drag list, the others stay gathered.
+    std::vector<engine::Rigidbody*> dragList;
+    std::vector<engine::Rigidbody*> kept;
+    auto& gathered = activator->GetRigidbodies();
+    for (engine::Rigidbody* piece : gathered) {
+        engine::SceneObject& pieceObject = piece->GetSceneObject();
+        if (piece->GetTransform().GetParent() != &contactParent ||
+            pieceObject.GetLayer() != utils::LayerNames::PASSİVE_PİECES_INT) {
+            kept.push_back(piece); // another block's piece waits for a contact with its own block
+            continue;
+        }
+        pieceObject.SetLayer(utils::LayerNames::ACTİVE_PİECES_INT);
+        piece->SetVelocity(glm::vec3(0.0f));
+        piece->SetAngularVelocity(glm::vec3(0.0f));
+        piece->SetConstraints(engine::RigidbodyConstraints::None);
+        contactBreakableObject.Damage();
+        dragList.push_back(piece);
+    }
+    gathered.swap(kept);
+
+    auto* blockRenderer = contactBreakableObject.GetComponent<engine::MeshRenderer>();
+    if (blockRenderer != nullptr) {
+        blockRenderer->SetEnabled(false);
+    }
+    if (!dragList.empty()) {
+        const glm::vec3 here = GetTransform().GetPosition();
+        for (engine::ParticleSystem* debris : rockParticle) {
+            if (debris == nullptr) {
+                continue;
+            }
+            if (blockRenderer != nullptr && blockRenderer->GetMaterial() != nullptr) {
+                debris->material = blockRenderer->GetMaterial();
+            }
+            debris->GetTransform().SetPosition(here);
+            // The debris stays where the contact was while the ball rolls on.
+            debris->GetTransform().SetParent(nullptr);
+            debris->Play();
+        }
+    }
+    AddDrag(std::move(dragList));
+}
+
+void FallObject::AddDrag(std::vector<engine::Rigidbody*> dragList) {
+    Invoke(DRAG_DELAY, [dragList = std::move(dragList)] {
+        for (engine::Rigidbody* piece : dragList) {
+            piece->SetDrag(SETTLED_DRAG); // pieces live as long as the ball: both go with the scene
+        }
+    });
+}
+
+} // namespace game

@@ -1,0 +1,91 @@
+#pragma once
+// The ball the player drops. Made from a ball template for every drop, it hangs still (its body
+// kinematic) until TriggerFalling, then falls straight down. Its child activator sphere gathers
+// the held pieces it sweeps; when the ball's own collider reaches a block's trigger volume, the
+// gathered pieces of that block are freed, the block's damage is counted and a ContactSignal
+// goes out. The ball stays in the scene until the scene is unloaded.
+//
+// The controller calls SetMass, then TriggerFalling, on every new ball.
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Sprite.h"
+#include "game/data/Setting.h"
+#include "game/entities/ball/FallObjectData.h"
+
+namespace engine {
+class ParticleSystem;
+class Rigidbody;
+class SceneObject;
+class SignalBus;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+class BreakableObject;
+class BreakableObjectPiecesActivator;
+class CameraShaker;
+class IVibrationManager;
+class ProgressBar;
+
+class FallObject : public engine::Component {
+public:
+    // -- designer fields (set by the ball template)
+    engine::Rigidbody* rb = nullptr; // kinematic in the template
+    const Setting* setting = nullptr;
+    float size = 0.0f;                                 // the mass last given
+    std::vector<engine::ParticleSystem*> rockParticle; // debris played at a contact
+    engine::ParticleSystem* feverModeParticle = nullptr;
+    engine::SceneObject* modelGO = nullptr;
+    engine::SpriteRef sprite;
+    FallObjectData::FallObjectTypes fallObjectType = FallObjectData::FallObjectTypes::Common;
+
+    void SetBreakableObjectPiecesActivator(BreakableObjectPiecesActivator* activator) {
+        _currentBreakableObjectPiecesActivator = activator;
+    }
+    [[nodiscard]] BreakableObjectPiecesActivator* GetBreakableObjectPiecesActivator() const {
+        return _currentBreakableObjectPiecesActivator;
+    }
+
+    [[nodiscard]] engine::Rigidbody* GetRigidbody() const { return rb; }
+    [[nodiscard]] bool GetFalling() const { return _falling; }
+    [[nodiscard]] float GetSpeed() const { return _speed; }
+    [[nodiscard]] float GetMaxSpeed() const { return _maxSpeed; }
+    // Keeps speed and mass and sizes the activator: a mass of exactly 100 (fever, or a player
+    // past the thresholds) as 7, any other mass of 0 or more as itself; a negative mass leaves
+    // the sphere as it is.
+    void SetMass(float mass, float speed);
+    // Releases the ball: no longer kinematic, pushed down at min(speed, maxSpeed) whatever its
+    // mass; in fever mode the fever trail shows.
+    void TriggerFalling(bool useFeverMode);
+    [[nodiscard]] engine::SceneObject* GetModel() const { return modelGO; }
+    [[nodiscard]] const engine::SpriteRef& GetSprite() const { return sprite; }
+    [[nodiscard]] FallObjectData::FallObjectTypes GetFallObjectType() const { return fallObjectType; }
+
+    void Inject(engine::Injector& in) override;
+    // A block reached: haptics, the first contact's camera shake, ContactSignal with the block's
+    // damage before this contact, the block's gathered pieces freed, the progress bar updated.
+    void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    void Awake() override;
+
+private:
+    void Contact(engine::Transform& contactParent, BreakableObject& contactBreakableObject);
+    // Two seconds after a contact its freed pieces get a drag of 10, so that they settle.
+    void AddDrag(std::vector<engine::Rigidbody*> dragList);
+
+    BreakableObjectPiecesActivator* _currentBreakableObjectPiecesActivator = nullptr;
+    float _maxSpeed = 10.0f;
+    float _speed = 0.0f;
+    bool _falling = false;
+    bool _justOne = true;
+    engine::SignalBus* _signalBus = nullptr;
+    ProgressBar* _progressBar = nullptr;
+    CameraShaker* _cameraShaker = nullptr;
+    IVibrationManager* _vibrationManager = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,115 @@
+#include "game/entities/ball/FallObjectController.h"
+
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/di/Container.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
+#include "game/entities/ball/FallObject.h"
+#include "game/entities/play/FinishController.h"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec3 PUNCH_SIZE{1.1f, 1.1f, 0.0f};
+constexpr float PUNCH_TIME = 0.25f;
+constexpr int PUNCH_VIBRATIONS = 10;
+constexpr float PUNCH_ELASTICITY = 1.0f;
+
+// A float as the counter writes it: "2", "2.5".
+std::string FormatCount(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+} // namespace
+
+void FallObjectController::Inject(engine::Injector& in) {
+    _finishController = in.TryResolve<FinishController>();
+    _container = &in.GetContainer();
+}
+
+void FallObjectController::IncreaseBallCountObject() {
+    if (leftBallText != nullptr) {
+        if (engine::Transform* panel = leftBallText->GetTransform().GetParent()) {
+            panel->GetSceneObject().SetActive(true);
+        }
+    }
+    _justOnce = true;
+    _ballCount += 1.0f;
+    PunchBallCountText();
+    WriteBallCount();
+}
+
+FallObject* FallObjectController::TriggerFalling(float x, float z,
+                                                 const engine::ObjectTemplate& fallTemplate) {
+    if (!(_ballCount > 0.0f)) {
+        return nullptr;
+    }
+    engine::SceneObject& ball = _container != nullptr ? _container->InstantiateTemplate(fallTemplate)
+                                                      : GetEngine().Instantiate(fallTemplate);
+    auto* fallObject = ball.GetComponent<FallObject>();
+    if (fallObject == nullptr) {
+        engine::DestroyImmediate(ball);
+        throw std::runtime_error("FallObjectController: template '" + fallTemplate.name +
+                                 "' has no FallObject");
+    }
+    engine::Transform& transform = ball.GetTransform();
+    transform.SetPosition({x, transform.GetPosition().y, z});
+    SetBallMass(*fallObject);
+    fallObject->TriggerFalling(useFeverMode);
+    PunchBallCountText();
+    _ballCount -= 1.0f;
+    WriteBallCount();
+    if (_ballCount == 0.0f) {
+        TriggerFinish();
+    }
+    return fallObject;
+}
+
+void FallObjectController::TriggerFinish() {
+    // Each wait is its own tween: the first to end runs the check, later ones find _justOnce off.
+    GetEngine()
+        .GetTweens()
+        .ToFloat([this] { return _finishWait; }, [this](float value) { _finishWait = value; }, 2.0f,
+                 FINISH_WAIT)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(this)
+        .OnComplete([this] {
+            if (!_justOnce) {
+                return;
+            }
+            _justOnce = false;
+            if (_finishController != nullptr) {
+                _finishController->CheckBreakableObject();
+            }
+        });
+}
+
+void FallObjectController::SetBallMass(FallObject& fallObject) {
+    fallObject.SetMass(_mass, _speed);
+    _mass += _differenceBetweenMass;
+}
+
+void FallObjectController::PunchBallCountText() {
+    if (leftBallText == nullptr) {
+        return;
+    }
+    engine::TweenManager& tweens = GetEngine().GetTweens();
+    tweens.KillById(PUNCH, true);
+    tweens
+        .PunchScale(leftBallText->GetTransform(), PUNCH_SIZE, PUNCH_TIME, PUNCH_VIBRATIONS, PUNCH_ELASTICITY)
+        .SetId(PUNCH);
+}
+
+void FallObjectController::WriteBallCount() {
+    if (leftBallText != nullptr) {
+        leftBallText->SetText("x " + FormatCount(_ballCount));
+    }
+}
+
+} // namespace game

@@ -1,0 +1,46 @@
+#include "game/entities/blocks/BreakableObject.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+void BreakableObject::Awake() {
+    if (setting != nullptr) {
+        _triggerDamageTaken = setting->triggerDamageTaken;
+    }
+}
+
+void BreakableObject::Damage() {
+    activePiece += 1.0f;
+    _currentRobustness = (totalPiece - activePiece) / totalPiece * 100.0f;
+    _damageTaken = 100.0f - _currentRobustness;
+}
+
+int BreakableObject::GetDamageTaken() const {
+    const int whole = static_cast<int>(_damageTaken);
+    return whole == 0 ? 1 : whole;
+}
+
+void BreakableObject::SetObjectMaterial(int materialIndex) {
+    if (materialIndex < 0 || static_cast<std::size_t>(materialIndex) >= breakableObjectMaterials.size()) {
+        throw std::out_of_range("BreakableObject '" + GetSceneObject().GetName() + "': no material " +
+                                std::to_string(materialIndex) + " of " +
+                                std::to_string(breakableObjectMaterials.size()));
+    }
+    const engine::MaterialRef& material = breakableObjectMaterials[static_cast<std::size_t>(materialIndex)];
+    for (engine::MeshRenderer* renderer : pieceMeshRenderers) {
+        SetPieceMaterial(material, *renderer);
+    }
+}
+
+void BreakableObject::SetPieceMaterial(const engine::MaterialRef& material,
+                                       engine::MeshRenderer& pieceRenderer) {
+    pieceRenderer.SetMaterials(
+        std::vector<engine::MaterialRef>(pieceRenderer.GetMaterials().size(), material));
+}
+
+} // namespace game

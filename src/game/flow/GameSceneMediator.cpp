@@ -1,0 +1,322 @@
+#include "game/flow/GameSceneMediator.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/PopupController.h"
+#include "engine/Engine.h"
+#include "engine/di/Container.h"
+#include "engine/platform/AddressOpener.h"
+#include "engine/signals/SignalBus.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/tween/TweenManager.h"
+#include "game/economy/boosters/LastChanceToEarnExtraBallPanel.h"
+#include "game/economy/skins/FallObjectSkinController.h"
+#include "game/entities/ball/MassCountImageSetter.h"
+#include "game/entities/blocks/BreakableObject.h"
+#include "game/entities/blocks/NextFallObjectDecoyPlacer.h"
+#include "game/entities/camera/SwapCameras.h"
+#include "game/entities/play/DesignTool.h"
+#include "game/entities/play/FallAndBreakableObjectSetter.h"
+#include "game/entities/play/FinishController.h"
+#include "game/entities/play/FogPositionController.h"
+#include "game/entities/play/SoundController.h"
+#include "game/entities/play/TouchInput.h"
+#include "game/entities/play/Tutorial.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/LevelLoaderSystem.h"
+#include "game/managers/AdManager.h"
+#include "game/managers/RemoteConfigManager.h"
+#include "game/project/IDebugManager.h"
+#include "game/project/ISceneManager.h"
+#include "game/save/FallObjectInitialState.h"
+#include "game/save/IHyperCasualPreferencesManager.h"
+#include "game/signals/ChangeUsedFallObjectSignal.h"
+#include "game/signals/EnableProductOwnershipSignal.h"
+#include "game/signals/NextLevelButtonPressedSignal.h"
+#include "game/signals/NumberOfAdsWatchedChangedSignal.h"
+#include "game/signals/OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal.h"
+#include "game/signals/ToggleShopSignal.h"
+#include "game/views/GameView.h"
+#include "game/views/MarketButtonController.h"
+#include "game/views/MassText.h"
+#include "game/views/popups/LevelFinishedPopupView.h"
+#include "utils/SceneNames.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* BUILD_SETTINGS = "build-settings.json";
+
+// The application's package identifier from the build settings; without one the rate-us panel
+// has no store page to open.
+std::string PackageIdentifier(engine::Resources& resources) {
+    if (!resources.HasAsset(BUILD_SETTINGS)) {
+        return {};
+    }
+    const nlohmann::json& settings = resources.LoadJson(BUILD_SETTINGS);
+    const auto application = settings.find("application");
+    if (application == settings.end() || !application->is_object()) {
+        return {};
+    }
+    const auto id = application->find("packageIdentifier");
+    return id != application->end() && id->is_string() ? id->get<std::string>() : std::string{};
+}
+
+} // namespace
+
+void GameSceneMediator::Inject(engine::Injector& in) {
+    BaseGameSceneMediator::Inject(in);
+    _scene = &in.Resolve<GameScene>();
+    _debugManager = &in.Resolve<IDebugManager>();
+    _levelLoaderSystem = &in.Resolve<LevelLoaderSystem>();
+    _analyticsManagers = in.ResolveAll<IHyperCasualAnalyticsManager>();
+    _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
+    _sceneManager = &in.Resolve<ISceneManager>();
+    _adManager = &in.Resolve<AdManager>();
+    _remoteConfig = &in.Resolve<RemoteConfigManager>();
+    _signalBus = &in.Resolve<engine::SignalBus>();
+    _saver = FallObjectInitialStateSaver(in.Resolve<engine::SettingsStore>());
+    engine::Engine& engine = *in.GetContainer().GetEngine();
+    _addressOpener = engine.GetSystem<engine::AddressOpener>();
+    _packageIdentifier = PackageIdentifier(engine.GetResources());
+}
+
+void GameSceneMediator::Initialize() {
+    BaseGameSceneMediator::Initialize();
+    _debugManager->UpdateValues();
+}
+
+// -- the level cycle ------------------------------------------------------------------------
+
+void GameSceneMediator::OnLevelLoaded() {
+    GameScene& scene = *_scene;
+    scene.GetGameView().UpdateCoins();
+    SendLevelLoadedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
+    _gameStarted = false;
+    scene.GetTouchInput().ChangeTouch(false);
+    MarketButtonController& market = scene.GetMarketButtonController();
+    market.GetSceneObject().SetActive(true);
+    FallObjectInitialState& state = market.GetFallObjectInitialState();
+    _saver.LoadFallObjectInitialState(state);
+    UpdateOwnershipFallObjects();
+    if (state.setMassForBreakableObject) {
+        scene.GetFogPositionController().ZoomFog();
+    } else {
+        scene.GetFogPositionController().ResetFogPosition();
+    }
+    const Level& level = _levelLoaderSystem->GetLevel();
+    scene.GetDesignTool().RunDesign(level);
+    scene.GetFinishController().SetEarnCoinMultiplier(level.earnCoinMultiplier);
+    const auto& next = _levelLoaderSystem->GetNextLevels();
+    scene.GetNextFallObjectDecoyPlacer().PlaceDecoy(std::vector<Level>(next.begin(), next.end()));
+    market.SetMarketButtons(scene.GetGameView().GetCoin());
+    scene.GetFallAndBreakableObjectSetter().SetBallCount();
+    _startSkinProgress = state.progressNewFallObjectSkin;
+    OpenTutorial();
+    ChangeBallMaterial(state.usedFallObjectSkinIndex);
+    if (scene.GetGameView().MassText != nullptr) {
+        scene.GetGameView().MassText->InitializeMass();
+    }
+    scene.GetFallAndBreakableObjectSetter().SetObjects();
+    SaveState();
+    OnLevelStart();
+}
+
+void GameSceneMediator::OnLevelStart() {
+    ShowRatePopup();
+}
+
+void GameSceneMediator::ShowRatePopup() {
+    if (_levelLoaderSystem->GetLevelIndex() != RATE_US_LEVEL || _preferencesManager->IsShowRatePopup()) {
+        return;
+    }
+    _preferencesManager->SetIsShowRatePopup(true);
+    const std::string address = STORE_ADDRESS + _packageIdentifier;
+    engine::AddressOpener* opener = _addressOpener;
+    _scene->GetGameView().ShowRateUs([opener, address] {
+        if (opener != nullptr) {
+            opener->Open(address);
+        }
+    });
+}
+
+void GameSceneMediator::UpdateOwnershipFallObjects() {
+    auto& catalogue = _scene->GetFallObjectSkinController().GetFallObjectDataList();
+    for (const HasProductSaveData& record : State().hasProductSaveDataList) {
+        for (FallObjectData& entry : catalogue) {
+            if (entry.Id() == record.ProductId) {
+                entry.HasFallObject = true;
+            }
+        }
+    }
+}
+
+void GameSceneMediator::ChangeBallMaterial(std::int32_t id) {
+    _scene->GetFallObjectSkinController().ChangeBall(id);
+    FallObjectInitialState& state = State();
+    state.usedFallObjectSkinIndex = id;
+    _scene->GetFallObjectSkinController().OpenSkinPiece(state.progressNewFallObjectSkin,
+                                                        state.nextFallObjectSkin, SkinPiecePosition());
+    _scene->GetMassCountImageSetter().SetSprites(state.usedFallObjectSkinIndex);
+    SaveState();
+}
+
+void GameSceneMediator::StartGame(FallObjectInitialState& fallObjectInitialState) {
+    if (!_usingTutorial && !_gameStarted) {
+        _saver.SaveFallObjectInitialState(fallObjectInitialState);
+        _gameStarted = true;
+        _scene->GetTouchInput().ChangeTouch(true);
+        _scene->GetFallAndBreakableObjectSetter().SetObjects();
+        _scene->GetMarketButtonController().ChangeButtonState(false);
+        _scene->GetGameView().DisableShop();
+    }
+    _scene->GetTouchInput().TouchDown();
+}
+
+void GameSceneMediator::Contact(std::int32_t collapseRate) {
+    _scene->GetSoundController().MakeSound(collapseRate);
+}
+
+void GameSceneMediator::OpenTutorial() {
+    GameScene& scene = *_scene;
+    switch (_levelLoaderSystem->GetPlayCount()) {
+    case 0: // tap to drop, with the upgrade buttons hidden
+        _usingTutorial = true;
+        scene.GetTouchInput().usingTutorial = true;
+        scene.GetTutorial().OpenTapToDropTutorial();
+        scene.GetMarketButtonController().ChangeButtonState(false);
+        scene.GetGameView().DisableShop();
+        break;
+    case 1: // the upgrades, on a usable market
+        scene.GetTouchInput().usingTutorial = true;
+        _usingTutorial = true;
+        scene.GetTutorial().OpenUpgradeMassTutorial();
+        scene.GetGameView().DisableShop();
+        break;
+    default:
+        scene.GetTutorial().CloseTutorials();
+        break;
+    }
+}
+
+void GameSceneMediator::CompleteTutorial() {
+    _scene->GetTutorial().CloseTutorials();
+    _usingTutorial = false;
+    _scene->GetTouchInput().usingTutorial = false;
+    _scene->GetGameView().EnableShop();
+}
+
+void GameSceneMediator::OpenLastChanceToEarnExtraBallPanel() {
+    // Offered in the attempt after every k-th failed level in a row; the panel then grants the
+    // ball or ends the level itself.
+    const std::int32_t failedInARow = _preferencesManager->GetLevelFailCounter();
+    const std::int32_t everyFailCount = _remoteConfig->GetExtraBallLevelCount();
+    LastChanceToEarnExtraBallPanel& panel = _scene->GetLastChanceToEarnExtraBallPanel();
+    if (LastChanceToEarnExtraBallPanel::IsOfferDue(failedInARow, everyFailCount) && panel.CanOpenPanel()) {
+        panel.ShowExtraBallUI();
+        return;
+    }
+    _scene->GetFinishController().Finish();
+}
+
+void GameSceneMediator::OnLevelSucceed(std::int32_t point, std::int32_t collapseRate) {
+    _preferencesManager->SetLevelFailCounter(0);
+    _isLastGameWon = true;
+    _levelEnded = true;
+    _levelLoaderSystem->IncreasePlayCount();
+    _collectedCoinsAmount = point;
+    _collapseRate = collapseRate;
+    _scene->GetGameView().CloseGameView();
+    _gameStarted = false;
+    _scene->GetTouchInput().ChangeTouch(false);
+    // The piece rises out of the block and opens the end-of-level popup when it is done; when no
+    // skin is left to collect the popup opens at once, inside this call.
+    const FallObjectInitialState& state = State();
+    _scene->GetFallObjectSkinController().FallObjectPieceAnimation(
+        state.progressNewFallObjectSkin, state.nextFallObjectSkin, SkinPiecePosition());
+    SendLevelFinishedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
+    _preferencesManager->SetLevelIndex(_preferencesManager->GetLevelIndex() + 1);
+    _adManager->ShowInterstitial();
+}
+
+void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRate) {
+    _preferencesManager->SetLevelFailCounter(_preferencesManager->GetLevelFailCounter() + 1);
+    _levelEnded = true;
+    _levelLoaderSystem->IncreasePlayCount();
+    _collectedCoinsAmount = point;
+    _collapseRate = collapseRate;
+    _scene->GetGameView().SaveCoins(point);
+    _scene->GetGameView().CloseGameView();
+    _gameStarted = false;
+    _scene->GetTouchInput().ChangeTouch(false);
+    SendLevelFailedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
+    GetEngine().GetTweens().KillAll();
+    if (_remoteConfig->CanShowEndGamePopup()) {
+        _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
+    } else {
+        _leavingLevel = true;
+        ReloadGame();
+    }
+    _adManager->ShowInterstitial();
+}
+
+void GameSceneMediator::OpenLevelFinishedPopUpView(float skinProgress) {
+    State().progressNewFallObjectSkin = skinProgress;
+    SaveState();
+    _scene->GetPopupController().ShowPopupView<LevelFinishedPopupView>(
+        LevelFinishedPopupView::NAME, [this, skinProgress](LevelFinishedPopupView& popup) {
+            popup.InitWithData(_collectedCoinsAmount, _collapseRate, _startSkinProgress, skinProgress,
+                               State().nextFallObjectSkin);
+        });
+}
+
+void GameSceneMediator::OpenLevelFinishedPopUpView() {
+    _scene->GetPopupController().ShowPopupView<LevelFinishedPopupView>(
+        LevelFinishedPopupView::NAME,
+        [this](LevelFinishedPopupView& popup) { popup.InitWithData(_collectedCoinsAmount, _collapseRate); });
+}
+
+void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
+    _scene->GetGameView().SaveCoins(earnedCoin);
+    _leavingLevel = true;
+    if (!_isLastGameWon) {
+        GetEngine().GetTweens().KillAll();
+        ReloadGame();
+        return;
+    }
+    _scene->GetFallAndBreakableObjectSetter().SetFogColorForLevelPass();
+    _scene->GetFogPositionController().RemoveFog();
+    _scene->GetSwapCameras().Swap(utils::EnumHolder::CameraType::FinishCamera);
+    // A delay made of a tween, so that stopping every tween cancels it.
+    _finishCameraWait = 0.0f;
+    GetEngine()
+        .GetTweens()
+        .ToFloat([this] { return _finishCameraWait; }, [this](float v) { _finishCameraWait = v; },
+                 FINISH_CAMERA_TIME, FINISH_CAMERA_TIME)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(TweenTarget())
+        .OnComplete([this] {
+            GetEngine().GetTweens().KillAll();
+            ReloadGame();
+        });
+}
+
+void GameSceneMediator::ReloadGame() {
+    _sceneManager->LoadScene(utils::SceneNames::GAME, engine::LoadSceneMode::Single, {});
+}
+
+glm::vec3 GameSceneMediator::SkinPiecePosition() const {
+    const BreakableObject* block = _scene->GetFallAndBreakableObjectSetter().GetBreakableObject();
+    return block != nullptr ? block->GetTransform().GetPosition() : glm::vec3(0.0f);
+}
+
+FallObjectInitialState& GameSceneMediator::State() const {
+    return _scene->GetFallObjectInitialState();
+}
+
+void GameSceneMediator::SaveState() {
+    _saver.SaveFallObjectInitialState(State());
+}
+
+} // namespace game

@@ -1,0 +1,358 @@
+// The ball shop in the game scene: opening and closing it from its buttons, buying a common ball
+// with exactly its price, unlocking unique and legendary balls with finished videos, choosing the
+// ball in use, and the cards and records after the program starts again.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/services/EventLog.h"
+#include "engine/ui/Image.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/economy/shop/ProductCard.h"
+#include "game/economy/shop/ShopFixture.h"
+#include "game/economy/shop/Tab.h"
+#include "game/entities/ball/FallObjectController.h"
+#include "game/save/FallObjectInitialState.h"
+
+namespace shoptest {
+namespace {
+
+// The shipped shop lists: Stone (0, owned at first), Dice (2) for 300 and Weight (3) for 750
+// coins; Mace (1) unique; Chain Ball (6) legendary after 3 videos.
+constexpr int STONE = 0;
+constexpr int DICE = 2;
+constexpr int WEIGHT = 3;
+constexpr int MACE = 1;
+constexpr int CHAIN_BALL = 6;
+
+class ShopControllerTest : public ShopFixture {
+protected:
+    game::ProductCard& CardOf(int id) { return *Object(Card(id) + "Slot").GetComponent<game::ProductCard>(); }
+    bool Locked(int id) { return CardOf(id).lockImage->IsActiveSelf(); }
+    bool Framed(int id) { return CardOf(id).selectedProductFrame->IsActiveSelf(); }
+    // The ids of the cards whose frame shows, over the three tabs.
+    std::vector<int> FramedCards() {
+        std::vector<int> framed;
+        for (game::Tab* tab :
+             std::vector<game::Tab*>{Shop().commonTab, Shop().uniqueTab, Shop().legendaryTab}) {
+            for (game::ProductCard* card : tab->Cards) {
+                if (card->selectedProductFrame->IsActiveSelf()) {
+                    framed.push_back(card->GetProductId());
+                }
+            }
+        }
+        return framed;
+    }
+    void OpenShop() {
+        Press("ShopButton");
+        ASSERT_TRUE(Shop().IsShopOpen());
+    }
+    // A tap on the level's blocks, as the autoplay player would drop a ball.
+    void TapTheBlocks() {
+        Engine().GetSystem<engine::Input>()->QueueTap(game::AutoPlayer::ChooseTapPoint(Scene()));
+        Frames(2);
+    }
+    float BallsLeft() { return Scene().GetFallObjectController().GetBallCount(); }
+    std::vector<nlohmann::json> ShopTransactions() {
+        std::vector<nlohmann::json> events;
+        std::ifstream in(engine::EventLog::PathIn(dir.Path()));
+        for (std::string line; std::getline(in, line);) {
+            auto event = nlohmann::json::parse(line);
+            if (event.value("event", "") == "transaction" && event.value("source", "") == "shop") {
+                events.push_back(std::move(event));
+            }
+        }
+        return events;
+    }
+};
+
+TEST_F(ShopControllerTest, OpensOverTheShowroomWithoutLettingTapsDropAndClosesAgain) {
+    Start(300, engine::AdPolicy::Finish);
+    WaitForVideo(); // the boosters show while a video is ready
+    ASSERT_TRUE(Shown("ExtraBallButton"));
+    ASSERT_FALSE(Shown("ShopPanel"));
+
+    OpenShop();
+    EXPECT_TRUE(Shown("ShopPanel"));
+    EXPECT_FALSE(Shown("ShopButton"));
+    EXPECT_TRUE(Shown("CommonPage"));
+    EXPECT_FALSE(Shown("UniquePage"));
+    EXPECT_FALSE(Shown("LegendaryPage"));
+    EXPECT_TRUE(Shown("ShopCamera"));
+    EXPECT_FALSE(Shown("LevelPanel"));
+    EXPECT_FALSE(Shown("UpgradeMassButton"));
+    EXPECT_FALSE(Shown("ExtraBallButton"));
+    EXPECT_FALSE(Shown("FeverButton"));
+    const float balls = BallsLeft();
+    TapTheBlocks();
+    EXPECT_FALSE(Mediator().IsGameStarted());
+    EXPECT_EQ(BallsLeft(), balls);
+
+    Press("ShopCloseButton");
+    EXPECT_FALSE(Shown("ShopPanel"));
+    EXPECT_TRUE(Shown("ShopButton"));
+    EXPECT_FALSE(Shown("ShopCamera"));
+    EXPECT_TRUE(Shown("StartCamera"));
+    EXPECT_TRUE(Shown("LevelPanel"));
+    EXPECT_TRUE(Shown("UpgradeMassButton"));
+    EXPECT_TRUE(Shown("ExtraBallButton"));
+    // Closed, the first tap starts play and drops; the way into the shop goes with it.
+    TapTheBlocks();
+    EXPECT_TRUE(Mediator().IsGameStarted());
+    EXPECT_EQ(BallsLeft(), balls - 1.0f);
+    EXPECT_FALSE(Shown("ShopButton"));
+}
+
+TEST_F(ShopControllerTest, TheTabHeadersShowOnePageAtATimeAndLeavingCommonClearsThePrice) {
+    Start(1000);
+    OpenShop();
+    Press(Card(DICE));
+    EXPECT_EQ(TextOf("UnlockPriceText"), "300");
+    EXPECT_TRUE(Interactable("UnlockButton"));
+    Press("LegendaryTabButton");
+    EXPECT_TRUE(Shown("LegendaryPage"));
+    EXPECT_FALSE(Shown("CommonPage"));
+    EXPECT_FALSE(Shown("UniquePage"));
+    Press("CommonTabButton");
+    EXPECT_EQ(TextOf("UnlockPriceText"), "-");
+    EXPECT_FALSE(Interactable("UnlockButton")); // a purchase needs a fresh tap on a card
+}
+
+// Exactly the price buys; one coin less leaves the unlock button dead and changes nothing.
+struct BuyCase {
+    int coins;
+    bool bought;
+};
+
+class CommonPurchaseTest : public ShopControllerTest, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(CommonPurchaseTest, BuysWithExactlyThePriceAndRefusesOneCoinLess) {
+    const BuyCase c = GetParam();
+    Start(c.coins);
+    OpenShop();
+    Press(Card(DICE));
+    EXPECT_EQ(TextOf("UnlockPriceText"), "300");
+    EXPECT_EQ(Interactable("UnlockButton"), c.bought);
+    EXPECT_EQ(BallInUse(), STONE); // tapping a ball not owned does not choose it
+    Object("UnlockButton").GetComponent<engine::Button>()->Click();
+    Shop().OnClickCommonProductUnlockButton(DICE); // even asked directly, the coins decide
+    Frames(1);
+
+    EXPECT_EQ(Preferences().GetCoins(), c.bought ? 0 : c.coins);
+    EXPECT_EQ(Ball(DICE).HasFallObject, c.bought);
+    EXPECT_EQ(StoredOwned(DICE), c.bought);
+    EXPECT_EQ(BallInUse(), c.bought ? DICE : STONE);
+    EXPECT_EQ(StoredProgress()["usedFallObjectSkinIndex"], c.bought ? DICE : STONE);
+    EXPECT_EQ(Locked(DICE), !c.bought);
+    EXPECT_EQ(FramedCards(),
+              std::vector<int>{c.bought ? DICE : DICE}); // the card tapped, or bought and in use
+    const auto transactions = ShopTransactions();
+    if (c.bought) {
+        ASSERT_EQ(transactions.size(), 1u);
+        EXPECT_EQ(transactions[0]["type"], "common_ball_2");
+        EXPECT_EQ(transactions[0]["amount"], 600); // the balance before paying plus the price
+        EXPECT_EQ(transactions[0]["finalAmount"], 300);
+        EXPECT_FALSE(Interactable("UnlockButton"));
+    } else {
+        EXPECT_TRUE(transactions.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, CommonPurchaseTest,
+                         ::testing::Values(BuyCase{300, true}, BuyCase{299, false}),
+                         [](const auto& info) { return info.param.bought ? "ExactPrice" : "OneCoinLess"; });
+
+// One finished video owns a unique ball and puts it in use; a skipped one changes nothing.
+struct VideoCase {
+    engine::AdPolicy policy;
+    bool unlocked;
+};
+
+class UniqueVideoTest : public ShopControllerTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(UniqueVideoTest, OneFinishedVideoOwnsTheBallAndPutsItInUse) {
+    const VideoCase c = GetParam();
+    Start(0, c.policy);
+    WaitForVideo();
+    OpenShop();
+    Press("UniqueTabButton");
+    EXPECT_TRUE(Locked(MACE));
+    EXPECT_EQ(CardOf(MACE).productImage->GetColor(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)); // a silhouette
+    Press(Card(MACE)); // not owned: selected, but neither shown nor chosen
+    EXPECT_EQ(BallInUse(), STONE);
+    Press(Card(MACE) + "AdButton");
+    Frames(2); // the video's result arrives at the end of a frame
+
+    EXPECT_EQ(Ball(MACE).HasFallObject, c.unlocked);
+    EXPECT_EQ(StoredOwned(MACE), c.unlocked);
+    EXPECT_EQ(StoredVideos(MACE), c.unlocked ? 1 : 0);
+    EXPECT_EQ(BallInUse(), c.unlocked ? MACE : STONE);
+    EXPECT_EQ(Locked(MACE), !c.unlocked);
+    EXPECT_EQ(CardOf(MACE).GetSceneObject().GetComponent<game::UniqueProductCard>()->adButton->IsActiveSelf(),
+              !c.unlocked); // a counted video leaves no video button
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, UniqueVideoTest,
+                         ::testing::Values(VideoCase{engine::AdPolicy::Finish, true},
+                                           VideoCase{engine::AdPolicy::Skip, false}),
+                         [](const auto& info) { return info.param.unlocked ? "Finished" : "Skipped"; });
+
+TEST_F(ShopControllerTest, ASkinCompletedButDeclinedIsOwnedYetWaitsForItsVideoBeforeUse) {
+    Start(0, engine::AdPolicy::Finish);
+    // What completing Mace's skin and declining the claim leaves: owned, no video counted.
+    game::FallObjectInitialState& state = Scene().GetFallObjectInitialState();
+    state.hasProductSaveDataList.push_back(game::HasProductSaveData{MACE});
+    game::FallObjectInitialStateSaver(Store()).SaveFallObjectInitialState(state);
+    LoadGame();
+    WaitForVideo();
+    OpenShop();
+    Press("UniqueTabButton");
+    EXPECT_FALSE(Locked(MACE));
+    EXPECT_EQ(CardOf(MACE).productImage->GetColor(), Ball(MACE).iconColour); // in colour
+    EXPECT_TRUE(Shown(Card(MACE) + "AdButton"));
+    Press(Card(MACE));
+    EXPECT_EQ(BallInUse(), STONE);
+    EXPECT_EQ(Object("Turntable").GetTransform().GetChild(0).GetSceneObject().GetName(), "Model Mace");
+
+    Press(Card(MACE) + "AdButton");
+    Frames(2);
+    EXPECT_EQ(BallInUse(), MACE);
+    EXPECT_EQ(StoredVideos(MACE), 1);
+    EXPECT_FALSE(Shown(Card(MACE) + "AdButton"));
+    // The video's start and completion reach the analytics log with the stored level.
+    std::vector<std::string> claims;
+    std::ifstream in(engine::EventLog::PathIn(dir.Path()));
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line);
+        const std::string name = event.value("name", "");
+        if (name.rfind("rewarded_claim_ball_store", 0) == 0) {
+            claims.push_back(name + "@" + std::to_string(event.value("level", -1)));
+        }
+    }
+    EXPECT_EQ(claims, (std::vector<std::string>{"rewarded_claim_ball_store_start@2",
+                                                "rewarded_claim_ball_store_completed@2"}));
+}
+
+TEST_F(ShopControllerTest, ALegendaryBallTakesItsCountOfFinishedVideosKeptAcrossRestarts) {
+    Start(0, engine::AdPolicy::Finish);
+    auto watchOne = [this] {
+        WaitForVideo();
+        OpenShop();
+        Press("LegendaryTabButton");
+        Press(Card(CHAIN_BALL) + "AdButton");
+        Frames(2);
+    };
+    watchOne();
+    EXPECT_EQ(TextOf("AdValues"), "1/3");
+    EXPECT_FALSE(Ball(CHAIN_BALL).HasFallObject);
+    EXPECT_EQ(StoredVideos(CHAIN_BALL), 1);
+
+    Restart();
+    EXPECT_EQ(Shop().legendaryFallObjectShopDataList.front().NumberOfAdsWatched, 1);
+    watchOne();
+    EXPECT_EQ(TextOf("AdValues"), "2/3");
+    EXPECT_TRUE(Locked(CHAIN_BALL));
+
+    Restart();
+    watchOne();
+    EXPECT_TRUE(Ball(CHAIN_BALL).HasFallObject);
+    EXPECT_TRUE(StoredOwned(CHAIN_BALL));
+    EXPECT_EQ(StoredVideos(CHAIN_BALL), 3);
+    EXPECT_EQ(BallInUse(), CHAIN_BALL);
+    EXPECT_FALSE(Locked(CHAIN_BALL));
+    EXPECT_FALSE(Shown(Card(CHAIN_BALL) + "AdButton"));
+    EXPECT_EQ(FramedCards(), std::vector<int>{CHAIN_BALL});
+
+    // Owned, it takes no more videos.
+    const int videos = StoredVideos(CHAIN_BALL);
+    Shop().OnClickLegendaryProductWatchAdButton(CHAIN_BALL);
+    Frames(2);
+    EXPECT_EQ(StoredVideos(CHAIN_BALL), videos);
+}
+
+TEST_F(ShopControllerTest, ChoosingAnOwnedBallPutsItInUseForTheNextDropAndALockedOneDoesNot) {
+    Start(300);
+    OpenShop();
+    Press(Card(DICE));
+    Press("UnlockButton"); // Dice owned and in use
+    Press(Card(STONE));
+    EXPECT_EQ(BallInUse(), STONE);
+    EXPECT_EQ(StoredProgress()["usedFallObjectSkinIndex"], STONE);
+    EXPECT_EQ(FramedCards(), std::vector<int>{STONE});
+    Press(Card(DICE));
+    EXPECT_EQ(BallInUse(), DICE);
+    Press(Card(WEIGHT)); // not owned
+    Press("LegendaryTabButton");
+    Press(Card(CHAIN_BALL)); // not owned
+    EXPECT_EQ(BallInUse(), DICE);
+    EXPECT_EQ(StoredProgress()["usedFallObjectSkinIndex"], DICE);
+    EXPECT_EQ(Object("Turntable").GetTransform().GetChildCount(), 1u);
+
+    Press("ShopCloseButton");
+    TapTheBlocks();
+    ASSERT_EQ(BallsLeft(), 1.0f);
+    EXPECT_NE(Find("Ball Dice"), nullptr);
+    EXPECT_EQ(Find("Ball Stone"), nullptr);
+}
+
+TEST_F(ShopControllerTest, CardsShowOwnershipAndTheBallInUseAfterARestart) {
+    Start(300);
+    OpenShop();
+    Press(Card(DICE));
+    Press("UnlockButton");
+    Restart();
+    EXPECT_EQ(BallInUse(), DICE); // the next level's ball is the one chosen
+    OpenShop();
+    EXPECT_FALSE(Locked(STONE));
+    EXPECT_FALSE(Locked(DICE));
+    EXPECT_TRUE(Locked(WEIGHT));
+    EXPECT_EQ(FramedCards(), std::vector<int>{DICE});
+    EXPECT_EQ(Object("Turntable").GetTransform().GetChild(0).GetSceneObject().GetName(), "Model Dice");
+    EXPECT_EQ(TextOf("ShowroomNameText"), "Dice");
+}
+
+TEST_F(ShopControllerTest, ABrokenProgressRecordFallsBackToTheFirstBallAndKeepsTheText) {
+    Start(300);
+    OpenShop();
+    Press(Card(DICE));
+    Press("UnlockButton");
+    Store().SetString(game::FallObjectInitialStateSaver::KEY, "{\"usedFallObjectSkinIndex\":\"two\"");
+    Store().Save();
+    ::testing::internal::CaptureStderr();
+    Restart();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Store().GetString(std::string(game::FallObjectInitialStateSaver::KEY) + ".broken"),
+              "{\"usedFallObjectSkinIndex\":\"two\"");
+    EXPECT_EQ(BallInUse(), STONE);
+    EXPECT_FALSE(Ball(DICE).HasFallObject);
+    OpenShop();
+    EXPECT_TRUE(Locked(DICE));
+    EXPECT_FALSE(Locked(STONE));
+    EXPECT_EQ(FramedCards(), std::vector<int>{STONE});
+    EXPECT_EQ(Preferences().GetCoins(), 0); // the other record keeps the payment
+}
+
+TEST_F(ShopControllerTest, AFillRefreshesTheEntriesAndAppendsABallTheListsLack) {
+    Start(0);
+    // A designer list without Weight: the fill adds it at the end of its tab, at no price.
+    auto& common = Shop().commonFallObjectShopDataList;
+    common.erase(common.begin() + 2);
+    ASSERT_EQ(common[2].id, 9);
+    // Two records for Chain Ball: the last one's count is the one shown.
+    game::FallObjectInitialState& state = Scene().GetFallObjectInitialState();
+    state.adWatchedProductDataList.push_back({CHAIN_BALL, 1});
+    state.adWatchedProductDataList.push_back({CHAIN_BALL, 2});
+    Ball(DICE).HasFallObject = true;
+    Shop().FillFallObjectShopDataLists();
+    ASSERT_EQ(common.size(), 4u);
+    EXPECT_EQ(common[3].id, WEIGHT);
+    EXPECT_EQ(common[3].price, 0);
+    EXPECT_TRUE(common[1].HasFallObject); // Dice, refreshed from the catalogue
+    EXPECT_EQ(Shop().legendaryFallObjectShopDataList.front().NumberOfAdsWatched, 2);
+    EXPECT_EQ(Shop().uniqueFallObjectShopDataList.size(), 3u); // nothing appended twice
+}
+
+} // namespace
+} // namespace shoptest

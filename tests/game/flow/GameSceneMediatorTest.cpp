@@ -1,0 +1,171 @@
+// The level flow's handlers outside the drop itself: the rate-us panel at level 3, the keep-trying
+// path of a failed level, the finish camera of a won one, and the handlers of spending, upgrades
+// and the shop, reached through the game manager as the shop and the boosters reach them.
+
+#include <fstream>
+
+#include "engine/platform/AddressOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameSceneFixture.h"
+#include "game/economy/skins/FallObjectSkinController.h"
+#include "game/economy/skins/FallObjectSkinPiece.h"
+#include "game/entities/blocks/BreakableObject.h"
+#include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/play/DesignTool.h"
+#include "game/flow/GameManager.h"
+#include "game/save/FallObjectInitialState.h"
+#include "game/signals/NumberOfAdsWatchedChangedSignal.h"
+#include "game/signals/UpgradeMassSignal.h"
+#include "game/signals/UseCoinSignal.h"
+#include "game/views/GameView.h"
+
+namespace projecttest {
+namespace {
+
+class GameSceneMediatorTest : public GameSceneFixture {
+protected:
+    void LoadLevel(int level) {
+        Preferences().SetLevelIndex(level);
+        LoadGame();
+    }
+    engine::SceneObject& Object(const char* name) {
+        engine::SceneObject* object = engine.GetActiveScene()->Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object;
+    }
+    // Ends the level at `collapse` without a drop, as the finish wait would.
+    void FinishAt(int collapse) {
+        auto& blocks = *Scene().GetDesignTool().GetBreakableObjectController();
+        for (game::BreakableObject* block : blocks.currentBreakableObjects) {
+            while (block->GetDamageTaken() < collapse || block->activePiece == 0.0f) {
+                block->Damage();
+            }
+        }
+        ASSERT_EQ(blocks.GetDamageTaken(), collapse);
+        Scene().GetFallObjectController().TriggerFinish();
+        Seconds(4.0 + 2.0 / 60.0);
+    }
+    game::FallObjectInitialState& State() { return Scene().GetFallObjectInitialState(); }
+    engine::SignalBus& Bus() { return SceneContainer().Resolve<engine::SignalBus>(); }
+};
+
+TEST_F(GameSceneMediatorTest, TheRateUsPanelOpensOnceAtLevelThreeAndItsYesOpensTheStorePage) {
+    StartGameProject();
+    LoadLevel(2);
+    EXPECT_FALSE(Object("RateUsPanel").IsActiveInHierarchy());
+    LoadLevel(3);
+    ASSERT_TRUE(Object("RateUsPanel").IsActiveInHierarchy());
+    EXPECT_TRUE(Preferences().IsShowRatePopup());
+    Object("RateUsYesButton").GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(Object("RateUsPanel").IsActiveInHierarchy());
+    const auto& opened = engine.GetSystem<engine::AddressOpener>()->GetOpened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].address, "market://details?id=com.rubbledrop.game");
+    EXPECT_TRUE(opened[0].accepted);
+    LoadLevel(3); // played again: asked once only
+    EXPECT_FALSE(Object("RateUsPanel").IsActiveInHierarchy());
+}
+
+TEST_F(GameSceneMediatorTest, AWonLevelShowsTheFinishCameraForTwoSecondsThenLoadsTheNext) {
+    StartGameProject();
+    LoadLevel(1);
+    const int scene = engine.GetActiveScene()->GetHandle();
+    FinishAt(100);
+    ASSERT_TRUE(Mediator().IsLastGameWon());
+    // The won level's skin piece rises and spins first; the level goes on when it is done.
+    EXPECT_FALSE(Object("FinishCamera").IsActiveInHierarchy());
+    Seconds(game::FallObjectSkinPiece::ANIMATION_TIME);
+    // Then the end-of-level popup: its next-level button shows the finish camera.
+    EXPECT_FALSE(Object("FinishCamera").IsActiveInHierarchy());
+    Object("NextLevelButton").GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(Object("FinishCamera").IsActiveInHierarchy());
+    EXPECT_FALSE(Object("StartCamera").IsActiveInHierarchy());
+    Seconds(2.0 - 2.0 / 60.0);
+    EXPECT_EQ(engine.GetActiveScene()->GetHandle(), scene);
+    Frames(4);
+    EXPECT_NE(engine.GetActiveScene()->GetHandle(), scene);
+    EXPECT_EQ(Loader().GetLevelIndex(), 2);
+}
+
+TEST_F(GameSceneMediatorTest, AFailedLevelWithTheEndGamePopupOnCreditsTheCoinsAgainOnLeavingIt) {
+    // The keep-trying popup's next-level button credits the level's coins again, on top of the
+    // coins a failed level is paid at once.
+    std::ofstream(dir.Path() / "remote-config.json") << R"({"end_game_popup": true})";
+    StartGameProject();
+    LoadLevel(1);
+    const int scene = engine.GetActiveScene()->GetHandle();
+    const int coins = Preferences().GetCoins();
+    FinishAt(80);
+    EXPECT_EQ(Preferences().GetCoins(), coins + 5 * 80);
+    EXPECT_EQ(Preferences().GetLevelFailCounter(), 1);
+    EXPECT_EQ(engine.GetActiveScene()->GetHandle(), scene);
+    Object("NextLevelButton").GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(Preferences().GetCoins(), coins + 2 * 5 * 80);
+    Frames(1);
+    EXPECT_NE(engine.GetActiveScene()->GetHandle(), scene); // the same level again, at once
+    EXPECT_EQ(Loader().GetLevelIndex(), 1);
+}
+
+TEST_F(GameSceneMediatorTest, SpendingAndUpgradesChangeTheRecordsThroughTheMediator) {
+    StartGameProject();
+    LoadLevel(1);
+    game::GameManager& manager = Scene().GetGameManager();
+    const int coins = Preferences().GetCoins();
+    EXPECT_TRUE(manager.CanBuy(coins));
+    EXPECT_FALSE(manager.CanBuy(coins + 1));
+
+    // An upgrade bought with coins: the price first, then the upgrade; the label follows.
+    Bus().Fire(game::UseCoinSignal(50));
+    Bus().Fire(game::UpgradeMassSignal(State()));
+    EXPECT_EQ(Preferences().GetCoins(), coins - 50);
+    EXPECT_EQ(Scene().GetGameView().GetCoinsText()->GetText(), std::to_string(coins - 50));
+    EXPECT_EQ(State().fakeMass, 2.0f);
+    manager.SpendMoney(coins); // more than is left: the balance stops at 0
+    EXPECT_EQ(Preferences().GetCoins(), 0);
+
+    // The record reaches the store: a new scene reads it back.
+    LoadLevel(1);
+    EXPECT_EQ(State().fakeMass, 2.0f);
+}
+
+TEST_F(GameSceneMediatorTest, TheShopsChangesGoThroughTheGameManagerAndAreSaved) {
+    StartGameProject();
+    LoadLevel(1);
+    game::GameManager& manager = Scene().GetGameManager();
+    auto& catalogue = manager.GetFallObjectDataList();
+    ASSERT_GE(catalogue.size(), 3u);
+    const int id = catalogue[2].Id();
+
+    manager.EnableProductOwnership(id);
+    manager.EnableProductOwnership(id); // a second record; ownership is the same
+    EXPECT_TRUE(catalogue[2].HasFallObject);
+    const auto owned = std::count(State().hasProductSaveDataList.begin(),
+                                  State().hasProductSaveDataList.end(), game::HasProductSaveData{id});
+    EXPECT_EQ(owned, 2);
+
+    manager.ChangeUsedFallObject(id);
+    EXPECT_EQ(manager.GetUsedFallObjectSkinIndex(), id);
+    EXPECT_EQ(Scene().GetFallObjectSkinController().usingFallObjectData->Id(), id);
+
+    // The watched-video list is the record's own: a change made later shows through it.
+    auto& watched = manager.UpdateNumberOfWatchedAdData();
+    const std::size_t before = watched.size();
+    manager.OnChangedNumberOfAdsWatched(id, 1);
+    manager.OnChangedNumberOfAdsWatched(id, 2);
+    ASSERT_EQ(watched.size(), before + 1);
+    EXPECT_EQ(watched.back().NumberOfAdsWatched, 2);
+
+    manager.OnToggleShopPanel(true);
+    EXPECT_FALSE(Scene().GetGameView().levelPanel->IsActiveInHierarchy());
+    manager.OnToggleShopPanel(false);
+    EXPECT_TRUE(Scene().GetGameView().levelPanel->IsActiveInHierarchy());
+
+    LoadLevel(1); // all of it was saved
+    EXPECT_EQ(State().usedFallObjectSkinIndex, id);
+    EXPECT_EQ(State().adWatchedProductDataList.size(), before + 1);
+    EXPECT_TRUE(Scene().GetFallObjectSkinController().GetFallObjectDataList()[2].HasFallObject);
+}
+
+} // namespace
+} // namespace projecttest
