@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/util/NumberText.h"
+
 namespace app {
 
 namespace {
@@ -120,7 +122,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (name == "--seconds") {
             double s = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+            auto [end, ec] = engine::FromChars(value.data(), value.data() + value.size(), s);
             if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(s) || s < 0) {
                 result.error = "option --seconds needs a number of seconds, not \"" + value + "\"";
                 return result;
