@@ -4,7 +4,7 @@
 // Run: node --test web/tests/browser.test.mjs (after scripts/web.sh and the native build).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -18,6 +18,7 @@ const NATIVE = process.env.NATIVE_BINARY ?? join(ROOT, 'build', 'rubbledrop');
 // Where the first level's block stands in the 540 x 960 portrait view, and when to tap it: the
 // intro's bar fills in two seconds.
 const BLOCK = { x: 270, y: 560 };
+const NO_THANKS = { x: 270, y: 862 }; // the end-of-level popup's way out without a video
 const SCREENSHOT_SECONDS = 4;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -50,26 +51,34 @@ async function waitForSaves(page) {
 test('two taps win level 1, and the reopened browser is at level 2 with its coins', async () => {
   const work = mkdtempSync(join(tmpdir(), 'rubbledrop-browser-'));
   const profile = join(work, 'profile');
+  const before = join(work, 'before');
   const afterLevel = join(work, 'after-level');
   const reopened = join(work, 'reopened');
-  for (const dir of [afterLevel, reopened]) execFileSync('mkdir', ['-p', dir]);
+  for (const dir of [before, afterLevel, reopened]) mkdirSync(dir);
   const server = await startServer(PAGE_DIR);
   try {
     let context = await launch(profile);
     let page = await openGame(context, server.url);
     await sleep(3500);
+    await waitForSaves(page);
+    await copySaves(page, before);
+    const fresh = readPreferences(before);
+    assert.equal(fresh.LevelIndex, 1, `a new player is not at level 1: ${JSON.stringify(fresh)}`);
     for (let i = 0; i < 2; i++) {
       await page.touchscreen.tap(BLOCK.x, BLOCK.y);
       await sleep(1500);
     }
-    // The level ends four seconds after the last ball, or at once on a full collapse; its end
-    // commits the coins and the next level, and the page copies every commit to IndexedDB.
-    await sleep(9000);
+    // The level ends four seconds after the last ball, or at once on a full collapse, in the
+    // end-of-level popup; "No, thanks" shows after three seconds and pays the plain coins. The
+    // page copies every commit of the saves to IndexedDB.
+    await sleep(12000);
+    await page.touchscreen.tap(NO_THANKS.x, NO_THANKS.y);
+    await sleep(4000);
     await waitForSaves(page);
     await copySaves(page, afterLevel);
     const won = readPreferences(afterLevel);
-    assert.equal(won.LevelIndex, 1, `level 1 is not won after two taps: ${JSON.stringify(won)}`);
-    assert.ok(won.Coins > 0, `no coins after level 1: ${JSON.stringify(won)}`);
+    assert.equal(won.LevelIndex, 2, `level 1 is not won after two taps: ${JSON.stringify(won)}`);
+    assert.ok(won.Coins > fresh.Coins, `no coins for level 1: ${JSON.stringify(won)}`);
     await context.close();
 
     // A new browser on the same profile: the saves come back from IndexedDB.
