@@ -49,9 +49,7 @@ AutoPlaySession::AutoPlaySession(engine::Engine& engine, int levels, std::FILE* 
         [this](engine::Scene& scene, engine::LoadSceneMode) { OnSceneLoaded(scene); });
 }
 
-AutoPlaySession::~AutoPlaySession() {
-    _engine->sceneLoaded.Unsubscribe(_subscription);
-}
+AutoPlaySession::~AutoPlaySession() = default;
 
 void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
     if (scene.GetName() != utils::SceneNames::GAME) {
@@ -103,17 +101,18 @@ void AutoPlaySession::Report(Clock::time_point now) {
 
 std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wallMs, double stepMsP99,
                                         long rssKb) {
-    char line[512];
+    char line[640];
     std::snprintf(
         line, sizeof(line),
         "{\"level\": %d, \"entry\": %d, \"result\": \"%s\", \"collapse\": %d, \"coins_earned\": %d, "
         "\"coins_total\": %d, \"balls_dropped\": %d, \"pieces_freed\": %d, \"sim_seconds\": %.3f, "
         "\"videos_watched\": %d, \"multiplier\": %d, \"coins_spent\": %d, "
         "\"upgrades\": {\"mass\": %d, \"speed\": %d, \"income\": %d}, \"ball\": %d, \"wall_ms\": %.1f, "
-        "\"step_ms_p99\": %.3f, \"rss_kb\": %ld}",
+        "\"step_ms_p99\": %.3f, \"rss_kb\": %ld, \"pieces_displaced\": %d, \"pieces_floating\": %d}",
         r.level, r.entry, r.won ? "won" : "failed", r.collapse, r.coinsEarned, r.coinsTotal, r.ballsDropped,
         r.piecesFreed, r.simSeconds, r.videosWatched, r.multiplier, r.coinsSpent, r.upgrades.mass,
-        r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99, rssKb);
+        r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99, rssKb, r.piecesDisplaced,
+        r.piecesFloating);
     return line;
 }
 

@@ -62,7 +62,7 @@ private:
     engine::Engine* _engine;
     int _levels;
     std::FILE* _out;
-    engine::SubscriptionId _subscription = 0;
+    engine::Subscription _subscription;
     int _levelEnds = 0;
     bool _failed = false;
     bool _buyUpgrades = true;

@@ -18,6 +18,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/entities/blocks/BlockSet.h"
 #include "game/entities/blocks/BlockSetDecreasing.h"
 #include "game/project/IntroScene.h"
@@ -31,6 +32,8 @@ namespace {
 
 // Set from the signal handler, which can reach nothing but a global; the loops poll it.
 std::atomic<bool> g_interrupted{false};
+// Whether the run has said that saving failed, so that it is said once.
+bool g_saveFailureSaid = false;
 
 void OnSignal(int) {
     g_interrupted = true;
@@ -47,6 +50,33 @@ bool LimitReached(const app::Options& options, engine::Engine& engine) {
     return false;
 }
 
+// A save that fails stops a headless or autoplay run: nobody sees the game's notice, and playing
+// on would only pile up progress that is never stored. The line that says so; empty while saving
+// works.
+std::string SaveFailure(engine::Engine& engine) {
+    const auto& store = engine.GetProjectContainer().Resolve<engine::SettingsStore>();
+    if (store.GetSaveProblem() == engine::SettingsStore::SaveProblem::None) {
+        return {};
+    }
+    g_saveFailureSaid = true;
+    return "progress cannot be saved: " + store.GetSaveFailure() + "; stopping";
+}
+
+// The run's last save, so that an ended run (a limit, the player, a signal) stores what it has;
+// a failure is said in one line and fails the run.
+int SaveAtExit(engine::Engine& engine, int code) {
+    auto& store = engine.GetProjectContainer().Resolve<engine::SettingsStore>();
+    try {
+        store.Save();
+    } catch (const std::exception& e) {
+        if (!g_saveFailureSaid) {
+            std::cerr << "rubbledrop: progress cannot be saved: " << e.what() << "\n";
+        }
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
+
 int RunHeadless(engine::Engine& engine, const app::Options& options, app::UiAutomation& automation) {
     // An autoplay run ends by itself and is meant to be fast.
     const bool limited = options.frames || options.seconds || options.autoplay;
@@ -60,6 +90,10 @@ int RunHeadless(engine::Engine& engine, const app::Options& options, app::UiAuto
             return 1;
         }
         engine.RunFrame(engine.GetTime().fixedDeltaTime);
+        if (const std::string failure = SaveFailure(engine); !failure.empty()) {
+            std::cerr << "rubbledrop: " << failure << "\n";
+            return 1;
+        }
         if (!limited) {
             next += frameTime;
             std::this_thread::sleep_until(next);
@@ -154,7 +188,7 @@ int main(int argc, char** argv) {
             return autoplay != nullptr && autoplay->HasFailed() ? 1 : code;
         };
         if (options.headless) {
-            return result(RunHeadless(engine, options, automation));
+            return SaveAtExit(engine, result(RunHeadless(engine, options, automation)));
         }
         app::WindowOptions window;
         window.frames = options.frames;
@@ -163,10 +197,16 @@ int main(int argc, char** argv) {
             window.screenshot = *options.screenshot;
         }
         window.reportFrameTimes = options.verbose;
-        window.beforeFrame = [&engine, &automation](std::string& error) {
+        window.beforeFrame = [&engine, &automation, autoplay](std::string& error) {
+            if (autoplay != nullptr) {
+                error = SaveFailure(engine);
+                if (!error.empty()) {
+                    return false;
+                }
+            }
             return automation.BeforeFrame(engine, error);
         };
-        const int code = result(app::RunWindowed(engine, window, &g_interrupted));
+        const int code = SaveAtExit(engine, result(app::RunWindowed(engine, window, &g_interrupted)));
         if (engine::FrameLoopReturnsAtOnce()) {
             // The page's frames still use them; they last as long as the page.
             (void)ownedAutomation.release();

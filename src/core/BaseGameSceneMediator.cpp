@@ -24,17 +24,12 @@ void BaseGameSceneMediator::Initialize() {
     _fingerDown = input.fingerDown.Subscribe([this](const engine::Finger& f) { TouchOnFingerDown(f); });
     _fingerUpdate = input.fingerUpdate.Subscribe([this](const engine::Finger& f) { TouchOnFingerUpdate(f); });
     _fingerUp = input.fingerUp.Subscribe([this](const engine::Finger& f) { TouchOnFingerUp(f); });
-    _subscribed = true;
 }
 
 void BaseGameSceneMediator::Dispose() {
-    if (_subscribed) {
-        engine::Input& input = InputOf(GetEngine());
-        input.fingerDown.Unsubscribe(_fingerDown);
-        input.fingerUpdate.Unsubscribe(_fingerUpdate);
-        input.fingerUp.Unsubscribe(_fingerUp);
-        _subscribed = false;
-    }
+    _fingerDown.Reset();
+    _fingerUpdate.Reset();
+    _fingerUp.Reset();
     BaseSceneMediator::Dispose();
 }
 

@@ -24,10 +24,9 @@ public:
     virtual void TouchOnFingerUp(const engine::Finger& finger);
 
 private:
-    engine::SubscriptionId _fingerDown = 0;
-    engine::SubscriptionId _fingerUpdate = 0;
-    engine::SubscriptionId _fingerUp = 0;
-    bool _subscribed = false;
+    engine::Subscription _fingerDown;
+    engine::Subscription _fingerUpdate;
+    engine::Subscription _fingerUp;
 };
 
 } // namespace core

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/SettingsStore.h"
 
 namespace {
 
@@ -68,11 +71,11 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         ends.push_back(nlohmann::json::parse(line));
     }
     ASSERT_EQ(ends.size(), 3u) << run.output;
-    const std::vector<std::string> keys = {"level",        "entry",          "result",        "collapse",
-                                           "coins_earned", "coins_total",    "balls_dropped", "pieces_freed",
-                                           "sim_seconds",  "videos_watched", "multiplier",    "coins_spent",
-                                           "upgrades",     "ball",           "wall_ms",       "step_ms_p99",
-                                           "rss_kb"};
+    const std::vector<std::string> keys = {
+        "level",       "entry",         "result",           "collapse",       "coins_earned",
+        "coins_total", "balls_dropped", "pieces_freed",     "sim_seconds",    "videos_watched",
+        "multiplier",  "coins_spent",   "upgrades",         "ball",           "wall_ms",
+        "step_ms_p99", "rss_kb",        "pieces_displaced", "pieces_floating"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());
@@ -103,6 +106,31 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
     EXPECT_EQ(ends[0]["entry"], 1);
     EXPECT_EQ(ends[0]["result"], "won");
     EXPECT_EQ(ends[1]["level"], 2);
+}
+
+// What the bar says is what the player sees: the pieces counted as freed have left their place,
+// and nothing held hangs in the air, on the first level's small set and on the largest.
+TEST_F(AutoPlayProgram, TheCollapseCountedIsTheCollapseThatMoved) {
+    for (const int level : {1, 32}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::string data = (root / ("level" + std::to_string(level))).string();
+        std::filesystem::create_directories(data);
+        {
+            engine::SettingsStore store(engine::SettingsStore::PathIn(data));
+            store.SetString("PreferencesData", "{\"LevelIndex\":" + std::to_string(level) +
+                                                   ",\"Coins\":0,\"PlayCount\":" +
+                                                   std::to_string(level == 1 ? 0 : level + 1) + "}");
+            store.Save();
+        }
+        const RunResult run =
+            RunProgram("", "--headless --autoplay --levels 1 --data-dir '" + data + "'", "2>/dev/null");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json end = nlohmann::json::parse(run.output);
+        SCOPED_TRACE(end.dump());
+        EXPECT_EQ(end["level"], level);
+        EXPECT_EQ(end["pieces_floating"], 0);
+        EXPECT_LE(std::abs(end["pieces_displaced"].get<int>() - end["collapse"].get<int>()), 10);
+    }
 }
 
 TEST_F(AutoPlayProgram, LevelsNeedAutoplayAndAWholeNumber) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeepSubscription.h"
 #include "engine/Engine.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/scene/Scene.h"
@@ -81,14 +82,17 @@ protected:
             play.AddComponent<engine::RectTransform>().SetPinned({0.5f, 0.5f}, {0.0f, 0.0f},
                                                                  {100.0f, 100.0f});
             play.AddComponent<engine::Image>();
-            play.AddComponent<engine::Button>().onClick.Subscribe([this] { clickedAt.push_back(Frame()); });
+            KeepSubscription(play.AddComponent<engine::Button>().onClick.Subscribe(
+                [this] { clickedAt.push_back(Frame()); }));
             auto& hidden = scene.CreateObject("Hidden", &canvas.GetTransform());
             hidden.AddComponent<engine::Button>();
             hidden.SetActive(false);
         });
         auto& input = *engine.GetSystem<engine::Input>();
-        input.fingerDown.Subscribe([this](const engine::Finger& f) { gameTaps.push_back(f.screenPosition); });
-        input.keyPressed.Subscribe([this](engine::Key k) { keys.emplace_back(k, Frame()); });
+        KeepSubscription(input.fingerDown.Subscribe(
+            [this](const engine::Finger& f) { gameTaps.push_back(f.screenPosition); }));
+        KeepSubscription(
+            input.keyPressed.Subscribe([this](engine::Key k) { keys.emplace_back(k, Frame()); }));
         engine.LoadScene("S");
     }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeepSubscription.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
@@ -32,16 +33,16 @@ protected:
         game::SetUpProject(engine);
         game::RegisterProjectScenes(engine);
         auto& bus = engine.GetProjectContainer().Resolve<engine::SignalBus>();
-        bus.Subscribe<game::SceneLoadSignal>(
+        KeepSubscription(bus.Subscribe<game::SceneLoadSignal>(
             std::function<void(const game::SceneLoadSignal&)>([this](const game::SceneLoadSignal& s) {
                 announcements.push_back(
                     "load " + s.GetScene().GetName() +
                     (s.GetMode() == engine::LoadSceneMode::Single ? " single" : " additive"));
-            }));
-        bus.Subscribe<game::SceneUnloadSignal>(
+            })));
+        KeepSubscription(bus.Subscribe<game::SceneUnloadSignal>(
             std::function<void(const game::SceneUnloadSignal&)>([this](const game::SceneUnloadSignal& s) {
                 announcements.push_back("unload " + s.GetScene().GetName());
-            }));
+            })));
     }
 
     void Frames(int count) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "DisplaySupport.h"
+#include "KeepSubscription.h"
 #include "Pixels.h"
 #include "WindowedEngine.h"
 #include "engine/Engine.h"
@@ -63,7 +64,7 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
     cover.AddComponent<engine::RectTransform>().SetPinned({0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 960.0f});
     cover.AddComponent<engine::Image>().SetColor({1.0f, 0.9f, 0.0f, 1.0f});
     int clicks = 0;
-    cover.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; });
+    KeepSubscription(cover.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; }));
 
     auto* input = engine.GetSystem<engine::Input>();
     auto* screen = engine.GetSystem<engine::Screen>();
@@ -101,7 +102,7 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
     EXPECT_TRUE(debugUi->CapturesPointer(windowPoint));
     EXPECT_FALSE(debugUi->CapturesPointer({400.0f, 300.0f}));
     int gamePresses = 0;
-    input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; });
+    KeepSubscription(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
     input->DeviceFingerDown(0, windowPoint);
     frame();
     input->DeviceFingerUp(0, windowPoint);
@@ -142,7 +143,7 @@ TEST(DebugUiWindow, ATouchPressesADebugWindowsButtonAndNothingElse) {
     });
     int gamePresses = 0;
     auto* input = engine.GetSystem<engine::Input>();
-    input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; });
+    KeepSubscription(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
     auto* screen = engine.GetSystem<engine::Screen>();
     auto frame = [&] {
         window->PumpEvents(input, screen);

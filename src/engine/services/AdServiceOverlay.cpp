@@ -79,7 +79,7 @@ void AdService::BuildOverlay() {
     auto& closeImage = close.AddComponent<Image>();
     closeImage.sprite = Sprite::Make(SpriteShape::Circle);
     closeImage.SetColor(CLOSE);
-    close.AddComponent<Button>().onClick.Subscribe([this] { ClosePanel(); });
+    close.AddComponent<Button>().AddListener([this] { ClosePanel(); });
     auto& cross = Child(close, "AdCloseButtonText");
     cross.AddComponent<RectTransform>().SetStretched();
     Label(cross, "X", 36.0f, WHITE);

@@ -21,28 +21,24 @@ template <class S> class SignalRouteBuilder {
 public:
     explicit SignalRouteBuilder(Container& container) : _container(&container) {}
 
-    template <class M> SignalSubscription ToMethod(void (M::*method)(const S&)) {
+    template <class M> void ToMethod(void (M::*method)(const S&)) {
         Container* c = _container;
         return Route(
             std::function<void(const S&)>([c, method](const S& s) { (c->Resolve<M>().*method)(s); }));
     }
-    template <class M> SignalSubscription ToMethod(void (M::*method)()) {
+    template <class M> void ToMethod(void (M::*method)()) {
         Container* c = _container;
         return Route(std::function<void(const S&)>([c, method](const S&) { (c->Resolve<M>().*method)(); }));
     }
-    SignalSubscription ToMethod(std::function<void(const S&)> handler) { return Route(std::move(handler)); }
+    void ToMethod(std::function<void(const S&)> handler) { return Route(std::move(handler)); }
 
 private:
-    SignalSubscription Route(std::function<void(const S&)> handler) {
-        SignalBus* bus = &_container->Resolve<SignalBus>();
-        const SignalSubscription id = bus->template Subscribe<S>(std::move(handler));
-        // The bus may belong to an ancestor container that is torn down first.
-        _container->AddTeardown([bus, alive = bus->GetLifetime(), id] {
-            if (!alive.expired()) {
-                bus->template Unsubscribe<S>(id);
-            }
-        });
-        return id;
+    void Route(std::function<void(const S&)> handler) {
+        SignalBus& bus = _container->Resolve<SignalBus>();
+        // The container owns the route; the handle forgets it when the bus (perhaps an ancestor
+        // container's) goes first.
+        auto route = std::make_shared<Subscription>(bus.template Subscribe<S>(std::move(handler)));
+        _container->AddTeardown([route] { route->Reset(); });
     }
 
     Container* _container;

@@ -2,8 +2,8 @@
 // Typed signals: plain structs declared on a bus, fired synchronously. Fire delivers to every route
 // and subscriber of the signal, in the order they were added, before it returns; a handler that
 // fires another signal runs that one to completion first. Handlers may subscribe or unsubscribe
-// during delivery (the change applies from the next Fire). Firing or subscribing to a signal that
-// was never declared throws std::logic_error naming the signal.
+// during delivery (an added handler runs from the next Fire, a removed one is skipped at once). Firing or
+// subscribing to a signal that was never declared throws std::logic_error naming the signal.
 
 #include <functional>
 #include <map>
@@ -12,11 +12,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/util/HandlerList.h"
+#include "engine/util/Subscription.h"
 #include "engine/util/TypeName.h"
 
 namespace engine {
-
-using SignalSubscription = std::size_t;
 
 class SignalBus {
 public:
@@ -25,65 +25,37 @@ public:
     SignalBus(const SignalBus&) = delete;
     SignalBus& operator=(const SignalBus&) = delete;
 
-    // Expires when the bus is destroyed, for holders of routes that may outlive it.
-    [[nodiscard]] std::weak_ptr<const void> GetLifetime() const { return _lifetime; }
-
-    template <class S> void DeclareSignal() { _signals.try_emplace(typeid(S)); }
+    template <class S> void DeclareSignal() {
+        if (!_signals.contains(typeid(S))) {
+            _signals.emplace(typeid(S), std::make_shared<Handlers>());
+        }
+    }
     template <class S> [[nodiscard]] bool IsDeclared() const { return _signals.contains(typeid(S)); }
 
-    template <class S> SignalSubscription Subscribe(std::function<void(const S&)> handler) {
+    // The handler stays subscribed while the returned handle lives.
+    template <class S> [[nodiscard]] Subscription Subscribe(std::function<void(const S&)> handler) {
         auto& list = Declared<S>("subscribe to");
-        auto slot = std::make_shared<Slot>();
-        slot->id = ++_lastId;
-        slot->handler = [handler = std::move(handler)](const void* s) { handler(*static_cast<const S*>(s)); };
-        list.push_back(std::move(slot));
-        return _lastId;
+        const SubscriptionId id =
+            list->Add([handler = std::move(handler)](const void* s) { handler(*static_cast<const S*>(s)); });
+        return Subscription(list, id);
     }
-    template <class S> SignalSubscription Subscribe(std::function<void()> handler) {
+    template <class S> [[nodiscard]] Subscription Subscribe(std::function<void()> handler) {
         return Subscribe<S>(
             std::function<void(const S&)>([handler = std::move(handler)](const S&) { handler(); }));
     }
 
-    // Removes one subscription; an unknown id is ignored.
-    template <class S> void Unsubscribe(SignalSubscription id) {
-        auto it = _signals.find(typeid(S));
-        if (it == _signals.end()) {
-            return;
-        }
-        auto& list = it->second;
-        for (auto slot = list.begin(); slot != list.end(); ++slot) {
-            if ((*slot)->id == id) {
-                (*slot)->alive = false;
-                list.erase(slot);
-                return;
-            }
-        }
-    }
-
-    template <class S> void Fire(const S& signal) {
-        auto snapshot = Declared<S>("fire");
-        for (const auto& slot : snapshot) {
-            if (slot->alive) {
-                slot->handler(&signal);
-            }
-        }
-    }
+    template <class S> void Fire(const S& signal) { Declared<S>("fire")->Invoke(&signal); }
     template <class S> void Fire() { Fire(S{}); }
 
     template <class S> [[nodiscard]] std::size_t CountHandlers() const {
         auto it = _signals.find(typeid(S));
-        return it == _signals.end() ? 0 : it->second.size();
+        return it == _signals.end() ? 0 : it->second->Count();
     }
 
 private:
-    struct Slot {
-        SignalSubscription id = 0;
-        std::function<void(const void*)> handler;
-        bool alive = true;
-    };
-    using SlotList = std::vector<std::shared_ptr<Slot>>;
+    using Handlers = detail::HandlerList<const void*>;
 
-    template <class S> SlotList& Declared(const char* what) {
+    template <class S> std::shared_ptr<Handlers>& Declared(const char* what) {
         auto it = _signals.find(typeid(S));
         if (it == _signals.end()) {
             throw std::logic_error(std::string("SignalBus: cannot ") + what + " signal " + TypeName<S>() +
@@ -92,9 +64,7 @@ private:
         return it->second;
     }
 
-    std::map<std::type_index, SlotList> _signals;
-    SignalSubscription _lastId = 0;
-    std::shared_ptr<const bool> _lifetime = std::make_shared<const bool>(true);
+    std::map<std::type_index, std::shared_ptr<Handlers>> _signals;
 };
 
 } // namespace engine

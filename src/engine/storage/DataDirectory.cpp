@@ -1,5 +1,8 @@
 #include "engine/storage/DataDirectory.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -28,6 +31,24 @@ std::filesystem::path ResolveDataDirectory(const std::optional<std::filesystem::
         return std::filesystem::path(home) / ".local" / "share" / APP_FOLDER;
     }
     throw std::runtime_error("no data folder: HOME is not set; pass --data-dir DIR");
+}
+
+void CreatePrivateFolders(const std::filesystem::path& folder, std::error_code& error) {
+    error.clear();
+    std::filesystem::path made;
+    for (const auto& part : folder.lexically_normal()) {
+        made /= part;
+        if (part.empty() || made == made.root_path()) {
+            continue;
+        }
+        if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = std::error_code(errno, std::generic_category());
+            return;
+        }
+    }
+    if (!std::filesystem::is_directory(folder, error) && !error) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
 }
 
 } // namespace engine

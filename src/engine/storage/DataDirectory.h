@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace engine {
 
@@ -17,5 +18,9 @@ ResolveDataDirectory(const std::optional<std::filesystem::path>& overrideDir);
 [[nodiscard]] std::filesystem::path
 ResolveDataDirectory(const std::optional<std::filesystem::path>& overrideDir, const char* xdgDataHome,
                      const char* home);
+
+// Creates `folder` and every missing folder above it with mode 0700 (before the umask): the
+// saves and events are the player's alone. Sets `error` when one cannot be made.
+void CreatePrivateFolders(const std::filesystem::path& folder, std::error_code& error);
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -61,6 +63,43 @@ std::string OneLine(const char* report) {
 }
 
 constexpr const char* PROBE_KEY = "settings-store-write-check";
+// A trigger or CHECK may refuse only long values: the write check uses values of at least this
+// size, larger than any record the game writes.
+constexpr std::size_t PROBE_VALUE_SIZE = 16 * 1024;
+// The log is folded back once it holds this many pages (a few commits' worth), and kept no
+// longer than this on disk when a fold cannot truncate it.
+constexpr int CHECKPOINT_FRAMES = 16;
+constexpr const char* LOG_SIZE_LIMIT = "PRAGMA journal_size_limit = 262144";
+
+int OnLogCommit(void* frames, sqlite3*, const char*, int logFrames) {
+    *static_cast<int*>(frames) = logFrames;
+    return SQLITE_OK;
+}
+
+// A file: URI for `file`, so that SQLite takes the query part; '%', '?' and '#' are escaped.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+std::uintmax_t SizeOf(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        return 0;
+    }
+    const auto size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
 
 } // namespace
 
@@ -68,7 +107,10 @@ void SettingsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) con
     sqlite3_finalize(statement);
 }
 
-SettingsDatabase::SettingsDatabase(std::filesystem::path file) : _file(std::move(file)) {
+SettingsDatabase::SettingsDatabase(std::filesystem::path file, std::vector<std::string> keysToCheck)
+    : _file(std::move(file)), _keysToCheck(std::move(keysToCheck)) {
+    std::error_code ignored;
+    _existed = std::filesystem::exists(std::filesystem::symlink_status(_file, ignored));
     const int opened =
         sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
@@ -79,6 +121,9 @@ SettingsDatabase::SettingsDatabase(std::filesystem::path file) : _file(std::move
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 2000);
+    // The store folds the log back itself after commits and sees when that fails; SQLite's own
+    // fold ignores a failure.
+    sqlite3_wal_hook(_db, OnLogCommit, &_logFrames);
     // Until the checks pass, closing must not fold a write-ahead log into the file.
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // SQLite quietly falls back to read-only when it may not write; a store that cannot save
@@ -98,10 +143,11 @@ SettingsDatabase::~SettingsDatabase() {
 
 void SettingsDatabase::Raise() const {
     const std::string message = Message(_file, Describe(_db));
-    if (IsFileFault(sqlite3_extended_errcode(_db))) {
+    const int code = sqlite3_extended_errcode(_db);
+    if (IsFileFault(code)) {
         throw SettingsFileFault(message);
     }
-    throw std::runtime_error(message);
+    throw SettingsDiskError(message, (code & 0xff) == SQLITE_FULL);
 }
 
 void SettingsDatabase::Exec(const char* sql) const {
@@ -183,9 +229,90 @@ std::optional<std::string> SettingsDatabase::Read(std::string_view key) const {
     return value;
 }
 
+void SettingsDatabase::CheckpointIfLarge() {
+    if (_logFrames < CHECKPOINT_FRAMES) {
+        return;
+    }
+    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+        Raise();
+    }
+    _logFrames = 0;
+}
+
+void SettingsDatabase::TruncateLog() {
+    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+        _logFrames = 0;
+    }
+}
+
+std::string SettingsDatabase::Schema(sqlite3* db) const {
+    sqlite3_stmt* select = nullptr;
+    std::string schema;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name", -1,
+                           &select, nullptr) != SQLITE_OK) {
+        return schema;
+    }
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int column = 0; column < 4; ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
+            schema += text != nullptr ? text : "";
+            schema += '\n';
+        }
+    }
+    sqlite3_finalize(select);
+    return schema;
+}
+
+// A file is ours when it is a database with our table, or a new one. Another program's database
+// (its tables, no settings table), an empty file, or a log that another database wrote would be
+// taken over by the first save.
+void SettingsDatabase::CheckItIsOurs() {
+    if (_existed && SizeOf(_file) == 0) {
+        throw SettingsFileFault(Message(_file, "is empty (0 bytes), not a settings database"));
+    }
+    // The game never changes its schema once the table exists: a log that does belongs to another
+    // database. The file read alone (immutable: without its log, locks or writes) shows the schema
+    // it had before the log.
+    const std::filesystem::path log = _file.string() + "-wal";
+    if (SizeOf(log) > 0) {
+        sqlite3* alone = nullptr;
+        const std::string uri = FileUri(_file, "immutable=1");
+        const bool opened = sqlite3_open_v2(uri.c_str(), &alone, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                            nullptr) == SQLITE_OK;
+        const std::string before = opened ? Schema(alone) : std::string();
+        sqlite3_close(alone);
+        if (!before.empty() && before != Schema(_db)) {
+            throw SettingsFileFault(
+                Message(_file, "its write-ahead log \"" + log.string() + "\" belongs to another database"));
+        }
+    }
+
+    // A view or index named settings is not another program's: CheckAndLoad names what it is.
+    Statement tables = Prepare("SELECT name FROM sqlite_master WHERE (type = 'table' AND name NOT LIKE "
+                               "'sqlite\\_%' ESCAPE '\\') OR name = 'settings' COLLATE NOCASE ORDER BY name");
+    std::string names;
+    bool hasSettings = false;
+    for (int result = sqlite3_step(tables.get()); result != SQLITE_DONE;
+         result = sqlite3_step(tables.get())) {
+        if (result != SQLITE_ROW) {
+            Raise();
+        }
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+        const std::string table = name != nullptr ? name : "";
+        hasSettings = hasSettings || sqlite3_stricmp(table.c_str(), "settings") == 0;
+        names += (names.empty() ? "\"" : ", \"") + table + "\"";
+    }
+    tables.reset();
+    if (!hasSettings && !names.empty()) {
+        throw SettingsFileFault(
+            Message(_file, "holds tables of another program (" + names + ") and no \"settings\" table"));
+    }
+}
+
 void SettingsDatabase::CheckAndLoad(std::map<std::string, std::string, std::less<>>& rows) {
     // Everything here only reads or is rolled back, so a file that is not ours is refused before
     // it is touched.
+    CheckItIsOurs();
     Statement findSettings = Prepare("SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE");
     for (int result = sqlite3_step(findSettings.get()); result != SQLITE_DONE;
          result = sqlite3_step(findSettings.get())) {
@@ -216,7 +343,7 @@ void SettingsDatabase::CheckAndLoad(std::map<std::string, std::string, std::less
         // Preparing the writes checks the table's columns and its unique key.
         PrepareWrites();
         Load(rows);
-        CheckWriteRoundTrip();
+        CheckWriteRoundTrip(rows);
     }
 }
 
@@ -244,19 +371,30 @@ void SettingsDatabase::Load(std::map<std::string, std::string, std::less<>>& row
 }
 
 // A table can read well and still refuse every save (a NOT NULL column of its own, a trigger or
-// CHECK against writes); the game would then play on and lose it all. Insert, update and delete
-// a probe row as Save would, read each back, and roll it all back.
-void SettingsDatabase::CheckWriteRoundTrip() {
+// CHECK against writes, maybe only for some keys or long values); the game would then play on and
+// lose it all. Insert, update and delete record-sized values under a probe key and the keys the
+// game writes, as Save would, read each back, and roll it all back.
+void SettingsDatabase::CheckWriteRoundTrip(const std::map<std::string, std::string, std::less<>>& rows) {
+    std::vector<std::string> keys{PROBE_KEY};
+    keys.insert(keys.end(), _keysToCheck.begin(), _keysToCheck.end());
     Exec("BEGIN IMMEDIATE");
     try {
-        Upsert(PROBE_KEY, "inserted");
-        const auto inserted = Read(PROBE_KEY);
-        Upsert(PROBE_KEY, "updated");
-        const auto updated = Read(PROBE_KEY);
-        Remove(PROBE_KEY);
-        const auto removed = Read(PROBE_KEY);
-        if (inserted != "inserted" || updated != "updated" || removed.has_value()) {
-            throw SettingsFileFault(Message(_file, "the settings table does not keep what is written to it"));
+        for (const std::string& key : keys) {
+            const auto found = rows.find(key);
+            const std::size_t size =
+                std::max(PROBE_VALUE_SIZE, found != rows.end() ? found->second.size() : std::size_t{0});
+            const std::string inserted = "{\"probe\":\"" + std::string(size, 'i') + "\"}";
+            const std::string updated = "{\"probe\":\"" + std::string(size, 'u') + "\"}";
+            Upsert(key, inserted);
+            const bool keptInsert = Read(key) == inserted;
+            Upsert(key, updated);
+            const bool keptUpdate = Read(key) == updated;
+            Remove(key);
+            const bool keptRemove = !Read(key).has_value();
+            if (!keptInsert || !keptUpdate || !keptRemove) {
+                throw SettingsFileFault(
+                    Message(_file, "the settings table does not keep what is written to it"));
+            }
         }
     } catch (...) {
         RollbackIfOpen();
@@ -271,6 +409,7 @@ void SettingsDatabase::PrepareForUse() {
     // and a power cut can lose the newest commits but never tears one.
     Exec("PRAGMA journal_mode = WAL");
     Exec("PRAGMA synchronous = NORMAL");
+    Exec(LOG_SIZE_LIMIT);
     if (!_hasTable) {
         Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         PrepareWrites();

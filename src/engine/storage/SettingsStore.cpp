@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "engine/platform/LastingFiles.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/storage/MoveAside.h"
 #include "engine/storage/SettingsDatabase.h"
 #include "engine/util/NumberText.h"
@@ -45,7 +46,7 @@ void CheckWhereItLives(const std::filesystem::path& file) {
     }
     const std::filesystem::path folder = absolute.parent_path();
     if (!folder.empty()) {
-        std::filesystem::create_directories(folder, error);
+        CreatePrivateFolders(folder, error);
         if (error) {
             throw std::runtime_error("the data folder \"" + folder.string() + "\" cannot be created (" +
                                      error.message() + "); choose another with --data-dir");
@@ -61,13 +62,23 @@ void CheckWhereItLives(const std::filesystem::path& file) {
     }
 }
 
+// Commits refused in a row for what the file holds before it is set aside.
+constexpr int REFUSED_COMMITS_BEFORE_MOVING_ASIDE = 2;
+
+// The reason without the "settings file "...": " that every message of the database begins with.
+std::string Reason(const std::filesystem::path& file, const std::string& message) {
+    const std::string prefix = "settings file \"" + file.string() + "\": ";
+    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
+
 } // namespace
 
 std::filesystem::path SettingsStore::PathIn(const std::filesystem::path& dataDir) {
     return dataDir / FILE_NAME;
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, std::vector<std::string> keysToCheck)
+    : _file(std::move(file)), _keysToCheck(std::move(keysToCheck)) {
     CheckWhereItLives(_file);
     try {
         Open();
@@ -76,30 +87,28 @@ SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)
         _database.reset();
         _stored.clear();
         _movedAside = MoveAside(_file);
-        const std::string reason = fault.what();
-        const std::string prefix = "settings file \"" + _file.string() + "\": ";
         std::fprintf(stderr,
                      "rubbledrop: the settings file \"%s\" cannot be used (%s); moved it to \"%s\" and "
                      "started afresh\n",
-                     _file.c_str(),
-                     (reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason).c_str(),
-                     _movedAside->c_str());
+                     _file.c_str(), Reason(_file, fault.what()).c_str(), _movedAside->c_str());
         Open();
     }
 }
 
 void SettingsStore::Open() {
-    _database = std::make_unique<SettingsDatabase>(_file);
+    _database = std::make_unique<SettingsDatabase>(_file, _keysToCheck);
     _database->CheckAndLoad(_stored);
     _database->PrepareForUse();
 }
 
 SettingsStore::~SettingsStore() {
+    const bool failing = _problem != SaveProblem::None; // already said by whoever watches it
     try {
         WritePending(); // even under a transaction left open by mistake
-
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s; the last changes are lost\n", e.what());
+        if (!failing) {
+            std::fprintf(stderr, "%s; the last changes are lost\n", e.what());
+        }
     }
 }
 
@@ -202,6 +211,71 @@ void SettingsStore::WritePending() {
     if (!HasPendingChanges()) {
         return;
     }
+    try {
+        try {
+            Commit();
+        } catch (const SettingsDiskError& full) {
+            if (!full.IsDiskFull()) {
+                throw;
+            }
+            // The log may hold the space the commit needs: fold it back, free it, try once more.
+            _database->TruncateLog();
+            Commit();
+        }
+        _refusedCommits = 0;
+    } catch (const SettingsFileFault& refused) {
+        if (++_refusedCommits < REFUSED_COMMITS_BEFORE_MOVING_ASIDE) {
+            NoteFailure(refused, SaveProblem::WriteError);
+            throw;
+        }
+        StartAfresh(refused.what());
+        try {
+            Commit();
+        } catch (const std::exception& e) {
+            NoteFailure(e, SaveProblem::WriteError);
+            throw;
+        }
+    } catch (const SettingsDiskError& e) {
+        NoteFailure(e, e.IsDiskFull() ? SaveProblem::DiskFull : SaveProblem::WriteError);
+        throw;
+    }
+    try {
+        _database->CheckpointIfLarge();
+    } catch (const SettingsDiskError& e) {
+        // The commit is in the log, which a killed process keeps; the disk just cannot take it
+        // into the file. Say so until a later fold works.
+        NoteFailure(e, e.IsDiskFull() ? SaveProblem::DiskFull : SaveProblem::WriteError);
+        throw;
+    }
+    _problem = SaveProblem::None;
+    _failure.clear();
+}
+
+void SettingsStore::NoteFailure(const std::exception& error, SaveProblem problem) {
+    _problem = problem;
+    _failure = error.what();
+}
+
+void SettingsStore::StartAfresh(const std::string& reason) {
+    // Every value is kept in memory: write them all into the fresh file.
+    for (auto& [key, value] : _stored) {
+        if (!_deleteAllPending) {
+            _pending.try_emplace(key, std::move(value));
+        }
+    }
+    _stored.clear();
+    _deleteAllPending = false;
+    _database.reset();
+    _movedAside = MoveAside(_file);
+    _refusedCommits = 0;
+    std::fprintf(stderr,
+                 "rubbledrop: the settings file \"%s\" refuses saves (%s); moved it to \"%s\" and saved "
+                 "everything into a fresh one\n",
+                 _file.c_str(), Reason(_file, reason).c_str(), _movedAside->c_str());
+    Open();
+}
+
+void SettingsStore::Commit() {
     SettingsDatabase& database = *_database;
     database.Exec("BEGIN IMMEDIATE");
     try {
@@ -238,7 +312,8 @@ void SettingsStore::WritePending() {
 }
 
 SettingsStore::Transaction::Transaction(SettingsStore& store)
-    : _store(&store), _uncaughtAtStart(std::uncaught_exceptions()) {
+    : _store(&store), _uncaughtAtStart(std::uncaught_exceptions()), _pendingAtStart(store._pending),
+      _deleteAllPendingAtStart(store._deleteAllPending) {
     ++_store->_transactionDepth;
 }
 
@@ -262,8 +337,37 @@ void SettingsStore::Transaction::Commit() {
 void SettingsStore::Transaction::End(bool write) {
     _open = false;
     --_store->_transactionDepth;
-    if (write && _store->_transactionDepth == 0) {
+    if (!write) {
+        _store->_pending = std::move(_pendingAtStart);
+        _store->_deleteAllPending = _deleteAllPendingAtStart;
+        _store->NotifyRollback();
+        return;
+    }
+    if (_store->_transactionDepth == 0) {
         _store->WritePending();
+    }
+}
+
+int SettingsStore::AddRollbackListener(std::function<void()> listener) {
+    const int id = _nextListenerId++;
+    _rollbackListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void SettingsStore::RemoveRollbackListener(int id) {
+    _rollbackListeners.erase(id);
+}
+
+void SettingsStore::NotifyRollback() {
+    // A copy: a listener may remove itself or another.
+    const auto listeners = _rollbackListeners;
+    for (const auto& [id, listener] : listeners) {
+        try {
+            listener();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rubbledrop: reading a record again after a rollback failed: %s\n",
+                         e.what());
+        }
     }
 }
 

@@ -6,7 +6,10 @@
 // deletes, DeleteAll) in one transaction, so a crash or a killed process leaves either all of
 // them or none in the file. The destructor saves too. While a Transaction is open, Save only
 // notes that a save is wanted, and the outermost Transaction writes everything in one commit:
-// one player action that changes several records reaches the file whole or not at all.
+// one player action that changes several records reaches the file whole or not at all. A
+// Transaction left by an exception takes back every change made inside it, so a half-done action
+// never reaches the file with a later, unrelated commit; the owners of in-memory copies of the
+// records hear of it through AddRollbackListener and read them again.
 //
 // The file uses SQLite's write-ahead log with synchronous=NORMAL: a commit is one append to the
 // log, which a killed process never loses or tears; only a power cut may drop the latest commits,
@@ -19,9 +22,17 @@
 // for SQLite, makes the constructor throw std::runtime_error with a one-line message naming it;
 // such a file is left where it is. Either way nothing is written to a file before its checks
 // have passed.
+//
+// The log is folded back into the file every few commits, so it stays small. A commit that
+// fails on a full disk truncates the log and is tried once more; when it still fails, or the
+// fold fails (a sync error), GetSaveProblem says so until a later save succeeds, and the changes
+// stay pending for it: nothing committed is lost, and a freed disk lets saving resume. A file
+// whose commits are refused twice in a row for what it holds (a trigger or CHECK the start-up
+// check did not meet) is moved aside as at start, and everything is saved into a fresh one.
 // Main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,8 +46,9 @@ class SettingsDatabase;
 
 class SettingsStore {
 public:
-    // Opens the database, or creates it (and its folders) when it does not exist.
-    explicit SettingsStore(std::filesystem::path file);
+    // Opens the database, or creates it (and its folders, mode 0700) when it does not exist.
+    // `keysToCheck` are the keys the caller will write: the start-up write check tries each.
+    explicit SettingsStore(std::filesystem::path file, std::vector<std::string> keysToCheck = {});
     // Saves the pending changes; a failure is reported on standard error, never thrown.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -70,9 +82,16 @@ public:
     void Save();
     [[nodiscard]] bool HasPendingChanges() const { return _deleteAllPending || !_pending.empty(); }
 
+    enum class SaveProblem { None, DiskFull, WriteError };
+    // Whether the last save reached the file; set by a failed save, cleared by the next that works.
+    [[nodiscard]] SaveProblem GetSaveProblem() const { return _problem; }
+    // The last failed save's one-line reason, naming the file; empty while saving works.
+    [[nodiscard]] const std::string& GetSaveFailure() const { return _failure; }
+
     // Groups every Save made while it is open into one commit, written when the outermost open
     // Transaction ends (Commit, or its destructor). Transactions nest. When the scope is left by
-    // an exception, nothing is written by it and the changes stay pending for the next Save.
+    // an exception, every change made since it opened (sets, deletes, DeleteAll) is taken back,
+    // nothing is written, and the rollback listeners are told.
     class Transaction {
     public:
         explicit Transaction(SettingsStore& store);
@@ -92,8 +111,17 @@ public:
         SettingsStore* _store;
         int _uncaughtAtStart;
         bool _open = true;
+        // What was pending when it opened, brought back when an exception leaves it.
+        std::map<std::string, std::optional<std::string>, std::less<>> _pendingAtStart;
+        bool _deleteAllPendingAtStart = false;
     };
     [[nodiscard]] bool IsInTransaction() const { return _transactionDepth > 0; }
+
+    // `listener` runs after a Transaction has taken its changes back, so that whoever keeps a
+    // record in memory reads it again from the store. Returns the id to remove it with; a
+    // listener that throws is reported on standard error.
+    int AddRollbackListener(std::function<void()> listener);
+    void RemoveRollbackListener(int id);
     // How many commits this store made, for tests and benchmarks that count them.
     [[nodiscard]] long GetCommitCount() const { return _commitCount; }
 
@@ -106,8 +134,14 @@ private:
     void Open();
     [[nodiscard]] const std::string* Find(std::string_view key) const;
     void WritePending();
+    void NotifyRollback();
+    void Commit();
+    // Sets the file aside while the store runs and makes every value pending for a fresh one.
+    void StartAfresh(const std::string& reason);
+    void NoteFailure(const std::exception& error, SaveProblem problem);
 
     std::filesystem::path _file;
+    std::vector<std::string> _keysToCheck;
     std::optional<std::filesystem::path> _movedAside;
     std::unique_ptr<SettingsDatabase> _database;
     std::map<std::string, std::string, std::less<>> _stored; // what the file holds
@@ -116,6 +150,11 @@ private:
     bool _deleteAllPending = false; // applied before _pending
     int _transactionDepth = 0;
     long _commitCount = 0;
+    std::map<int, std::function<void()>> _rollbackListeners;
+    int _nextListenerId = 1;
+    SaveProblem _problem = SaveProblem::None;
+    std::string _failure;
+    int _refusedCommits = 0; // in a row, for what the file holds
 };
 
 } // namespace engine

@@ -1,62 +1,39 @@
 #pragma once
-// A small multicast event: handlers run in subscription order; subscribing or unsubscribing from
-// inside a handler is safe (the change applies from the next invocation).
+// A small multicast event: handlers run in subscription order. Subscribe returns the handle that
+// keeps the handler subscribed; subscribing or unsubscribing from inside a handler is safe (an
+// added handler runs from the next invocation, a removed one is skipped at once).
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
+
+#include "engine/util/HandlerList.h"
+#include "engine/util/Subscription.h"
 
 namespace engine {
 
-using SubscriptionId = std::size_t;
-
 template <class... Args> class Event {
 public:
-    SubscriptionId Subscribe(std::function<void(Args...)> handler) {
-        auto slot = std::make_shared<Slot>(Slot{++_lastId, std::move(handler), true});
-        _slots.push_back(slot);
-        return slot->id;
+    Event() = default;
+    // Handles point at this event's list; a copy would leave them behind.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    [[nodiscard]] Subscription Subscribe(std::function<void(Args...)> handler) {
+        const SubscriptionId id = _handlers->Add(std::move(handler));
+        return Subscription(_handlers, id);
     }
 
-    // Removes the handler; unknown ids are ignored, so removing twice is harmless.
-    void Unsubscribe(SubscriptionId id) {
-        for (auto it = _slots.begin(); it != _slots.end(); ++it) {
-            if ((*it)->id == id) {
-                (*it)->alive = false;
-                _slots.erase(it);
-                return;
-            }
-        }
-    }
+    void Invoke(Args... args) const { _handlers->Invoke(args...); }
 
-    void Invoke(Args... args) const {
-        // Copy so handlers may change the list; removed slots are skipped through their flag.
-        auto snapshot = _slots;
-        for (const auto& slot : snapshot) {
-            if (slot->alive) {
-                slot->handler(args...);
-            }
-        }
-    }
-
-    [[nodiscard]] std::size_t Count() const { return _slots.size(); }
-    void Clear() {
-        for (auto& slot : _slots) {
-            slot->alive = false;
-        }
-        _slots.clear();
-    }
+    [[nodiscard]] std::size_t Count() const { return _handlers->Count(); }
+    void Clear() { _handlers->Clear(); }
 
 private:
-    struct Slot {
-        SubscriptionId id = 0;
-        std::function<void(Args...)> handler;
-        bool alive = true;
-    };
-    std::vector<std::shared_ptr<Slot>> _slots;
-    SubscriptionId _lastId = 0;
+    // Shared so that handles can tell when the event is gone; nothing else holds it.
+    std::shared_ptr<detail::HandlerList<Args...>> _handlers =
+        std::make_shared<detail::HandlerList<Args...>>();
 };
 
 } // namespace engine

@@ -18,6 +18,7 @@
 #include "game/entities/ball/FallObjectController.h"
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/blocks/BreakableObjectSupport.h"
 #include "game/entities/play/DesignTool.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/GameSceneMediator.h"
@@ -51,13 +52,9 @@ void AutoPlayer::Start() {
     // result comes at the frame's end), so the report goes out with the signal itself, after the
     // level flow has credited the coins.
     if (auto* bus = container->TryResolve<engine::SignalBus>()) {
-        std::weak_ptr<int> alive = _alive;
-        bus->Subscribe<NextLevelButtonPressedSignal>(std::function<void(const NextLevelButtonPressedSignal&)>(
-            [this, alive](const NextLevelButtonPressedSignal& signal) {
-                if (!alive.expired()) {
-                    ReportLevelEnd(signal.EarnedCoin);
-                }
-            }));
+        _levelEndSubscription = bus->Subscribe<NextLevelButtonPressedSignal>(
+            std::function<void(const NextLevelButtonPressedSignal&)>(
+                [this](const NextLevelButtonPressedSignal& signal) { ReportLevelEnd(signal.EarnedCoin); }));
     }
     engine::Scene& scene = GetSceneObject().GetScene();
     _rateUsPanel = scene.Find(RATE_US_PANEL);
@@ -143,6 +140,12 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
     report.coinsTotal = _scene->GetGameView().GetCoin();
     report.ballsDropped = _ballsDropped;
     report.piecesFreed = CountFreedPieces();
+    if (BreakableObjectController* blocks = _scene->GetDesignTool().GetBreakableObjectController()) {
+        if (auto* support = blocks->GetComponent<BreakableObjectSupport>()) {
+            report.piecesDisplaced = static_cast<int>(support->GetDisplacedRate());
+            report.piecesFloating = support->CountUnsupported();
+        }
+    }
     report.videosWatched = _videosWatched;
     report.multiplier = _popupPlayer.GetMultiplier();
     report.coinsSpent =

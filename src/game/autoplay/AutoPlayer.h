@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/util/Subscription.h"
 #include "game/autoplay/AutoPlayTutorial.h"
 #include "game/autoplay/AutoPlayUpgrades.h"
 #include "game/autoplay/EndOfLevelPopupPlayer.h"
@@ -43,6 +44,8 @@ struct AutoPlayReport {
     std::int32_t coinsTotal = 0; // the stored balance after the level's coins
     int ballsDropped = 0;
     int piecesFreed = 0;
+    int piecesDisplaced = 0;     // % of pieces moved over half a piece, per block, averaged as collapse
+    int piecesFloating = 0;      // held pieces with no held path to the ground
     int videosWatched = 0;       // rewarded videos watched to the end in the level
     std::int32_t multiplier = 1; // of the coins the end-of-level popup credited
     std::int32_t coinsSpent = 0; // on upgrades (and balls) before the level's first drop
@@ -132,7 +135,7 @@ private:
     AutoPlayTutorial _tutorial;
     EndOfLevelPopupPlayer _popupPlayer;
     // Lets the popup's signal find nothing to report to once the player is gone.
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    engine::Subscription _levelEndSubscription;
 };
 
 } // namespace game

@@ -19,6 +19,7 @@ constexpr double MAX_SHAKE_TIME = 60.0; // seconds
 constexpr double MAX_FORCE = 100.0;
 constexpr double MAX_SPEED = 1000.0; // world units per second
 constexpr std::int32_t MAX_ADDED_MASS = 1000000;
+constexpr double MAX_FACTOR = 100.0; // a share of one quantity in another
 
 void ReadFloat(const nlohmann::json& json, const char* field, float& value, double minimum, double maximum,
                const std::string& fileName) {
@@ -34,6 +35,16 @@ void ReadInt(const nlohmann::json& json, const char* field, std::int32_t& value,
         value = engine::ReadRangedInt(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
                                       maximum);
     }
+}
+
+void ReadBool(const nlohmann::json& json, const char* field, bool& value, const std::string& fileName) {
+    if (!json.contains(field)) {
+        return;
+    }
+    if (!json.at(field).is_boolean()) {
+        engine::FailJsonField(fileName, std::string("\"") + field + "\"", "must be true or false");
+    }
+    value = json.at(field).get<bool>();
 }
 
 void ReadList(const nlohmann::json& json, const char* field, std::vector<std::int32_t>& value,
@@ -72,6 +83,13 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "maxForce", s.maxForce, 0.0, MAX_FORCE, fileName);
     ReadFloat(json, "maxSpeed", s.maxSpeed, 0.0, MAX_SPEED, fileName);
     ReadInt(json, "addedMassForEarnNewSkin", s.addedMassForEarnNewSkin, 0, MAX_ADDED_MASS, fileName);
+    ReadBool(json, "pushFreedPieces", s.pushFreedPieces, fileName);
+    ReadFloat(json, "freedPiecePush", s.freedPiecePush, 0.0, MAX_SPEED, fileName);
+    ReadFloat(json, "freedPiecePushPerMass", s.freedPiecePushPerMass, 0.0, MAX_SPEED, fileName);
+    ReadFloat(json, "freedPiecePushPerSpeed", s.freedPiecePushPerSpeed, 0.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "freedPiecePushMax", s.freedPiecePushMax, 0.0, MAX_SPEED, fileName);
+    ReadFloat(json, "freedPiecePushDown", s.freedPiecePushDown, 0.0, MAX_FACTOR, fileName);
+    ReadBool(json, "dropUnsupportedPieces", s.dropUnsupportedPieces, fileName);
     return s;
 }
 

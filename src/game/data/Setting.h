@@ -31,6 +31,18 @@ struct Setting {
     // -- dropping
     float maxSpeed = 20.0f;
     std::int32_t addedMassForEarnNewSkin = 5;
+    // -- the collapse shows as it is counted
+    // A piece freed by a contact leaves its place: pushed away from the contact, outward and down,
+    // at min(freedPiecePushMax, freedPiecePush + freedPiecePushPerMass * mass
+    // + freedPiecePushPerSpeed * the ball's speed) world units per second.
+    bool pushFreedPieces = true;
+    float freedPiecePush = 1.0f;
+    float freedPiecePushPerMass = 0.25f;
+    float freedPiecePushPerSpeed = 0.15f;
+    float freedPiecePushMax = 5.0f;
+    float freedPiecePushDown = 0.5f; // the downward part of the direction, the outward part being 1
+    // After a contact, held pieces that no held path links to the ground are freed and counted.
+    bool dropUnsupportedPieces = true;
 
     static constexpr const char* FILE_NAME = "setting.json";
 

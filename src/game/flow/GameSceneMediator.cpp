@@ -1,5 +1,8 @@
 #include "game/flow/GameSceneMediator.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "core/PopupController.h"
@@ -63,6 +66,11 @@ std::string PackageIdentifier(engine::Resources& resources) {
     return id != application->end() && id->is_string() ? id->get<std::string>() : std::string{};
 }
 
+// Counters stop at the largest 32-bit value rather than wrapping to a negative one.
+std::int32_t SaturatingIncrement(std::int32_t value) {
+    return value < INT32_MAX ? value + 1 : value;
+}
+
 } // namespace
 
 void GameSceneMediator::Inject(engine::Injector& in) {
@@ -76,7 +84,9 @@ void GameSceneMediator::Inject(engine::Injector& in) {
     _adManager = &in.Resolve<AdManager>();
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
     _signalBus = &in.Resolve<engine::SignalBus>();
-    _saver = FallObjectInitialStateSaver(in.Resolve<engine::SettingsStore>());
+    _store = &in.Resolve<engine::SettingsStore>();
+    _saver = FallObjectInitialStateSaver(*_store);
+    _rollbackListener = _store->AddRollbackListener([this] { ReadStateAgain(); });
     engine::Engine& engine = *in.GetContainer().GetEngine();
     _addressOpener = engine.GetSystem<engine::AddressOpener>();
     _packageIdentifier = PackageIdentifier(engine.GetResources());
@@ -87,11 +97,35 @@ void GameSceneMediator::Initialize() {
     _debugManager->UpdateValues();
 }
 
+void GameSceneMediator::Dispose() {
+    if (_store != nullptr) {
+        _store->RemoveRollbackListener(_rollbackListener);
+        _store = nullptr;
+    }
+    BaseGameSceneMediator::Dispose();
+}
+
+void GameSceneMediator::ReadStateAgain() {
+    if (!_store->HasKey(FallObjectInitialStateSaver::KEY)) {
+        return;
+    }
+    FallObjectInitialState& state = State();
+    state.ReadJson(_store->GetString(FallObjectInitialStateSaver::KEY));
+    FallObjectSkinController& skins = _scene->GetFallObjectSkinController();
+    for (FallObjectData& entry : skins.GetFallObjectDataList()) {
+        entry.HasFallObject = false;
+    }
+    UpdateOwnershipFallObjects();
+    skins.ChangeBall(state.usedFallObjectSkinIndex);
+}
+
 // -- the level cycle ------------------------------------------------------------------------
 
 void GameSceneMediator::OnLevelLoaded() {
     GameScene& scene = *_scene;
     scene.GetGameView().UpdateCoins();
+    // The number the loader settled on (it moves the stored one when the table repeats).
+    scene.GetGameView().InitializeLevelIndex();
     SendLevelLoadedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
     _gameStarted = false;
     scene.GetTouchInput().ChangeTouch(false);
@@ -221,32 +255,62 @@ void GameSceneMediator::OpenLastChanceToEarnExtraBallPanel() {
 }
 
 void GameSceneMediator::OnLevelSucceed(std::int32_t point, std::int32_t collapseRate) {
-    _preferencesManager->SetLevelFailCounter(0);
     _isLastGameWon = true;
     _levelEnded = true;
-    _levelLoaderSystem->IncreasePlayCount();
     _collectedCoinsAmount = point;
     _collapseRate = collapseRate;
+    // Everything the win earns is booked now, in the one commit of this level end, so that quitting
+    // or a kill while the piece rises or the popup shows keeps it; the popup's claim pays only
+    // what the multiplier adds.
+    const float skinProgressBefore = State().progressNewFallObjectSkin;
+    const std::int32_t skinIndex = State().nextFallObjectSkin;
+    _levelSkinIndex = skinIndex;
+    {
+        auto transaction = _saver.BeginTransaction();
+        _preferencesManager->SetLevelFailCounter(0);
+        _levelLoaderSystem->IncreasePlayCount();
+        _preferencesManager->SetLevelIndex(SaturatingIncrement(_preferencesManager->GetLevelIndex()));
+        _scene->GetGameView().SaveCoins(point);
+        BookSkinPiece(skinProgressBefore, skinIndex);
+        transaction.Commit();
+    }
     _scene->GetGameView().CloseGameView();
     _gameStarted = false;
     _scene->GetTouchInput().ChangeTouch(false);
     // The piece rises out of the block and opens the end-of-level popup when it is done; when no
     // skin is left to collect the popup opens at once, inside this call.
-    const FallObjectInitialState& state = State();
-    _scene->GetFallObjectSkinController().FallObjectPieceAnimation(
-        state.progressNewFallObjectSkin, state.nextFallObjectSkin, SkinPiecePosition());
+    _scene->GetFallObjectSkinController().FallObjectPieceAnimation(skinProgressBefore, skinIndex,
+                                                                   SkinPiecePosition());
     SendLevelFinishedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
-    _preferencesManager->SetLevelIndex(_preferencesManager->GetLevelIndex() + 1);
     _adManager->ShowInterstitial();
 }
 
+void GameSceneMediator::BookSkinPiece(float progressBefore, std::int32_t skinIndex) {
+    FallObjectSkinController& skins = _scene->GetFallObjectSkinController();
+    if (!skins.HasSkin(skinIndex)) {
+        return;
+    }
+    FallObjectInitialState& state = State();
+    state.progressNewFallObjectSkin = skins.ProgressAfterWin(progressBefore, skinIndex);
+    if (state.progressNewFallObjectSkin >= LevelFinishedPopupView::SKIN_COMPLETE) {
+        CompleteSkin();
+        _skinCompletedAtWin = true;
+    }
+    SaveState();
+}
+
 void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRate) {
-    _preferencesManager->SetLevelFailCounter(_preferencesManager->GetLevelFailCounter() + 1);
     _levelEnded = true;
-    _levelLoaderSystem->IncreasePlayCount();
     _collectedCoinsAmount = point;
     _collapseRate = collapseRate;
-    _scene->GetGameView().SaveCoins(point);
+    {
+        auto transaction = _saver.BeginTransaction();
+        _preferencesManager->SetLevelFailCounter(
+            SaturatingIncrement(_preferencesManager->GetLevelFailCounter()));
+        _levelLoaderSystem->IncreasePlayCount();
+        _scene->GetGameView().SaveCoins(point);
+        transaction.Commit();
+    }
     _scene->GetGameView().CloseGameView();
     _gameStarted = false;
     _scene->GetTouchInput().ChangeTouch(false);
@@ -262,23 +326,33 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
 }
 
 void GameSceneMediator::OpenLevelFinishedPopUpView(float skinProgress) {
-    State().progressNewFallObjectSkin = skinProgress;
-    SaveState();
+    // The record has held the new progress since the win (or 0, the skin completed then).
     _scene->GetPopupController().ShowPopupView<LevelFinishedPopupView>(
         LevelFinishedPopupView::NAME, [this, skinProgress](LevelFinishedPopupView& popup) {
             popup.InitWithData(_collectedCoinsAmount, _collapseRate, _startSkinProgress, skinProgress,
-                               State().nextFallObjectSkin);
+                               _levelSkinIndex);
         });
 }
 
 void GameSceneMediator::OpenLevelFinishedPopUpView() {
+    // A won level with every skin collected keeps the won form, without a skin bar.
+    const bool won = _isLastGameWon;
     _scene->GetPopupController().ShowPopupView<LevelFinishedPopupView>(
-        LevelFinishedPopupView::NAME,
-        [this](LevelFinishedPopupView& popup) { popup.InitWithData(_collectedCoinsAmount, _collapseRate); });
+        LevelFinishedPopupView::NAME, [this, won](LevelFinishedPopupView& popup) {
+            if (won) {
+                popup.InitWonWithoutSkin(_collectedCoinsAmount, _collapseRate);
+            } else {
+                popup.InitWithData(_collectedCoinsAmount, _collapseRate);
+            }
+        });
 }
 
 void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
-    _scene->GetGameView().SaveCoins(earnedCoin);
+    // The level's own coins were credited when it ended; a claimed multiplier adds the rest.
+    const std::int64_t extra = std::int64_t{earnedCoin} - _collectedCoinsAmount;
+    if (extra > 0 && !_leavingLevel) {
+        _scene->GetGameView().SaveCoins(static_cast<std::int32_t>(std::min<std::int64_t>(extra, INT32_MAX)));
+    }
     _leavingLevel = true;
     if (!_isLastGameWon) {
         GetEngine().GetTweens().KillAll();

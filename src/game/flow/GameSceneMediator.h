@@ -22,6 +22,7 @@
 
 namespace engine {
 class AddressOpener;
+class SettingsStore;
 class SignalBus;
 } // namespace engine
 
@@ -52,6 +53,8 @@ public:
 
     // The base Initialize (finger subscriptions), then the debug values.
     void Initialize() override;
+    // Stops listening for the store's rollbacks, then the base Dispose.
+    void Dispose() override;
 
     // -- the level cycle
     void OnLevelLoaded() override;
@@ -99,10 +102,17 @@ private:
     void UpdateOwnershipFallObjects();
     void ChangeBallMaterial(std::int32_t id);
     void ReloadGame();
+    // The won level's skin piece: the progress it brings, and the skin completed when it is full.
+    void BookSkinPiece(float progressBefore, std::int32_t skinIndex);
+    // The record's side of a completed skin: the next skin starts and the ball is owned.
+    void CompleteSkin();
     [[nodiscard]] FallObjectInitialState& State() const;
     // Where the skin's piece waits and rises: the level's current block.
     [[nodiscard]] glm::vec3 SkinPiecePosition() const;
     void SaveState();
+    // After a rollback of the store: the progress record, the owned balls and the ball in use as
+    // the store holds them.
+    void ReadStateAgain();
     // Prices and affordability for the stored balance.
     void RefreshMarket();
     [[nodiscard]] const void* TweenTarget() const {
@@ -119,6 +129,8 @@ private:
     RemoteConfigManager* _remoteConfig = nullptr;
     engine::SignalBus* _signalBus = nullptr;
     engine::AddressOpener* _addressOpener = nullptr;
+    engine::SettingsStore* _store = nullptr;
+    int _rollbackListener = 0;
     FallObjectInitialStateSaver _saver;
     std::string _packageIdentifier;
 
@@ -128,6 +140,8 @@ private:
     bool _isLastGameWon = false;
     bool _usingTutorial = false;
     float _startSkinProgress = 0.0f;
+    std::int32_t _levelSkinIndex = 0; // the skin a won level's piece went to
+    bool _skinCompletedAtWin = false; // that piece completed it
     bool _levelEnded = false;
     bool _leavingLevel = false;
     float _finishCameraWait = 0.0f; // the scratch value of the wait on the finish camera

@@ -1,8 +1,8 @@
 // GameSceneMediator: the handlers of the skin collection. A completed skin's ball is owned from
-// the moment the skin completes, whatever the player does with the claim offer; claiming it with
-// a video also puts it in use and adds the tuning's mass bonus. Each handler ends with the
-// progress record saved. A stored skin index outside the skins (a broken save) is taken as
-// "every skin collected": nothing is completed or claimed.
+// the moment the skin completes (booked with the win that completes it), whatever the player does
+// with the claim offer; claiming it with a video also puts it in use and adds the tuning's mass
+// bonus. Each handler ends with the progress record saved. A stored skin index outside the skins (a broken
+// save) is taken as "every skin collected": nothing is completed or claimed.
 
 #include "game/data/Setting.h"
 #include "game/economy/skins/FallObjectSkinController.h"
@@ -13,10 +13,17 @@
 namespace game {
 
 void GameSceneMediator::CompleteSkinPieces() {
+    if (_skinCompletedAtWin) {
+        return; // booked with the win that completed it
+    }
+    CompleteSkin();
+    SaveState();
+}
+
+void GameSceneMediator::CompleteSkin() {
     FallObjectInitialState& state = State();
     FallObjectSkinController& skins = _scene->GetFallObjectSkinController();
     if (!skins.HasSkin(state.nextFallObjectSkin)) {
-        SaveState();
         return;
     }
     state.progressNewFallObjectSkin = 0.0f;
@@ -24,7 +31,6 @@ void GameSceneMediator::CompleteSkinPieces() {
     state.nextFallObjectSkin += 1;
     const std::int32_t id = skins.FindEarnedSkinID(state.lastEarnedFallObjectSkin);
     state.hasProductSaveDataList.push_back(HasProductSaveData{id});
-    SaveState();
 }
 
 void GameSceneMediator::EarnFallObjectSkin() {

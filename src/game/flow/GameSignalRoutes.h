@@ -6,9 +6,11 @@
 // test can route to a mediator that records the calls.
 
 #include <functional>
+#include <optional>
 
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBinding.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/signals/ChangeUsedFallObjectSignal.h"
 #include "game/signals/CloseTutorialSignal.h"
 #include "game/signals/CompleteSkinPiecesSignal.h"
@@ -35,12 +37,19 @@ namespace game {
 
 namespace detail {
 
-// A route that calls `handler` on the scene's mediator as it is at the moment of firing.
+// A route that calls `handler` on the scene's mediator as it is at the moment of firing. Each
+// handling is one transaction of the settings store (when there is one): whatever records it
+// changes reach the file in one commit, and a handler left by an exception changes none.
 template <class M, class S>
 void Route(engine::Container& container, std::function<void(M&, const S&)> handler) {
     engine::Container* c = &container;
-    engine::BindSignal<S>(container).ToMethod(
-        std::function<void(const S&)>([c, handler](const S& s) { handler(c->Resolve<M>(), s); }));
+    engine::BindSignal<S>(container).ToMethod(std::function<void(const S&)>([c, handler](const S& s) {
+        std::optional<engine::SettingsStore::Transaction> transaction;
+        if (auto* store = c->TryResolve<engine::SettingsStore>()) {
+            transaction.emplace(*store);
+        }
+        handler(c->Resolve<M>(), s);
+    }));
 }
 
 } // namespace detail

@@ -60,11 +60,9 @@ void AdManager::Start() {
 
 void AdManager::OnDestroy() {
     _self.reset();
-    if (_adService != nullptr) {
-        _adService->initialized.Unsubscribe(_initializedSubscription);
-        _adService->rewardedVideoLoaded.Unsubscribe(_rewardedLoadedSubscription);
-        _adService->adLoaded.Unsubscribe(_adLoadedSubscription);
-    }
+    _initializedSubscription.Reset();
+    _rewardedLoadedSubscription.Reset();
+    _adLoadedSubscription.Reset();
 }
 
 void AdManager::OnAdsSdkInitialize(const std::string& /*adUnitId*/) {
@@ -79,8 +77,8 @@ void AdManager::OnRewardedLoaded(const std::string& /*adUnitId*/) {
     _rewardedLoaded.Invoke();
 }
 
-void AdManager::Subscribe(std::function<void()> rewardedLoaded) {
-    _rewardedLoaded.Subscribe(std::move(rewardedLoaded));
+engine::Subscription AdManager::Subscribe(std::function<void()> rewardedLoaded) {
+    return _rewardedLoaded.Subscribe(std::move(rewardedLoaded));
 }
 
 // [SECTION] the interstitial countdown

@@ -53,7 +53,7 @@ public:
 
     // `rewardedLoaded` runs every time the service reports a loaded rewarded video, while this
     // manager lives.
-    void Subscribe(std::function<void()> rewardedLoaded);
+    [[nodiscard]] engine::Subscription Subscribe(std::function<void()> rewardedLoaded);
     [[nodiscard]] bool IsRewardedVideoAvailable() const;
     // At a level's end: shows an interstitial if the countdown allows and one is ready; else
     // nothing (the chance is not kept).
@@ -103,9 +103,9 @@ private:
     engine::Event<> _rewardedLoaded;
 
     // The service's events, left when the manager goes.
-    engine::SubscriptionId _initializedSubscription = 0;
-    engine::SubscriptionId _rewardedLoadedSubscription = 0;
-    engine::SubscriptionId _adLoadedSubscription = 0;
+    engine::Subscription _initializedSubscription;
+    engine::Subscription _rewardedLoadedSubscription;
+    engine::Subscription _adLoadedSubscription;
     // Shared with every callback handed out; gone with the manager.
     std::shared_ptr<AdManager*> _self = std::make_shared<AdManager*>(this);
 };

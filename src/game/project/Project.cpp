@@ -21,8 +21,11 @@
 #include "game/managers/PlayerSwitches.h"
 #include "game/project/IntroScene.h"
 #include "game/project/ProjectInstaller.h"
+#include "game/save/FallObjectInitialStateSaver.h"
 #include "game/save/IPreferencesManager.h"
+#include "game/save/PreferencesManager.h"
 #include "game/scenes/IntroSceneBuilder.h"
+#include "game/views/SaveProblemNotice.h"
 #include "utils/SceneNames.h"
 
 namespace game {
@@ -45,7 +48,11 @@ void BindPlatformServices(engine::Engine& engine, engine::Container& container,
     if (dataDir.empty()) {
         throw std::runtime_error("the project needs a data directory for its settings and events");
     }
-    BindOwned(container, std::make_unique<engine::SettingsStore>(dataDir / SETTINGS_FILE));
+    // The start-up write check tries the keys of both records, which a file may refuse alone.
+    BindOwned(container,
+              std::make_unique<engine::SettingsStore>(
+                  dataDir / SETTINGS_FILE,
+                  std::vector<std::string>{PreferencesManager::KEY, FallObjectInitialStateSaver::KEY}));
     auto& log = BindOwned(container, std::make_unique<engine::EventLog>(engine::EventLog::PathIn(dataDir)));
     BindOwned(container, std::make_unique<engine::AnalyticsService>(log));
     BindOwned(container, std::make_unique<engine::AttributionService>(log));
@@ -71,6 +78,8 @@ void BindPlatformServices(engine::Engine& engine, engine::Container& container,
 void SetUpProject(engine::Engine& engine, const ProjectOptions& options) {
     engine::Container& container = engine.GetProjectContainer();
     BindPlatformServices(engine, container, options);
+    engine.AddSystem(std::make_unique<SaveProblemNotice>(engine, container.Resolve<engine::SettingsStore>(),
+                                                         container.Resolve<engine::Localization>()));
     auto setting = std::make_unique<Setting>(Setting::Load(engine.GetResources()));
     Setting& tuning = *setting;
     container.Own(std::move(setting));

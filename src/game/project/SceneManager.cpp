@@ -22,16 +22,11 @@ void SceneManager::Initialize() {
         [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     _unloadedSubscription =
         _sceneLoader->sceneUnloaded.Subscribe([this](engine::Scene& scene) { OnSceneUnloaded(scene); });
-    _subscribed = true;
 }
 
 void SceneManager::Dispose() {
-    if (!_subscribed) {
-        return;
-    }
-    _sceneLoader->sceneLoaded.Unsubscribe(_loadedSubscription);
-    _sceneLoader->sceneUnloaded.Unsubscribe(_unloadedSubscription);
-    _subscribed = false;
+    _loadedSubscription.Reset();
+    _unloadedSubscription.Reset();
 }
 
 void SceneManager::LoadScene(const std::string& name, engine::LoadSceneMode mode,

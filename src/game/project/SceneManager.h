@@ -37,9 +37,8 @@ public:
 private:
     engine::SignalBus* _signalBus = nullptr;
     engine::Engine* _sceneLoader = nullptr;
-    engine::SubscriptionId _loadedSubscription = 0;
-    engine::SubscriptionId _unloadedSubscription = 0;
-    bool _subscribed = false;
+    engine::Subscription _loadedSubscription;
+    engine::Subscription _unloadedSubscription;
 };
 
 } // namespace game

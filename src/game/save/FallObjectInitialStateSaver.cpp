@@ -1,5 +1,8 @@
 #include "game/save/FallObjectInitialStateSaver.h"
 
+#include <iostream>
+#include <stdexcept>
+
 #include "engine/di/Container.h"
 #include "game/save/BrokenRecord.h"
 #include "game/save/RecordText.h"
@@ -13,6 +16,12 @@ void FallObjectInitialStateSaver::Inject(engine::Injector& in) {
 void FallObjectInitialStateSaver::SaveFallObjectInitialState(
     const FallObjectInitialState& fallObjectInitialState) {
     _store->SetString(KEY, fallObjectInitialState.ToJson());
+    try {
+        _store->Save();
+    } catch (const std::runtime_error& e) {
+        // The text stays pending in the store and goes with the next commit; the game goes on.
+        std::cerr << "rubbledrop: could not save the progress: " << e.what() << "\n";
+    }
 }
 
 engine::SettingsStore::Transaction FallObjectInitialStateSaver::BeginTransaction() {

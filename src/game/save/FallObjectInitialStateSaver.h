@@ -1,7 +1,7 @@
 #pragma once
 // Stores the progress component under "fallObjectInitialState" and reads it back. It keeps no
-// state besides the settings store it writes to. Saving does not flush the store: the text reaches
-// the file with the store's next Save (the preferences save on every change).
+// state besides the settings store it writes to. Saving commits at once (inside a transaction,
+// with the transaction's commit), so no change of the record waits for another record's write.
 //
 // One player action that changes both records (a purchase: the coins in the preferences, the
 // upgrade here) runs inside BeginTransaction's scope, so that a killed process never keeps the

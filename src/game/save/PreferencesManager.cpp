@@ -15,11 +15,28 @@ namespace game {
 
 PreferencesManager::PreferencesManager(engine::SettingsStore& store) : _store(&store) {
     Load();
+    ListenForRollbacks();
 }
 
 void PreferencesManager::Inject(engine::Injector& in) {
     _store = &in.Resolve<engine::SettingsStore>();
     Load();
+    ListenForRollbacks();
+}
+
+void PreferencesManager::ListenForRollbacks() {
+    std::weak_ptr<bool> alive = _alive;
+    _store->AddRollbackListener([this, alive] {
+        if (alive.expired()) {
+            return;
+        }
+        // The store holds the record as it was before the action; the loaded text is canonical.
+        try {
+            _data = PreferencesData::FromJson(_store->GetString(KEY, PreferencesData{}.ToJson()));
+        } catch (const RecordError& e) {
+            std::cerr << "rubbledrop: the preferences could not be read again: " << e.what() << "\n";
+        }
+    });
 }
 
 void PreferencesManager::Load() {
@@ -44,9 +61,9 @@ void PreferencesManager::Save() {
     _store->SetString(KEY, _data.ToJson());
     try {
         _store->Save();
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error&) {
         // The change stays pending in the store and goes with the next write; the game goes on.
-        std::cerr << "rubbledrop: could not save the preferences: " << e.what() << "\n";
+        // The store keeps the failure, which the game's notice and a headless run's last line say.
     }
 }
 

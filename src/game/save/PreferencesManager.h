@@ -5,8 +5,11 @@
 // a backup key (see KeepBrokenRecord) and the record starts from first-run values; a stored level
 // below 1, or a negative play count or balance, is read as 1 or 0, as the setters would. Every change
 // of the record is written when it is made; inside a SettingsStore::Transaction the writes wait
-// for its commit.
+// for its commit, and a transaction left by an exception takes the record in memory back with
+// the store's.
 // Main thread only.
+
+#include <memory>
 
 #include "engine/di/Lifecycle.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
@@ -66,7 +69,10 @@ public:
 
 private:
     void Load();
+    void ListenForRollbacks();
 
+    // Held by the store's rollback listener, which does nothing once the manager is gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     engine::SettingsStore* _store = nullptr;
     PreferencesData _data;
 };

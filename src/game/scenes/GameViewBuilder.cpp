@@ -160,7 +160,7 @@ void BuildHome(engine::SceneObject& sceneCanvas, GameViewObjects& out) {
     Decor(Stretched(gear, "SettingsGear", {8.0f, 8.0f}, {-8.0f, -8.0f}),
           engine::Sprite::Make(engine::SpriteShape::Gear), WHITE)
         .preserveAspect = true;
-    gear.AddComponent<engine::Button>().onClick.Subscribe([&home] { home.OnSettingsButtonClicked(); });
+    gear.AddComponent<engine::Button>().AddListener([&home] { home.OnSettingsButtonClicked(); });
     out.homeView = &home;
 }
 
@@ -183,7 +183,7 @@ void BuildJoystick(engine::SceneObject& sceneCanvas, GameViewObjects& out) {
 engine::Text& SwitchButton(engine::SceneObject& panel, const char* name, const char* textName, float y,
                            const std::function<void()>& onClick) {
     auto& object = Pinned(panel, name, TOP, {0.0f, y}, {380.0f, 76.0f});
-    RoundedButton(object, SWITCH_BLUE, 0.3f).onClick.Subscribe(onClick);
+    RoundedButton(object, SWITCH_BLUE, 0.3f).AddListener(onClick);
     auto& label = Label(Stretched(object, textName, {28.0f, 0.0f}, {-28.0f, 0.0f}), "", 30.0f);
     label.wordWrap = false;
     return label;
@@ -209,7 +209,7 @@ void BuildSettingsPopup(engine::SceneObject& root, const Translate& translate) {
     closeImage.sprite = engine::Sprite::Make(engine::SpriteShape::Cross);
     closeImage.SetColor(CLOSE_RED);
     closeImage.preserveAspect = true;
-    close.AddComponent<engine::Button>().onClick.Subscribe([&popup] { popup.OnCloseButtonClicked(); });
+    close.AddComponent<engine::Button>().AddListener([&popup] { popup.OnCloseButtonClicked(); });
 }
 
 } // namespace

@@ -212,7 +212,7 @@ MultiplierCoinController& MultiplierBlock(engine::SceneObject& root, const Trans
 engine::SceneObject& NextLevelButton(engine::SceneObject& root, const char* name, std::string caption,
                                      const std::function<void()>& onClick) {
     auto& next = Pinned(root, name, TOP, {0.0f, -BLOCK_TOP - 160.0f}, {320.0f, 96.0f});
-    RoundedButton(next, GO_GREEN, 0.35f).onClick.Subscribe(onClick);
+    RoundedButton(next, GO_GREEN, 0.35f).AddListener(onClick);
     LineLabel(Stretched(next, (std::string(name) + "Text").c_str()), std::move(caption), 40.0f);
     return next;
 }

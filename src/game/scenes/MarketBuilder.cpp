@@ -186,12 +186,10 @@ MarketButtonController& BuildMarket(engine::Container& container, engine::SceneO
     controller.speedButtonn = speed.marketButton;
     controller.incomeButtonn = income.marketButton;
 
-    mass.button->GetComponent<engine::Button>()->onClick.Subscribe(
+    mass.button->GetComponent<engine::Button>()->AddListener(
         [&controller] { controller.UpgradeMassButtonPressed(); });
-    speed.button->GetComponent<engine::Button>()->onClick.Subscribe(
-        [&controller] { controller.SpeedPressed(); });
-    income.button->GetComponent<engine::Button>()->onClick.Subscribe(
-        [&controller] { controller.IncomePressed(); });
+    speed.button->GetComponent<engine::Button>()->AddListener([&controller] { controller.SpeedPressed(); });
+    income.button->GetComponent<engine::Button>()->AddListener([&controller] { controller.IncomePressed(); });
     return controller;
 }
 

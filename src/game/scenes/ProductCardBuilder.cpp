@@ -82,7 +82,7 @@ void BuildCommonCard(engine::SceneObject& root) {
     card.productImage = parts.picture;
     card.lockImage = parts.lock;
     card.selectedProductFrame = parts.frame;
-    parts.button->onClick.Subscribe([&card] { card.OnClickTheButton(); });
+    parts.button->AddListener([&card] { card.OnClickTheButton(); });
 }
 
 void BuildUniqueCard(engine::SceneObject& root, const Translate& translate) {
@@ -96,8 +96,8 @@ void BuildUniqueCard(engine::SceneObject& root, const Translate& translate) {
     card.lockImage = parts.lock;
     card.selectedProductFrame = parts.frame;
     card.adButton = &strip;
-    parts.button->onClick.Subscribe([&card] { card.OnClickTheButton(); });
-    watch->onClick.Subscribe([&card] { card.OnClickTheWatchAdButton(); });
+    parts.button->AddListener([&card] { card.OnClickTheButton(); });
+    watch->AddListener([&card] { card.OnClickTheWatchAdButton(); });
 }
 
 void BuildLegendaryCard(engine::SceneObject& root) {
@@ -111,8 +111,8 @@ void BuildLegendaryCard(engine::SceneObject& root) {
     card.selectedProductFrame = parts.frame;
     card.adValues = &count;
     card.adButtonGO = &strip;
-    parts.button->onClick.Subscribe([&card] { card.OnClickTheButton(); });
-    watch->onClick.Subscribe([&card] { card.OnClickTheWatchAdButton(); });
+    parts.button->AddListener([&card] { card.OnClickTheButton(); });
+    watch->AddListener([&card] { card.OnClickTheWatchAdButton(); });
 }
 
 } // namespace

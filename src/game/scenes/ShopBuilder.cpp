@@ -97,7 +97,7 @@ T& BuildTab(engine::SceneObject& sheet, engine::SceneObject& tabs, const char* n
     tab.headerSelected = &selected;
     tab.cardSize = PRODUCT_CARD_SIZE;
     tab.cardGap = CARD_GAP;
-    headerButton.onClick.Subscribe([&tab] { tab.EnableShowcase(); });
+    headerButton.AddListener([&tab] { tab.EnableShowcase(); });
     page.SetActive(false);
     return tab;
 }
@@ -117,7 +117,7 @@ void BuildUnlockButton(engine::SceneObject& page, CommonTab& tab, const Translat
     auto& price = LineLabel(Pinned(unlock, "UnlockPriceText", {1.0f, 0.5f}, {-56.0f, 0.0f}, {84.0f, 40.0f}),
                             CommonTab::NO_PRICE, 28.0f, WHITE);
     price.alignment = engine::TextAlign::Left;
-    button.onClick.Subscribe([&tab] { tab.OnClickToUnlockButton(); });
+    button.AddListener([&tab] { tab.OnClickToUnlockButton(); });
     tab.button = &button;
     tab.priceText = &price;
     tab.OnDisableShowCase();
@@ -148,7 +148,7 @@ engine::Text& BuildPanel(engine::SceneObject& shopObject, ShopController& shop, 
     closeDisc.preserveAspect = true;
     FittedDecor(Stretched(close, "ShopCloseCross", {18.0f, 18.0f}, {-18.0f, -18.0f}),
                 engine::Sprite::Make(engine::SpriteShape::Cross), WHITE);
-    close.AddComponent<engine::Button>().onClick.Subscribe([&shop] { shop.ToggleShopPanel(); });
+    close.AddComponent<engine::Button>().AddListener([&shop] { shop.ToggleShopPanel(); });
 
     // Down to the screen's bottom edge; its pages keep clear of the ad banner's strip.
     auto& sheet = Pinned(panel, "ShopSheet", BOTTOM, {0.0f, SHEET_HEIGHT * 0.5f - 30.0f},
@@ -175,7 +175,7 @@ engine::Text& BuildPanel(engine::SceneObject& shopObject, ShopController& shop, 
 
 void BuildShopButton(engine::SceneObject& shopObject, ShopController& shop, const Translate& translate) {
     auto& button = Pinned(shopObject, "ShopButton", TOP_LEFT, {52.0f, -136.0f}, {80.0f, 92.0f});
-    RoundedButton(button, PILL, 0.25f).onClick.Subscribe([&shop] { shop.ToggleShopPanel(); });
+    RoundedButton(button, PILL, 0.25f).AddListener([&shop] { shop.ToggleShopPanel(); });
     auto& disc = Pinned(button, "ShopButtonDisc", TOP, {0.0f, -32.0f}, {46.0f, 46.0f});
     FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), FRAME_GOLD);
     FittedDecor(Stretched(disc, "ShopButtonBall", {6.0f, 6.0f}, {-6.0f, -6.0f}),

@@ -78,11 +78,7 @@ protected:
                 input->fingerDown.Subscribe([this](const engine::Finger& finger) { Tap(finger); });
         }
     }
-    void OnDisable() override {
-        if (auto* input = GetEngine().GetSystem<engine::Input>()) {
-            input->fingerDown.Unsubscribe(_subscription);
-        }
-    }
+    void OnDisable() override { _subscription.Reset(); }
     void Update() override {
         // The label shows frames per second of real time, twice a second.
         _frames += 1;
@@ -142,7 +138,7 @@ private:
     }
 
     std::vector<engine::Rigidbody*> _heldPieces;
-    engine::SubscriptionId _subscription = 0;
+    engine::Subscription _subscription;
     int _frames = 0;
     float _elapsed = 0.0f;
 };

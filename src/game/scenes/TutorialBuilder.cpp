@@ -165,7 +165,7 @@ engine::SceneObject& PressArea(engine::SceneObject& root, const char* name, cons
     auto& object = Over(root, name, model);
     auto& image = object.AddComponent<engine::Image>();
     image.SetColor(CLEAR); // presses stop on it; the card under it shows through
-    object.AddComponent<engine::Button>().onClick.Subscribe(std::move(press));
+    object.AddComponent<engine::Button>().AddListener(std::move(press));
     object.SetActive(false);
     return object;
 }
@@ -232,8 +232,7 @@ Tutorial& BuildTutorial(engine::Container& container, engine::SceneObject& scene
 
     auto& playArea = Stretched(root, "TutorialPlayArea");
     playArea.AddComponent<engine::Image>().SetColor(CLEAR);
-    playArea.AddComponent<engine::Button>().onClick.Subscribe(
-        [&tutorial] { tutorial.CloseTapToDropTutorial(); });
+    playArea.AddComponent<engine::Button>().AddListener([&tutorial] { tutorial.CloseTapToDropTutorial(); });
     playArea.SetActive(false);
     tutorial.outSideButton = &playArea;
 

@@ -9,7 +9,7 @@ namespace game {
 void AdInfoView::Awake() {
     if (okButton != nullptr) {
         // The button is part of the panel and goes with it, so the listener never outlives it.
-        okButton->onClick.Subscribe([this] { GetSceneObject().SetActive(false); });
+        okButton->AddListener([this] { GetSceneObject().SetActive(false); });
     }
 }
 

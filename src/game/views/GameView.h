@@ -43,6 +43,8 @@ public:
     void OnInit() override;
     // The coin label shows the stored balance.
     void UpdateCoins();
+    // The level label shows the stored level number.
+    void InitializeLevelIndex();
     // Adds `coins` to the stored balance (negative spends); the label is left as it is.
     void SaveCoins(int coins);
     [[nodiscard]] int GetCoin() const;
@@ -61,8 +63,6 @@ public:
     void ShowRateUs(std::function<void()> action);
 
 private:
-    void InitializeLevelIndex();
-
     engine::Text* _coinsText = nullptr;
     engine::Text* _levelText = nullptr;
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;

@@ -107,28 +107,21 @@ void MarketButtonController::SetAdManager(AdManager* adManager) {
 void MarketButtonController::Start() {
     if (_adManager != nullptr) {
         // The level's first refresh may come before the first video has loaded.
-        _adManager->Subscribe([this] { OnRewardedLoaded(); });
+        _rewardedLoaded = _adManager->Subscribe([this] { OnRewardedLoaded(); });
     }
 }
 
 void MarketButtonController::OnEnable() {
     auto* input = GetEngine().GetSystem<engine::Input>();
-    if (input == nullptr || _subscribed) {
+    if (input == nullptr) {
         return;
     }
     // Only fingers the interface did not take arrive here: taps beside the buttons.
     _fingerDown = input->fingerDown.Subscribe([this](const engine::Finger& finger) { OnFingerDown(finger); });
-    _subscribed = true;
 }
 
 void MarketButtonController::OnDisable() {
-    if (!_subscribed) {
-        return;
-    }
-    if (auto* input = GetEngine().GetSystem<engine::Input>()) {
-        input->fingerDown.Unsubscribe(_fingerDown);
-    }
-    _subscribed = false;
+    _fingerDown.Reset();
 }
 
 void MarketButtonController::OnFingerDown(const engine::Finger& finger) {

@@ -137,8 +137,8 @@ private:
     AdManager* _adManager = nullptr;
     bool _refreshed = false;     // SetMarketButtons has run: a video that loads later can be offered
     bool _buttonsEnabled = true; // by ChangeButtonState: play hides them for the rest of the level
-    engine::SubscriptionId _fingerDown = 0;
-    bool _subscribed = false;
+    engine::Subscription _fingerDown;
+    engine::Subscription _rewardedLoaded;
 };
 
 } // namespace game

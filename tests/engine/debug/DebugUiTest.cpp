@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeepSubscription.h"
 #include "engine/debug/DebugOverlay.h"
 #include "engine/debug/DebugPanel.h"
 #include "engine/debug/DebugUi.h"
@@ -79,15 +80,16 @@ protected:
         window =
             debugUi->AddWindow("Debug options", [](engine::DebugPanel& panel) { panel.Text("level 1"); });
         debugUi->SetVisible(true);
-        input->fingerDown.Subscribe([this](const engine::Finger& f) {
+        KeepSubscription(input->fingerDown.Subscribe([this](const engine::Finger& f) {
             ++gamePresses;
             lastGameFinger = f;
-        });
-        input->fingerUp.Subscribe([this](const engine::Finger&) { ++gameReleases; });
-        input->keyPressed.Subscribe([this](engine::Key) { ++gameKeys; });
+        }));
+        KeepSubscription(input->fingerUp.Subscribe([this](const engine::Finger&) { ++gameReleases; }));
+        KeepSubscription(input->keyPressed.Subscribe([this](engine::Key) { ++gameKeys; }));
         auto& canvas = MakeCanvas("canvas");
         auto& image = MakeImage(canvas, "button", {0, 0}, {100, 100});
-        image.GetSceneObject().AddComponent<engine::Button>().onClick.Subscribe([this] { ++clicks; });
+        KeepSubscription(
+            image.GetSceneObject().AddComponent<engine::Button>().onClick.Subscribe([this] { ++clicks; }));
     }
 
     DebugUi* debugUi = nullptr;
@@ -312,7 +314,7 @@ TEST(DebugUiHeadlessTest, TheSystemExistsButDrawsNothingAndTakesNoPress) {
     debugUi->SetVisible(true);
     int gamePresses = 0;
     auto* input = engine.GetSystem<engine::Input>();
-    input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; });
+    KeepSubscription(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
     input->QueueTap({20, 20});
     engine.RunFrame(1.0f / 60.0f);
     engine.RunFrame(1.0f / 60.0f);

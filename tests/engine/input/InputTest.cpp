@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "KeepSubscription.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 
@@ -12,10 +13,10 @@ class InputTest : public ::testing::Test {
 protected:
     InputTest() {
         input = &engine.AddSystem(std::make_unique<engine::Input>(engine));
-        input->fingerDown.Subscribe(
-            [this](const engine::Finger& f) { log.push_back("down" + std::to_string(f.index)); });
-        input->fingerUp.Subscribe(
-            [this](const engine::Finger& f) { log.push_back("up" + std::to_string(f.index)); });
+        KeepSubscription(input->fingerDown.Subscribe(
+            [this](const engine::Finger& f) { log.push_back("down" + std::to_string(f.index)); }));
+        KeepSubscription(input->fingerUp.Subscribe(
+            [this](const engine::Finger& f) { log.push_back("up" + std::to_string(f.index)); }));
     }
     void Frame() { engine.RunFrame(1.0f / 60.0f); }
 
@@ -67,11 +68,11 @@ TEST_F(InputTest, MultiTouchOffReportsOneFingerOnly) {
 
 TEST_F(InputTest, MultiTouchOnGivesEachFingerItsOwnIndex) {
     std::vector<glm::vec2> updates;
-    input->fingerUpdate.Subscribe([&](const engine::Finger& f) {
+    KeepSubscription(input->fingerUpdate.Subscribe([&](const engine::Finger& f) {
         if (f.index == 1) {
             updates.push_back(f.GetScreenDelta());
         }
-    });
+    }));
     input->QueueFingerDown(1, {10, 10}, 1);
     input->QueueFingerDown(2, {20, 20}, 1);
     input->QueueFingerMove(2, {25, 20}, 2);
@@ -89,7 +90,7 @@ TEST_F(InputTest, MultiTouchOnGivesEachFingerItsOwnIndex) {
 
 TEST_F(InputTest, KeyPressLastsOneFrame) {
     std::vector<engine::Key> keys;
-    input->keyPressed.Subscribe([&](engine::Key k) { keys.push_back(k); });
+    KeepSubscription(input->keyPressed.Subscribe([&](engine::Key k) { keys.push_back(k); }));
     input->QueueKeyPress(engine::Key::Escape, 2);
     Frame();
     EXPECT_FALSE(input->GetKeyDown(engine::Key::Escape));

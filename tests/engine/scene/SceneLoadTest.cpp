@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "KeepSubscription.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Recorder.h"
@@ -57,12 +58,12 @@ struct SceneFixture : ::testing::Test {
             reloader = &root.AddComponent<Reloader>(log, "Game");
             container.BindInterfacesTo<Initialisable>().FromInstance(service);
         });
-        engine.sceneLoaded.Subscribe([this](engine::Scene& s, engine::LoadSceneMode) {
+        KeepSubscription(engine.sceneLoaded.Subscribe([this](engine::Scene& s, engine::LoadSceneMode) {
             log.push_back("loaded " + s.GetName() + std::to_string(s.GetHandle()));
-        });
-        engine.sceneUnloaded.Subscribe([this](engine::Scene& s) {
+        }));
+        KeepSubscription(engine.sceneUnloaded.Subscribe([this](engine::Scene& s) {
             log.push_back("unloaded " + s.GetName() + std::to_string(s.GetHandle()));
-        });
+        }));
     }
     void Frame() { engine.RunFrame(1.0f / 60.0f); }
     Log Take() { return std::exchange(log, {}); }
@@ -101,7 +102,8 @@ TEST(SceneLoad, ContainerInitialisesAfterTheLoadedAnnouncementAndDisposesBeforeO
         scene.CreateObject("o").AddComponent<Recorder>(log, "O");
         container.BindInterfacesTo<Initialisable>().FromInstance(service);
     });
-    engine.sceneLoaded.Subscribe([&log](engine::Scene&, engine::LoadSceneMode) { log.push_back("loaded"); });
+    KeepSubscription(engine.sceneLoaded.Subscribe(
+        [&log](engine::Scene&, engine::LoadSceneMode) { log.push_back("loaded"); }));
     engine.LoadScene("S");
     engine.RunFrame(0);
     EXPECT_EQ(log, (Log{"O.Awake", "O.OnEnable", "loaded", "I.Initialize"}));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "KeepSubscription.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformSystems.h"
@@ -128,8 +129,9 @@ TEST_F(AdServiceTest, NoneFillsNothingAndAVideoShownAnywayFails) {
     AdService service(engine, log, AdPolicy::None);
     int rewardedLoads = 0;
     int bannerLoads = 0;
-    service.rewardedVideoLoaded.Subscribe([&rewardedLoads](const std::string&) { ++rewardedLoads; });
-    service.adLoaded.Subscribe([&bannerLoads](const std::string&) { ++bannerLoads; });
+    KeepSubscription(
+        service.rewardedVideoLoaded.Subscribe([&rewardedLoads](const std::string&) { ++rewardedLoads; }));
+    KeepSubscription(service.adLoaded.Subscribe([&bannerLoads](const std::string&) { ++bannerLoads; }));
     service.SetRewardedResultCallback([this](RewardedVideoResult result) { results.push_back(result); });
     service.Init("key", {"rewarded"}, {"banner"}, {"interstitial"}, false);
     service.LoadBanner();
@@ -152,10 +154,12 @@ TEST_F(AdServiceTest, NoneFillsNothingAndAVideoShownAnywayFails) {
 TEST_F(AdServiceTest, LoadsAskedBeforeSetUpStartWithItAndEveryStepIsALine) {
     AdService service(engine, log, AdPolicy::Finish);
     std::vector<std::string> heard;
-    service.initialized.Subscribe([&heard](const std::string& unit) { heard.push_back("init " + unit); });
-    service.adLoaded.Subscribe([&heard](const std::string& unit) { heard.push_back("banner " + unit); });
-    service.rewardedVideoLoaded.Subscribe(
-        [&heard](const std::string& unit) { heard.push_back("video " + unit); });
+    KeepSubscription(service.initialized.Subscribe(
+        [&heard](const std::string& unit) { heard.push_back("init " + unit); }));
+    KeepSubscription(
+        service.adLoaded.Subscribe([&heard](const std::string& unit) { heard.push_back("banner " + unit); }));
+    KeepSubscription(service.rewardedVideoLoaded.Subscribe(
+        [&heard](const std::string& unit) { heard.push_back("video " + unit); }));
     service.SetInterstitialOpenedCallback([this] { ++opened; });
     service.SetInterstitialClosedCallback([this] { ++closed; });
     service.LoadBanner();

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Buses, SignalRouteLifetime, ::testing::Values(false, tr
                              return info.param ? std::string("SceneBus") : std::string("ProjectBus");
                          });
 
-TEST(SignalRoutes, ADisposedContainerDeliversNothingAndAHandRemovedRouteIsFine) {
+TEST(SignalRoutes, ADisposedOrDestroyedContainerDeliversNothing) {
     engine::SignalBus bus;
     bus.DeclareSignal<Ping>();
     Tally tally;
@@ -120,8 +120,6 @@ TEST(SignalRoutes, ADisposedContainerDeliversNothingAndAHandRemovedRouteIsFine) 
         auto child = parent.CreateChild();
         child->Bind<LevelHandler>().AsSingle();
         engine::BindSignal<Ping>(*child).ToMethod(&LevelHandler::OnPing);
-        const auto byHand = engine::BindSignal<Ping>(*child).ToMethod(&LevelHandler::OnPing);
-        bus.Unsubscribe<Ping>(byHand); // the container must cope with a route already gone
         bus.Fire(Ping{1});
         EXPECT_EQ(tally.pings, 1);
         child->Dispose();

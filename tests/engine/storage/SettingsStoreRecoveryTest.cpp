@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -46,11 +48,12 @@ struct SettingsStoreRecoveryTest : ::testing::Test {
 
     // Opens the store on the file as it is now and expects it moved to `movedTo`, byte for byte,
     // with one line naming both paths and `reason`, and a fresh, working store in its place.
-    void ExpectMovedAside(const std::string& reason, const fs::path& movedTo) {
+    void ExpectMovedAside(const std::string& reason, const fs::path& movedTo,
+                          const std::vector<std::string>& keysToCheck = {}) {
         const std::string before = ReadBytes(file);
         ::testing::internal::CaptureStderr();
         {
-            SettingsStore store(file);
+            SettingsStore store(file, keysToCheck);
             const std::string line = ::testing::internal::GetCapturedStderr();
             ASSERT_EQ(store.GetMovedAside(), movedTo) << line;
             EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
@@ -132,6 +135,87 @@ TEST_F(SettingsStoreRecoveryTest, ASettingsTableThatCannotBeUsedIsMovedAside) {
         }
         ExecOn(file, c.schema); // a rollback-journal file: switching it to WAL would change its header
         ExpectMovedAside(c.reason, file.string() + ".broken");
+    }
+}
+
+// Refusals that only some keys or long values meet: the start-up check writes record-sized values
+// under the keys the game will write.
+TEST_F(SettingsStoreRecoveryTest, ARefusalOfTheRealKeysOrOfLongValuesIsFoundAtStart) {
+    constexpr const char* TABLE = "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                                  "INSERT INTO settings VALUES('PreferencesData', '{\"Coins\":9}');";
+    const std::string withTable = TABLE;
+    const std::string cases[] = {
+        withTable + "CREATE TRIGGER t BEFORE UPDATE ON settings WHEN NEW.key = 'PreferencesData' "
+                    "BEGIN SELECT RAISE(ABORT, 'not this key'); END",
+        withTable + "CREATE TRIGGER t BEFORE INSERT ON settings WHEN NEW.key = 'fallObjectInitialState' "
+                    "BEGIN SELECT RAISE(ABORT, 'not this key'); END",
+        withTable + "CREATE TRIGGER t BEFORE INSERT ON settings WHEN length(NEW.value) > 2000 "
+                    "BEGIN SELECT RAISE(ABORT, 'too long'); END",
+        "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL "
+        "CHECK(key <> 'fallObjectInitialState' OR length(value) < 4000))",
+    };
+    for (const std::string& schema : cases) {
+        SCOPED_TRACE(schema);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            fs::remove(entry.path());
+        }
+        ExecOn(file, schema.c_str());
+        ExpectMovedAside("", file.string() + ".broken", {"PreferencesData", "fallObjectInitialState"});
+    }
+}
+
+// Files that are not our database: another program's tables, an empty file, a log that another
+// database wrote beside ours. Each is moved aside with its log, never written.
+TEST_F(SettingsStoreRecoveryTest, AFileThatIsNotOursIsMovedAsideWithItsLog) {
+    const fs::path log = file.string() + "-wal";
+    const auto otherProgram = [&] {
+        ExecOn(file, "CREATE TABLE accounts(id INTEGER PRIMARY KEY, name TEXT);"
+                     "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('theirs')");
+    };
+    const auto empty = [&] { WriteBytes(file, ""); };
+    const auto foreignLog = [&] {
+        ExecOn(file,
+               "PRAGMA journal_mode = WAL; CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+               "INSERT INTO settings VALUES('PreferencesData', '{\"Coins\":900}')");
+        // Another database's log, left by a process that was killed before it folded it back.
+        const fs::path other = dir / "other.sqlite";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "PRAGMA journal_mode = WAL; CREATE TABLE t(x);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                         "INSERT INTO t SELECT i FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+        fs::copy_file(other.string() + "-wal", log);
+        fs::remove(other);
+        fs::remove(other.string() + "-wal");
+        fs::remove(other.string() + "-shm");
+    };
+    struct Case {
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {otherProgram, "holds tables of another program (\"accounts\", \"notes\") and no \"settings\" table"},
+        {empty, "is empty (0 bytes)"},
+        {foreignLog, "belongs to another database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            fs::remove(entry.path());
+        }
+        c.make();
+        const bool hadLog = fs::exists(log);
+        const std::string logBytes = hadLog ? ReadBytes(log) : "";
+        ExpectMovedAside(c.reason, file.string() + ".broken");
+        if (hadLog) {
+            EXPECT_EQ(ReadBytes(file.string() + ".broken-wal"), logBytes);
+        }
     }
 }
 

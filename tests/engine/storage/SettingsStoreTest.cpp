@@ -176,20 +176,61 @@ TEST_F(SettingsStoreTest, ATransactionTurnsItsSavesIntoOneCommit) {
     EXPECT_EQ(store.GetCommitCount(), commitsBefore + 2);
 }
 
-TEST_F(SettingsStoreTest, ATransactionLeftByAnExceptionWritesNothingAndKeepsTheChanges) {
+TEST_F(SettingsStoreTest, ATransactionLeftByAnExceptionTakesBackItsChangesAndTellsTheListeners) {
     SettingsStore store(file);
+    store.SetString("coins", "300");
+    store.Save();
+    store.SetString("music", "off"); // pending from before the transaction: not its to take back
+    int rollbacks = 0;
+    std::string coinsSeen;
+    const int id = store.AddRollbackListener([&] {
+        ++rollbacks;
+        coinsSeen = store.GetString("coins");
+    });
     try {
         SettingsStore::Transaction transaction(store);
-        store.SetString("coins", "293");
+        store.SetString("coins", "200");
+        store.SetString("owned", "[7]");
+        store.DeleteKey("music");
         store.Save();
-        throw std::runtime_error("the upgrade failed");
+        throw std::runtime_error("the purchase failed half-way");
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(store.IsInTransaction());
-    EXPECT_TRUE(ReadTable(file).empty());
-    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(rollbacks, 1);
+    EXPECT_EQ(coinsSeen, "300");
+    EXPECT_EQ(store.GetString("coins"), "300");
+    EXPECT_FALSE(store.HasKey("owned"));
+    EXPECT_EQ(store.GetString("music"), "off");
+    // The next, unrelated commit carries none of the half-done action.
+    store.SetString("sound", "on");
     store.Save();
-    EXPECT_EQ(ReadTable(file).at("coins"), "293");
+    EXPECT_EQ(ReadTable(file),
+              (std::map<std::string, std::string>{{"coins", "300"}, {"music", "off"}, {"sound", "on"}}));
+
+    // An inner transaction left by an exception that the outer one catches takes back only its own.
+    {
+        SettingsStore::Transaction outer(store);
+        store.SetString("coins", "250");
+        try {
+            SettingsStore::Transaction inner(store);
+            store.SetString("coins", "150");
+            store.DeleteAll();
+            throw std::runtime_error("inner");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(store.GetString("coins"), "250");
+        EXPECT_EQ(store.GetString("sound"), "on");
+    }
+    EXPECT_EQ(rollbacks, 2);
+    EXPECT_EQ(ReadTable(file).at("coins"), "250");
+    store.RemoveRollbackListener(id);
+    try {
+        SettingsStore::Transaction transaction(store);
+        throw std::runtime_error("no listener left");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(rollbacks, 2);
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveWritesNothingAndKeepsTheChanges) {
@@ -280,6 +321,10 @@ TEST_F(SettingsStoreTest, CreatesMissingFolders) {
         store.SetString("k", "v");
     }
     EXPECT_EQ(ReadTable(nested).at("k"), "v");
+    // The saves are the player's alone, whatever the umask lets others read.
+    for (const fs::path& folder : {dir / "a", dir / "a" / "b"}) {
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    }
 }
 
 TEST_F(SettingsStoreTest, AFileWeMayNotReadOrWriteIsRefusedAndLeftAlone) {

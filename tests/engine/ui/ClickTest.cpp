@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "KeepSubscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 
@@ -12,7 +13,7 @@ protected:
     engine::Button& MakeButton(const std::string& name, glm::vec2 min, glm::vec2 size, int* clicks) {
         auto& image = MakeImage(*canvas, name, min, size);
         auto& button = image.GetSceneObject().AddComponent<engine::Button>();
-        button.onClick.Subscribe([clicks] { ++*clicks; });
+        KeepSubscription(button.onClick.Subscribe([clicks] { ++*clicks; }));
         return button;
     }
     void Frame() { engine.RunFrame(1.0f / 60.0f); }
@@ -64,7 +65,7 @@ TEST_F(Click, DraggingOutAndBackStillClicks) {
 TEST_F(Click, NonInteractableButtonIgnoresClicksButStillCoversTheGame) {
     int clicks = 0;
     int gamePresses = 0;
-    input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; });
+    KeepSubscription(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
     auto& button = MakeButton("a", {0, 0}, {100, 100}, &clicks);
     button.SetInteractable(false);
     Tap({50, 50});
@@ -104,8 +105,10 @@ TEST_F(Click, PressOutsideTheUiReachesTheGame) {
     MakeButton("a", {0, 0}, {100, 100}, &clicks);
     std::vector<glm::vec2> downs;
     std::vector<glm::vec2> ups;
-    input->fingerDown.Subscribe([&](const engine::Finger& f) { downs.push_back(f.screenPosition); });
-    input->fingerUp.Subscribe([&](const engine::Finger& f) { ups.push_back(f.screenPosition); });
+    KeepSubscription(
+        input->fingerDown.Subscribe([&](const engine::Finger& f) { downs.push_back(f.screenPosition); }));
+    KeepSubscription(
+        input->fingerUp.Subscribe([&](const engine::Finger& f) { ups.push_back(f.screenPosition); }));
 
     Tap({300, 600});
     ASSERT_EQ(downs.size(), 1u);
@@ -124,12 +127,12 @@ TEST_F(Click, ClickListenersRunInOrderAndMayUnsubscribe) {
     auto& image = MakeImage(*canvas, "a", {0, 0}, {100, 100});
     auto& button = image.GetSceneObject().AddComponent<engine::Button>();
     std::vector<int> order;
-    engine::SubscriptionId first = 0;
+    engine::Subscription first;
     first = button.onClick.Subscribe([&] {
         order.push_back(1);
-        button.onClick.Unsubscribe(first);
+        first.Reset();
     });
-    button.onClick.Subscribe([&] { order.push_back(2); });
+    KeepSubscription(button.onClick.Subscribe([&] { order.push_back(2); }));
     Tap({50, 50});
     Tap({50, 50});
     EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
@@ -140,7 +143,7 @@ TEST_F(Click, SliderFollowsADragAndStaysInRange) {
     auto& slider = image.GetSceneObject().AddComponent<engine::Slider>();
     slider.SetRange(0.0f, 10.0f);
     std::vector<float> changes;
-    slider.onValueChanged.Subscribe([&](float v) { changes.push_back(v); });
+    KeepSubscription(slider.onValueChanged.Subscribe([&](float v) { changes.push_back(v); }));
 
     const long frame = engine.GetTime().frameCount + 1;
     input->QueueFingerDown(1, {150, 110}, frame);

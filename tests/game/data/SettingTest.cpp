@@ -42,6 +42,11 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"addedMassForEarnNewSkin": 3000000000})", "addedMassForEarnNewSkin"},
         {R"({"costPerUpgradeMass": [1, "x"]})", "costPerUpgradeMass"},
         {R"({"costUpgradeIncome": 4})", "costUpgradeIncome"},
+        {R"({"pushFreedPieces": 1})", "pushFreedPieces"},
+        {R"({"dropUnsupportedPieces": "yes"})", "dropUnsupportedPieces"},
+        {R"({"freedPiecePush": -1})", "freedPiecePush"},
+        {R"({"freedPiecePushMax": 1e9})", "freedPiecePushMax"},
+        {R"({"freedPiecePushDown": "down"})", "freedPiecePushDown"},
     };
     for (const auto& c : cases) {
         try {
@@ -55,11 +60,31 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
     }
 }
 
+TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
+    const Setting made;
+    EXPECT_TRUE(made.pushFreedPieces);
+    EXPECT_TRUE(made.dropUnsupportedPieces);
+    const Setting off = Setting::FromJson(
+        json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
+                        "freedPiecePushPerMass": 0.5, "freedPiecePushPerSpeed": 0.1, "freedPiecePushMax": 9,
+                        "freedPiecePushDown": 1})"),
+        "setting.json");
+    EXPECT_FALSE(off.pushFreedPieces);
+    EXPECT_FALSE(off.dropUnsupportedPieces);
+    EXPECT_FLOAT_EQ(off.freedPiecePush, 2.0f);
+    EXPECT_FLOAT_EQ(off.freedPiecePushPerMass, 0.5f);
+    EXPECT_FLOAT_EQ(off.freedPiecePushPerSpeed, 0.1f);
+    EXPECT_FLOAT_EQ(off.freedPiecePushMax, 9.0f);
+    EXPECT_FLOAT_EQ(off.freedPiecePushDown, 1.0f);
+}
+
 TEST(SettingTest, LoadsTheShippedAssetAndFallsBackWithoutOne) {
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     const Setting s = Setting::Load(shipped);
     EXPECT_FLOAT_EQ(s.triggerDamageTaken, 95.0f);
     EXPECT_FALSE(s.costPerUpgradeMass.empty());
+    EXPECT_TRUE(s.pushFreedPieces) << "the shipped game pushes freed pieces away";
+    EXPECT_TRUE(s.dropUnsupportedPieces);
 
     engine::Resources empty(std::filesystem::temp_directory_path() / "rubbledrop-no-assets-here");
     const Setting fallback = Setting::Load(empty);

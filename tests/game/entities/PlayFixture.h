@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeepSubscription.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -82,18 +83,18 @@ protected:
         bus.DeclareSignal<game::LevelFinishedSignal>();
         bus.DeclareSignal<game::LevelFailedSignal>();
         bus.DeclareSignal<game::OpenLastChanceToEarnExtraBallPanelSignal>();
-        bus.Subscribe<game::ContactSignal>(std::function<void(const game::ContactSignal&)>(
-            [this](const game::ContactSignal& s) { contactRates.push_back(s.GetCollapseRate()); }));
-        bus.Subscribe<game::LevelFinishedSignal>(
+        KeepSubscription(bus.Subscribe<game::ContactSignal>(std::function<void(const game::ContactSignal&)>(
+            [this](const game::ContactSignal& s) { contactRates.push_back(s.GetCollapseRate()); })));
+        KeepSubscription(bus.Subscribe<game::LevelFinishedSignal>(
             std::function<void(const game::LevelFinishedSignal&)>([this](const game::LevelFinishedSignal& s) {
                 finished.push_back({s.GetPoint(), s.GetCollapseRate()});
-            }));
-        bus.Subscribe<game::LevelFailedSignal>(
+            })));
+        KeepSubscription(bus.Subscribe<game::LevelFailedSignal>(
             std::function<void(const game::LevelFailedSignal&)>([this](const game::LevelFailedSignal& s) {
                 failed.push_back({s.GetPoint(), s.GetCollapseRate()});
-            }));
-        bus.Subscribe<game::OpenLastChanceToEarnExtraBallPanelSignal>(
-            std::function<void()>([this] { ++lastChanceOffers; }));
+            })));
+        KeepSubscription(bus.Subscribe<game::OpenLastChanceToEarnExtraBallPanelSignal>(
+            std::function<void()>([this] { ++lastChanceOffers; })));
 
         container.Bind<engine::SignalBus>().FromInstance(bus).AsCached();
         container.Bind<game::Setting>().WithId("setting").FromInstance(setting).AsCached();

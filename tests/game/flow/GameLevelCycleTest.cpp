@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSceneFixture.h"
+#include "game/StoredRecords.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/economy/skins/FallObjectSkinPiece.h"
 #include "game/entities/ball/FallObject.h"
@@ -137,12 +138,13 @@ TEST_F(GameLevelCycleTest, TapsDropBallsThatBreakTheBlocksAndTheLevelEndsFourSec
     EXPECT_EQ(Preferences().GetPlayCount(), PLAY_COUNT + 1);
     EXPECT_EQ(Preferences().GetLevelIndex(), won ? 2 : 1);
     EXPECT_EQ(Preferences().GetLevelFailCounter(), won ? 0 : 1);
+    // Won or failed, the level's coins are credited, and stored, when it ends; leaving a won
+    // level's popup by its plain button pays nothing more.
+    EXPECT_EQ(Preferences().GetCoins(), START_COINS + COIN_MULTIPLIER * collapse);
+    EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).preferences.Coins,
+              START_COINS + COIN_MULTIPLIER * collapse);
     if (won) {
-        // A won level's coins are credited once its skin piece has risen and the player leaves
-        // the end-of-level popup.
-        EXPECT_EQ(Preferences().GetCoins(), START_COINS);
         Seconds(game::FallObjectSkinPiece::ANIMATION_TIME);
-        EXPECT_EQ(Preferences().GetCoins(), START_COINS);
         PressNextLevel();
     }
     EXPECT_EQ(Preferences().GetCoins(), START_COINS + COIN_MULTIPLIER * collapse);

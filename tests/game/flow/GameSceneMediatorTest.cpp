@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
+#include "game/StoredRecords.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/economy/skins/FallObjectSkinPiece.h"
 #include "game/entities/blocks/BreakableObject.h"
@@ -88,24 +89,34 @@ TEST_F(GameSceneMediatorTest, AWonLevelShowsTheFinishCameraForTwoSecondsThenLoad
     EXPECT_EQ(Loader().GetLevelIndex(), 2);
 }
 
-TEST_F(GameSceneMediatorTest, AFailedLevelWithTheEndGamePopupOnCreditsTheCoinsAgainOnLeavingIt) {
-    // The keep-trying popup's next-level button credits the level's coins again, on top of the
-    // coins a failed level is paid at once.
-    std::ofstream(dir.Path() / "remote-config.json") << R"({"end_game_popup": true})";
+class FailedLevelCoinsTest : public GameSceneMediatorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedLevelCoinsTest, AFailedLevelPaysItsCoinsOnceWithTheEndGamePopupOnOrOff) {
+    // The coins are credited (and stored) when the level fails; leaving the keep-trying popup
+    // without a video pays nothing more.
+    const bool popup = GetParam();
+    std::ofstream(dir.Path() / "remote-config.json")
+        << (popup ? R"({"end_game_popup": true})" : R"({"end_game_popup": false})");
     StartGameProject();
     LoadLevel(1);
     const int scene = engine.GetActiveScene()->GetHandle();
     const int coins = Preferences().GetCoins();
     FinishAt(80);
-    EXPECT_EQ(Preferences().GetCoins(), coins + 5 * 80);
+    const int paid = coins + 5 * 80;
+    EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).preferences.Coins, paid);
     EXPECT_EQ(Preferences().GetLevelFailCounter(), 1);
-    EXPECT_EQ(engine.GetActiveScene()->GetHandle(), scene);
-    Object("NextLevelButton").GetComponent<engine::Button>()->Click();
-    EXPECT_EQ(Preferences().GetCoins(), coins + 2 * 5 * 80);
-    Frames(1);
-    EXPECT_NE(engine.GetActiveScene()->GetHandle(), scene); // the same level again, at once
+    if (popup) {
+        EXPECT_EQ(engine.GetActiveScene()->GetHandle(), scene) << "the keep-trying popup shows";
+        Object("NextLevelButton").GetComponent<engine::Button>()->Click();
+        Frames(1);
+    }
+    EXPECT_NE(engine.GetActiveScene()->GetHandle(), scene); // the same level again
     EXPECT_EQ(Loader().GetLevelIndex(), 1);
+    EXPECT_EQ(Preferences().GetCoins(), paid);
+    EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).preferences.Coins, paid);
 }
+
+INSTANTIATE_TEST_SUITE_P(EndGamePopup, FailedLevelCoinsTest, ::testing::Bool());
 
 TEST_F(GameSceneMediatorTest, SpendingAndUpgradesChangeTheRecordsThroughTheMediator) {
     StartGameProject();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/storage/SettingsStore.h"
 #include "game/TestDataDir.h"
 #include "game/save/FallObjectInitialStateSaver.h"
+#include "game/save/PreferencesData.h"
 #include "game/save/PreferencesManager.h"
 
 namespace {
@@ -49,18 +52,47 @@ TEST_F(FallObjectInitialStateSaverTest, LoadReadsWhatWasSavedAndAbsentKeysKeepTh
     EXPECT_EQ(partial.progressNewFallObjectSkin, 0.75f);
 }
 
-// The progress save asks for no flush; the next flush of the store (the preferences flush on
-// every write) carries it to the file.
-TEST_F(FallObjectInitialStateSaverTest, SavingDoesNotFlushButTheNextPreferencesWriteDoes) {
-    game::PreferencesManager preferences(store);
+// A progress save is a commit of its own: no change of the record waits for another record's
+// write. Inside a transaction it goes with the transaction's one commit; a transaction left by an
+// exception takes it back.
+TEST_F(FallObjectInitialStateSaverTest, SavingCommitsAtOnceOrWithItsTransaction) {
     FallObjectInitialState state;
     state.speed = 3.0f;
     saver.SaveFallObjectInitialState(state);
-    EXPECT_FALSE(engine::SettingsStore(dir.Settings()).HasKey(KEY));
-    preferences.IncreaseCoins(-10);
+    EXPECT_FALSE(store.HasPendingChanges());
     FallObjectInitialState read;
     read.ReadJson(engine::SettingsStore(dir.Settings()).GetString(KEY));
     EXPECT_EQ(read.speed, 3.0f);
+
+    game::PreferencesManager preferences(store);
+    const long commits = store.GetCommitCount();
+    {
+        auto transaction = saver.BeginTransaction();
+        preferences.IncreaseCoins(-10);
+        state.speed = 4.0f;
+        saver.SaveFallObjectInitialState(state);
+        EXPECT_EQ(store.GetCommitCount(), commits);
+    }
+    EXPECT_EQ(store.GetCommitCount(), commits + 1);
+    read.ReadJson(engine::SettingsStore(dir.Settings()).GetString(KEY));
+    EXPECT_EQ(read.speed, 4.0f);
+
+    try {
+        auto transaction = saver.BeginTransaction();
+        preferences.IncreaseCoins(-10);
+        state.speed = 5.0f;
+        saver.SaveFallObjectInitialState(state);
+        throw std::runtime_error("the upgrade failed half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(preferences.GetCoins(), 290) << "the record in memory is taken back with the store's";
+    preferences.SetMusic(false); // the next, unrelated commit
+    engine::SettingsStore reopened(dir.Settings());
+    read.ReadJson(reopened.GetString(KEY));
+    EXPECT_EQ(read.speed, 4.0f);
+    const auto stored = game::PreferencesData::FromJson(reopened.GetString(game::PreferencesManager::KEY));
+    EXPECT_EQ(stored.Coins, 290);
+    EXPECT_FALSE(stored.Music);
 }
 
 TEST_F(FallObjectInitialStateSaverTest, BrokenRecordsFallBackKeepABackupAndAreReplaced) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KeepSubscription.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
 #include "engine/storage/SettingsStore.h"
@@ -188,15 +189,15 @@ TEST_F(MarketButtonControllerTest, APurchaseCommitsTheCoinsAndTheUpgradeTogether
     Start(250);
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
     std::vector<std::string> seen;
-    bus.Subscribe<game::UseCoinSignal>(
+    KeepSubscription(bus.Subscribe<game::UseCoinSignal>(
         std::function<void(const game::UseCoinSignal&)>([&](const game::UseCoinSignal& s) {
             seen.push_back("pay " + std::to_string(s.GetPoint()) +
                            (Store().IsInTransaction() ? " in" : " out"));
-        }));
-    bus.Subscribe<game::UpgradeMassSignal>(
+        })));
+    KeepSubscription(bus.Subscribe<game::UpgradeMassSignal>(
         std::function<void(const game::UpgradeMassSignal&)>([&](const game::UpgradeMassSignal&) {
             seen.push_back(std::string("mass") + (Store().IsInTransaction() ? " in" : " out"));
-        }));
+        })));
     const long commits = Store().GetCommitCount();
     Press("UpgradeMassButton");
     EXPECT_EQ(seen, (std::vector<std::string>{"pay 100 in", "mass in"}));

@@ -22,12 +22,7 @@ bool BoosterController::IsAdLoaded() const {
 
 void BoosterController::Awake() {
     if (_adManager != nullptr) {
-        std::weak_ptr<bool> alive = _alive;
-        _adManager->Subscribe([this, alive] {
-            if (!alive.expired()) {
-                OnShowButton();
-            }
-        });
+        _rewardedLoaded = _adManager->Subscribe([this] { OnShowButton(); });
     }
     if (IsAdLoaded()) {
         OnShowButton();
@@ -46,7 +41,7 @@ void BoosterController::OnDestroy() {
 
 void BoosterController::FirstFrameSetUp() {
     if (button != nullptr) {
-        button->onClick.Subscribe([this] { OnClickButton(); });
+        button->AddListener([this] { OnClickButton(); });
     }
 }
 

@@ -67,6 +67,7 @@ private:
     bool _isInShop = false;
     // The ad manager keeps the callbacks it is given; they find this false once the booster is gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Subscription _rewardedLoaded;
 };
 
 } // namespace game

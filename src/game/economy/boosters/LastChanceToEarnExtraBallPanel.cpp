@@ -39,6 +39,8 @@ void LastChanceToEarnExtraBallPanel::ShowExtraBallUI() {
         .FillAmount(*timer, 0.0f, OFFER_SECONDS)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] {
+            // The offer is over for good: a video that loads later must not bring the button back.
+            Use();
             HideButton();
             if (noThanksButton != nullptr) {
                 noThanksButton->GetSceneObject().SetActive(true);
@@ -49,7 +51,7 @@ void LastChanceToEarnExtraBallPanel::ShowExtraBallUI() {
 void LastChanceToEarnExtraBallPanel::FirstFrameSetUp() {
     ExtraBallController::FirstFrameSetUp();
     if (noThanksButton != nullptr) {
-        noThanksButton->onClick.Subscribe([this] { OnClickNoThanksButtonButton(); });
+        noThanksButton->AddListener([this] { OnClickNoThanksButtonButton(); });
     }
 }
 

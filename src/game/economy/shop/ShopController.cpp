@@ -251,7 +251,7 @@ void ShopController::OnClickCommonProductUnlockButton(std::int32_t selectedProdu
     const std::int32_t balance = _preferences->GetCoins();
     if (_analytics != nullptr) {
         EventManager::SendTransactionEvent(*_analytics, COMMON_BALL_TRANSACTION + std::to_string(id),
-                                           LevelIndex(), std::int64_t{balance} + price, balance,
+                                           LevelIndex(), balance, std::int64_t{balance} - price,
                                            EventManager::TransactionSourceShop);
     }
     {
@@ -339,6 +339,8 @@ void ShopController::OnLegendaryRewarded(RewardedAdResult result) {
 }
 
 void ShopController::CountFinishedVideo(std::int32_t id, std::int32_t& watched, std::int32_t toWatch) {
+    // The count, and the unlock and the ball in use it may bring, in one commit.
+    auto transaction = _saver.BeginTransaction();
     watched += 1;
     const std::int32_t count = watched;
     gameManager->OnChangedNumberOfAdsWatched(id, count);

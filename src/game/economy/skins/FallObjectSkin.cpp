@@ -50,8 +50,7 @@ void FallObjectSkin::OpenNextPiece(float nextSkinProgress, glm::vec3 piecePositi
 }
 
 engine::Tween FallObjectSkin::FallObjectPieceAnimation(float nextSkinProgress, glm::vec3 piecePosition) {
-    const float n = static_cast<float>(skinPiecesCount);
-    _skinProgress = 1.0f / n + nextSkinProgress;
+    _skinProgress = ProgressAfterWin(nextSkinProgress);
     FallObjectSkinPiece& piece = Piece(nextSkinProgress);
     piece.GetTransform().SetPosition(piecePosition);
     piece.GetSceneObject().SetActive(true);

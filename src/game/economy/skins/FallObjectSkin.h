@@ -37,6 +37,10 @@ public:
     // spins; returns the four-second tween that ends the animation.
     engine::Tween FallObjectPieceAnimation(float nextSkinProgress, glm::vec3 piecePosition);
     [[nodiscard]] float GetSkinProgress() const { return _skinProgress; }
+    // The progress after one more won level: one piece's share more.
+    [[nodiscard]] float ProgressAfterWin(float progress) const {
+        return 1.0f / static_cast<float>(skinPiecesCount) + progress;
+    }
 
     // The piece for the win after `progress`: ((1 / n + p) * n) truncated, modulo the pieces, in
     // 32-bit floats as the progress is stored. Throws std::logic_error when the skin has no pieces.

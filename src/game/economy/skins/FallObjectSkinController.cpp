@@ -96,6 +96,12 @@ void FallObjectSkinController::FallObjectPieceAnimation(float nextSkinProgress, 
     });
 }
 
+float FallObjectSkinController::ProgressAfterWin(float progress, std::int32_t skinIndex) const {
+    return HasSkin(skinIndex)
+               ? fallObjectSkins[static_cast<std::size_t>(skinIndex)]->ProgressAfterWin(progress)
+               : progress;
+}
+
 float FallObjectSkinController::GetSkinPieceProgress(std::int32_t nextSkinIndex) const {
     return HasSkin(nextSkinIndex)
                ? fallObjectSkins[static_cast<std::size_t>(nextSkinIndex)]->GetSkinProgress()

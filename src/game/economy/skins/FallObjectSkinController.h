@@ -57,6 +57,9 @@ public:
     // carries the skin's new progress. Without a skin the popup opens at once without one.
     void FallObjectPieceAnimation(float nextSkinProgress, std::int32_t nextSkinIndex,
                                   glm::vec3 piecePosition);
+    // What the won-level animation will bring `progress` of skin `skinIndex` to; `progress` itself
+    // when that skin does not exist (every skin collected).
+    [[nodiscard]] float ProgressAfterWin(float progress, std::int32_t skinIndex) const;
     // The skin's progress after the won-level animation; 0 without a skin.
     [[nodiscard]] float GetSkinPieceProgress(std::int32_t nextSkinIndex) const;
 

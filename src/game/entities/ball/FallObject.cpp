@@ -13,6 +13,7 @@
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/blocks/BreakableObjectPiecesActivator.h"
+#include "game/entities/blocks/BreakableObjectSupport.h"
 #include "game/entities/camera/CameraShaker.h"
 #include "game/entities/play/ProgressBar.h"
 #include "game/project/IVibrationManager.h"
@@ -108,6 +109,8 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
     _justOne = false;
 
     // One pass: the freed pieces go to this contact's drag list, the others stay gathered.
+    const glm::vec3 contactPoint = GetTransform().GetPosition();
+    const float push = PushSpeed();
     std::vector<engine::Rigidbody*> dragList;
     std::vector<engine::Rigidbody*> kept;
     auto& gathered = activator->GetRigidbodies();
@@ -118,20 +121,27 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
             kept.push_back(piece); // another block's piece waits for a contact with its own block
             continue;
         }
-        pieceObject.SetLayer(utils::LayerNames::ACTİVE_PİECES_INT);
-        piece->SetVelocity(glm::vec3(0.0f));
-        piece->SetAngularVelocity(glm::vec3(0.0f));
-        piece->SetConstraints(engine::RigidbodyConstraints::None);
-        contactBreakableObject.Damage();
+        contactBreakableObject.FreePiece(*piece);
+        if (push > 0.0f) {
+            piece->SetVelocity(push * PushDirection(contactPoint, piece->GetTransform().GetPosition()));
+        }
         dragList.push_back(piece);
     }
     gathered.swap(kept);
+    const bool freedAny = !dragList.empty();
+    // What the freed pieces held up falls with them.
+    if (freedAny && setting != nullptr && setting->dropUnsupportedPieces) {
+        if (auto* support =
+                contactParent.GetSceneObject().GetComponentInParent<BreakableObjectSupport>(true)) {
+            support->FreeUnsupported(dragList);
+        }
+    }
 
     auto* blockRenderer = contactBreakableObject.GetComponent<engine::MeshRenderer>();
     if (blockRenderer != nullptr) {
         blockRenderer->SetEnabled(false);
     }
-    if (!dragList.empty()) {
+    if (freedAny) {
         const glm::vec3 here = GetTransform().GetPosition();
         for (engine::ParticleSystem* debris : rockParticle) {
             if (debris == nullptr) {
@@ -147,6 +157,27 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
         }
     }
     AddDrag(std::move(dragList));
+}
+
+float FallObject::PushSpeed() const {
+    if (setting == nullptr || !setting->pushFreedPieces) {
+        return 0.0f;
+    }
+    const float speed = rb != nullptr ? glm::length(rb->GetVelocity()) : 0.0f;
+    return std::min(setting->freedPiecePushMax, setting->freedPiecePush +
+                                                    setting->freedPiecePushPerMass * size +
+                                                    setting->freedPiecePushPerSpeed * speed);
+}
+
+glm::vec3 FallObject::PushDirection(const glm::vec3& contactPoint, const glm::vec3& piecePosition) const {
+    glm::vec3 outward = piecePosition - contactPoint;
+    outward.y = 0.0f;
+    const float reach = glm::length(outward);
+    // A piece straight under the contact only goes down.
+    outward = reach > 1e-4f ? outward / reach : glm::vec3(0.0f);
+    const glm::vec3 direction = outward + glm::vec3(0.0f, -setting->freedPiecePushDown, 0.0f);
+    const float length = glm::length(direction);
+    return length > 1e-4f ? direction / length : glm::vec3(0.0f, -1.0f, 0.0f);
 }
 
 void FallObject::AddDrag(std::vector<engine::Rigidbody*> dragList) {

@@ -2,12 +2,15 @@
 // The ball the player drops. Made from a ball template for every drop, it hangs still (its body
 // kinematic) until TriggerFalling, then falls straight down. Its child activator sphere gathers
 // the held pieces it sweeps; when the ball's own collider reaches a block's trigger volume, the
-// gathered pieces of that block are freed, the block's damage is counted and a ContactSignal
-// goes out. The ball stays in the scene until the scene is unloaded.
+// gathered pieces of that block are freed (pushed away from the contact when the tuning says so),
+// what they held up falls with them, the blocks' damage is counted and a ContactSignal goes out.
+// The ball stays in the scene until the scene is unloaded.
 //
 // The controller calls SetMass, then TriggerFalling, on every new ball.
 
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Sprite.h"
@@ -74,6 +77,11 @@ protected:
 
 private:
     void Contact(engine::Transform& contactParent, BreakableObject& contactBreakableObject);
+    // How fast a freed piece leaves the contact: 0 with the push off.
+    [[nodiscard]] float PushSpeed() const;
+    // Away from the contact, outward and down.
+    [[nodiscard]] glm::vec3 PushDirection(const glm::vec3& contactPoint,
+                                          const glm::vec3& piecePosition) const;
     // Two seconds after a contact its freed pieces get a drag of 10, so that they settle.
     void AddDrag(std::vector<engine::Rigidbody*> dragList);
 

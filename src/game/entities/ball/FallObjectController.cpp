@@ -65,7 +65,10 @@ FallObject* FallObjectController::TriggerFalling(float x, float z,
     PunchBallCountText();
     _ballCount -= 1.0f;
     WriteBallCount();
-    if (_ballCount == 0.0f) {
+    // The level is judged 4 seconds after the last drop: a drop during a wait (a ball added by a
+    // video, or one dropped after full collapse) starts the wait anew, so its ball lands first.
+    const bool waiting = GetEngine().GetTweens().KillByTarget(this, false) > 0;
+    if (_ballCount == 0.0f || waiting) {
         TriggerFinish();
     }
     return fallObject;

@@ -20,6 +20,7 @@
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/blocks/BreakableObjectPiece.h"
+#include "game/entities/blocks/BreakableObjectSupport.h"
 #include "utils/LayerNames.h"
 #include "utils/TagNames.h"
 
@@ -199,6 +200,7 @@ engine::ObjectTemplate BlockSet::MakeTemplate(const BlockSetData& data, const Se
                 for (std::size_t i = 0; i < shared->data.blocks.size(); ++i) {
                     BuildBlock(root, *shared, i, controller);
                 }
+                root.AddComponent<BreakableObjectSupport>().pieceSize = shared->data.pieceSize;
             }};
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Object templates of block sets, built from BlockSetData. An instance is a root carrying the
-// BreakableObjectController; each block is a child with its BreakableObject, its trigger collider
-// on layer 8 (for taps and ball contacts) and its own mesh renderer; each piece is a direct child
-// of its block on layer 6 with every movement frozen, a box collider, a rigid body, a mesh and a
-// BreakableObjectPiece. Pieces with an exposed face carry the block's first material, hidden ones
-// the inner material, so that the decreaser can tell them apart.
+// BreakableObjectController and the BreakableObjectSupport; each block is a child with its
+// BreakableObject, its trigger collider on layer 8 (for taps and ball contacts) and its own mesh
+// renderer; each piece is a direct child of its block on layer 6 with every movement frozen, a box
+// collider, a rigid body, a mesh and a BreakableObjectPiece. Pieces with an exposed face carry the block's
+// first material, hidden ones the inner material, so that the decreaser can tell them apart.
 //
 // A set's preview ("decoy") is inert: per block one mesh of its outer faces, a renderer and a
 // DecoyMaterialChanger holding the block's material per material type; no collider, no body, so

@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "utils/LayerNames.h"
 
 namespace game {
 
@@ -18,6 +20,20 @@ void BreakableObject::Damage() {
     activePiece += 1.0f;
     _currentRobustness = (totalPiece - activePiece) / totalPiece * 100.0f;
     _damageTaken = 100.0f - _currentRobustness;
+}
+
+void BreakableObject::FreePiece(engine::Rigidbody& piece) {
+    piece.GetSceneObject().SetLayer(utils::LayerNames::ACTİVE_PİECES_INT);
+    piece.SetVelocity(glm::vec3(0.0f));
+    piece.SetAngularVelocity(glm::vec3(0.0f));
+    piece.SetConstraints(engine::RigidbodyConstraints::None);
+    Damage();
+}
+
+void BreakableObject::HideSolidMesh() {
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
+        renderer->SetEnabled(false);
+    }
 }
 
 int BreakableObject::GetDamageTaken() const {

@@ -10,7 +10,8 @@
 
 namespace engine {
 class MeshRenderer;
-}
+class Rigidbody;
+} // namespace engine
 
 namespace game {
 
@@ -38,6 +39,11 @@ public:
     [[nodiscard]] const std::vector<float>& GetBreakRateMultiplier() const { return breakRateMultiplier; }
     // One more piece freed: activePiece + 1, robustness and damage follow.
     void Damage();
+    // Lets one of the block's held pieces go: to the freed pieces' layer, still, every movement
+    // free, and one damage step.
+    void FreePiece(engine::Rigidbody& piece);
+    // The solid stand-in of the block goes once its pieces start to go.
+    void HideSolidMesh();
     [[nodiscard]] float GetCurrentRobustness() const { return _currentRobustness; }
     // The damage truncated to a whole number; 1 when that is 0.
     [[nodiscard]] int GetDamageTaken() const;

@@ -14,6 +14,7 @@
 #include "game/entities/ball/FallObjectController.h"
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/play/FinishController.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/FallObjectInitialStateSaver.h"
 
@@ -21,8 +22,8 @@ namespace game {
 
 namespace {
 
-constexpr int FALLBACK_THEME = 3; // the theme of a material that is not in the list
-constexpr float INCOME_STEP = 0.1f;
+constexpr int FALLBACK_THEME = 3;              // the theme of a material that is not in the list
+constexpr std::int64_t INCOME_STEP_TENTHS = 1; // +0.1 a purchase
 constexpr std::size_t FLOOR_TINT_SLOT = 1;
 
 // Colour-tweens the named colour of one material slot of every renderer.
@@ -131,7 +132,7 @@ void FallAndBreakableObjectSetter::IncreaseBallCount() {
     if (fallObjectInitialState == nullptr || _fallObjectController == nullptr) {
         return;
     }
-    fallObjectInitialState->ballCount += 1;
+    // The booster's ball is for this level only: the stored count for the coming level stays.
     _fallObjectController->IncreaseBallCountObject();
     SetObjects();
 }
@@ -208,7 +209,12 @@ void FallAndBreakableObjectSetter::Income() {
         return;
     }
     fallObjectInitialState->currentIncomeCostIndex += 1;
-    fallObjectInitialState->currentIncomeMultiplier += INCOME_STEP;
+    // Counted in whole tenths, so that the stored multiplier is the float nearest x1.1, x1.2, ...
+    // rather than a sum whose rounding grows with every upgrade.
+    const std::int64_t tenths =
+        FinishController::IncomeTenths(fallObjectInitialState->currentIncomeMultiplier);
+    fallObjectInitialState->currentIncomeMultiplier =
+        static_cast<float>(static_cast<double>(tenths + INCOME_STEP_TENTHS) / 10.0);
 }
 
 int FallAndBreakableObjectSetter::GetRandomMaterial(int lastMaterialIndex, int themeCount,

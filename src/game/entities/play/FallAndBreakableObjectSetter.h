@@ -55,7 +55,8 @@ public:
     void SetFogColorForLevelPass();
     // The ball controller gets the record's ballCount balls (it starts with one).
     void SetBallCount();
-    // An extra ball: ballCount + 1, one more ball, the mass worked out again.
+    // An extra ball for this level: one more ball, the mass worked out again; the stored ballCount
+    // (the coming level's) stays.
     void IncreaseBallCount();
     // Thresholds (made anew when the record asks for it), and the mass and speed of the balls.
     void SetObjects();

@@ -1,5 +1,9 @@
 #include "game/entities/play/FinishController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/di/Container.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/signals/SignalBus.h"
@@ -25,9 +29,24 @@ void FinishController::Inject(engine::Injector& in) {
     _store = in.TryResolve<engine::SettingsStore>();
 }
 
+std::int64_t FinishController::IncomeTenths(float incomeMultiplier) {
+    constexpr double MAX_TENTHS = 1.0e9;
+    const double tenths = static_cast<double>(incomeMultiplier) * 10.0;
+    if (!(tenths > 0.0)) {
+        return 0;
+    }
+    return std::llround(std::min(tenths, MAX_TENTHS));
+}
+
 std::int32_t FinishController::Coins(float incomeMultiplier, std::int32_t earnCoinMultiplier,
                                      std::int32_t collapse) {
-    return static_cast<std::int32_t>(incomeMultiplier * static_cast<float>(earnCoinMultiplier * collapse));
+    const std::int64_t base = std::int64_t{earnCoinMultiplier} * collapse;
+    if (base <= 0) {
+        return 0;
+    }
+    // At most 2^31 x 10^9 before the division: within 64 bits.
+    const std::int64_t coins = std::min<std::int64_t>(base, INT32_MAX) * IncomeTenths(incomeMultiplier) / 10;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(coins, INT32_MAX));
 }
 
 void FinishController::CheckBreakableObject() {
@@ -53,6 +72,11 @@ void FinishController::Finish() {
     if (_breakableObjectController == nullptr || fallObjectInitialState == nullptr) {
         throw std::logic_error(
             "FinishController: the finish needs the level's blocks and the progress record");
+    }
+    // The level's end is one commit: the record's level fields here and the handler's booking.
+    std::optional<engine::SettingsStore::Transaction> transaction;
+    if (_store != nullptr) {
+        transaction.emplace(*_store);
     }
     fallObjectInitialState->ballCount = NEXT_LEVEL_BALLS;
     if (_store != nullptr) {

@@ -37,10 +37,14 @@ public:
     void Finish();
 
     [[nodiscard]] bool IsFinished() const { return _finish; }
-    // income multiplier x (coin multiplier x collapse), the product of the whole numbers as a
-    // float, truncated toward zero.
+    // income multiplier x (coin multiplier x collapse), truncated toward zero and held at 0 ..
+    // the largest 32-bit value. The multiplier counts in whole tenths (IncomeTenths), so that
+    // x2.4 pays exactly 2.4 times, whatever rounding the float carries.
     [[nodiscard]] static std::int32_t Coins(float incomeMultiplier, std::int32_t earnCoinMultiplier,
                                             std::int32_t collapse);
+    // The income multiplier in whole tenths, the nearest to `incomeMultiplier` (0 for a negative
+    // or broken one, at most a billion).
+    [[nodiscard]] static std::int64_t IncomeTenths(float incomeMultiplier);
 
 private:
     engine::SignalBus* _signalBus = nullptr;

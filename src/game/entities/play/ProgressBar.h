@@ -23,6 +23,8 @@ public:
     // the bar shows itself and moves to `value` in 0.3 s, the label reading "%" and the whole
     // percentage.
     void UpdateSlider(float value);
+    // The label's whole percentage of a collapse fraction: c for the float nearest c / 100.
+    [[nodiscard]] static int Percentage(float fraction);
 
 private:
     FallObjectController* _fallObjectController = nullptr;

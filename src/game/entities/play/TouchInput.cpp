@@ -25,22 +25,15 @@ void TouchInput::Inject(engine::Injector& in) {
 
 void TouchInput::OnEnable() {
     auto* input = GetEngine().GetSystem<engine::Input>();
-    if (input == nullptr || _subscribed) {
+    if (input == nullptr) {
         return;
     }
     // Input hands a press to the UI first; the game hears only the fingers the UI did not take.
     _fingerDown = input->fingerDown.Subscribe([this](const engine::Finger& finger) { OnFingerDown(finger); });
-    _subscribed = true;
 }
 
 void TouchInput::OnDisable() {
-    if (!_subscribed) {
-        return;
-    }
-    if (auto* input = GetEngine().GetSystem<engine::Input>()) {
-        input->fingerDown.Unsubscribe(_fingerDown);
-    }
-    _subscribed = false;
+    _fingerDown.Reset();
 }
 
 void TouchInput::OnFingerDown(const engine::Finger& finger) {

@@ -63,8 +63,7 @@ private:
     engine::SignalBus* _signalBus = nullptr;
     engine::Ray _ray;
     engine::PhysicsRaycastHit _hit;
-    engine::SubscriptionId _fingerDown = 0;
-    bool _subscribed = false;
+    engine::Subscription _fingerDown;
 };
 
 } // namespace game

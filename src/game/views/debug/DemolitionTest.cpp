@@ -33,9 +33,7 @@ void DemolitionTest::OnEnable() {
 }
 
 void DemolitionTest::OnDisable() {
-    if (auto* input = GetEngine().GetSystem<engine::Input>()) {
-        input->fingerDown.Unsubscribe(_tapSubscription);
-    }
+    _tapSubscription.Reset();
 }
 
 void DemolitionTest::Update() {

@@ -55,7 +55,7 @@ private:
     void ResetSphere();
 
     engine::Text* _label = nullptr;
-    engine::SubscriptionId _tapSubscription = 0;
+    engine::Subscription _tapSubscription;
     std::size_t _nextDropPoint = 0;
 };
 

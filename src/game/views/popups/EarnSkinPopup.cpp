@@ -35,10 +35,10 @@ void EarnSkinPopup::Inject(engine::Injector& in) {
 
 void EarnSkinPopup::Start() {
     if (button != nullptr) {
-        button->onClick.Subscribe([this] { OnClickButton(); });
+        button->AddListener([this] { OnClickButton(); });
     }
     if (noThanksButton != nullptr) {
-        noThanksButton->onClick.Subscribe([this] { OnClickNoThanksButtonButton(); });
+        noThanksButton->AddListener([this] { OnClickNoThanksButtonButton(); });
     }
 }
 

@@ -63,8 +63,17 @@ void LevelFinishedPopupView::InitWithData(std::int32_t collectedCoins, std::int3
 }
 
 void LevelFinishedPopupView::InitWithData(std::int32_t collectedCoins, std::int32_t collapseRate) {
-    _isSuccessForm = false;
     // Not cut at 100 here: a failed attempt shows what it reached.
+    InitWithoutSkinBar(false, collectedCoins, collapseRate);
+}
+
+void LevelFinishedPopupView::InitWonWithoutSkin(std::int32_t collectedCoins, std::int32_t collapseRate) {
+    InitWithoutSkinBar(true, collectedCoins, std::min(collapseRate, 100));
+}
+
+void LevelFinishedPopupView::InitWithoutSkinBar(bool success, std::int32_t collectedCoins,
+                                                std::int32_t collapseRate) {
+    _isSuccessForm = success;
     CountUp(_collapseRateText, 0, collapseRate);
     if (_coinsText != nullptr) {
         _coinsText->SetText(FormatLabel(COINS_FORMAT, collectedCoins));
@@ -72,8 +81,8 @@ void LevelFinishedPopupView::InitWithData(std::int32_t collectedCoins, std::int3
     SetActive(skinSlider, false);
     UpdateCollapseSlider(static_cast<float>(collapseRate) / 100.0f);
     earnedCoin = collectedCoins;
-    ShowWaysOut(false, collectedCoins);
-    ShowHeader(false);
+    ShowWaysOut(success, collectedCoins);
+    ShowHeader(success);
 }
 
 void LevelFinishedPopupView::UpdateCollapseSlider(float value) {

@@ -1,8 +1,8 @@
 #pragma once
 // The end-of-level popup, in one of two forms. The success form (a won level) counts the collapse
 // up, fills the skin bar of the ball being collected from the level's start progress to the new
-// one and shows the coins; the keep-trying form (a failed level, or a won one once every skin is
-// collected) shows the collapse and the coins without the skin bar. Both offer the coin
+// one (no bar once every skin is collected) and shows the coins; the keep-trying form (a failed
+// level) shows the collapse and the coins without the skin bar. Both offer the coin
 // multiplier when a rewarded video is ready, and the plain next-level button when none is. Every
 // way out fires NextLevelButtonPressedSignal with the coins to credit.
 //
@@ -75,6 +75,8 @@ public:
                       float skinProgress, std::int32_t ballNextSkin);
     // The keep-trying form.
     void InitWithData(std::int32_t collectedCoins, std::int32_t collapseRate);
+    // The success form without the skin bar: a won level once every skin is collected.
+    void InitWonWithoutSkin(std::int32_t collectedCoins, std::int32_t collapseRate);
     // Moves the collapse bar to `value` (a fraction) over SLIDER_TIME.
     void UpdateCollapseSlider(float value);
     void OnNextLevelButtonClicked();
@@ -85,6 +87,8 @@ public:
     [[nodiscard]] bool HasLeft() const;
 
 private:
+    // Both forms without the skin bar: the won one (`success`) and the keep-trying one.
+    void InitWithoutSkinBar(bool success, std::int32_t collectedCoins, std::int32_t collapseRate);
     void CountUp(engine::Text* text, std::int32_t from, std::int32_t to);
     void SetSkinSliderPictures(std::int32_t skinIndex);
     void RunSkinSlider(float startValue, float value);

@@ -72,10 +72,10 @@ bool MultiplierCoinController::IsAdLoaded() const {
 
 void MultiplierCoinController::Start() {
     if (button != nullptr) {
-        button->onClick.Subscribe([this] { OnClaimButtonClicked(); });
+        button->AddListener([this] { OnClaimButtonClicked(); });
     }
     if (noThanksButton != nullptr) {
-        noThanksButton->onClick.Subscribe([this] { OnNoThanksButtonClicked(); });
+        noThanksButton->AddListener([this] { OnNoThanksButtonClicked(); });
     }
     StartPointer();
 }

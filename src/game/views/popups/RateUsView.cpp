@@ -9,16 +9,15 @@ namespace game {
 
 void RateUsView::Start() {
     if (_noButton != nullptr) {
-        _noButton->onClick.Subscribe([this] { GetSceneObject().SetActive(false); });
+        _noButton->AddListener([this] { GetSceneObject().SetActive(false); });
     }
 }
 
 void RateUsView::Show(std::function<void()> action) {
     if (_yesButton != nullptr) {
-        _yesButton->onClick.Unsubscribe(_yesListener);
         _yesListener = _yesButton->onClick.Subscribe([this, action = std::move(action)] {
             // Taken once: a second click on a stale button opens nothing again.
-            _yesButton->onClick.Unsubscribe(_yesListener);
+            _yesListener.Reset();
             GetSceneObject().SetActive(false);
             if (action) {
                 action();

@@ -30,7 +30,7 @@ protected:
 private:
     engine::Button* _yesButton = nullptr;
     engine::Button* _noButton = nullptr;
-    engine::SubscriptionId _yesListener = 0;
+    engine::Subscription _yesListener;
 };
 
 } // namespace game

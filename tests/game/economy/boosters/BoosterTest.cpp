@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/GameSceneFixture.h"
+#include "game/StoredRecords.h"
 #include "game/economy/boosters/LastChanceToEarnExtraBallPanel.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/ball/FallObject.h"
@@ -22,6 +23,7 @@
 #include "game/entities/play/DesignTool.h"
 #include "game/entities/play/FallAndBreakableObjectSetter.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/views/MarketButtonController.h"
 
 namespace projecttest {
 namespace {
@@ -106,11 +108,17 @@ TEST_F(BoosterTest, AWatchedExtraBallVideoAddsOneBallForThisLevelOnly) {
     ASSERT_EQ(BallCount(), 2.0f);
     Press("ExtraBallButton");
     EXPECT_EQ(BallCount(), 3.0f);
-    EXPECT_EQ(Scene().GetFallObjectInitialState().ballCount, 3);
     EXPECT_FALSE(Shown("ExtraBallButton")) << "once per level";
     EXPECT_TRUE(Shown("FeverButton")) << "the other booster is still on offer";
     EXPECT_EQ(RewardedEvents(), (std::vector<std::string>{"rewarded_extra_ball_ingame_start@1",
                                                           "rewarded_extra_ball_ingame_completed@1"}));
+    // Bought, one tap, then the player quits: the next start has the two balls of every level.
+    ASSERT_NE(Drop(), nullptr);
+    Scene().GetMarketButtonController().OutsideOfTheButtonsPressed(); // the tap that starts play
+    EXPECT_EQ(Scene().GetFallObjectInitialState().ballCount, 2);
+    EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).progress->ballCount, 2);
+    LoadGame();
+    EXPECT_EQ(BallCount(), 2.0f) << "the extra ball was for the level it was bought in";
 }
 
 TEST_F(BoosterTest, FeverMakesTheNextBallsBreakAsTheHeaviestBall) {
@@ -242,6 +250,11 @@ TEST_F(BoosterTest, ASkippedLastChanceGrantsNothingAndAfterFiveSecondsOnlyNoThan
 
     Seconds(LastChanceToEarnExtraBallPanel::OFFER_SECONDS);
     EXPECT_FALSE(Shown("LastChanceWatchButton"));
+    ASSERT_TRUE(Shown("LastChanceNoThanksButton"));
+    // The skipped video reloads: the offer is over all the same, only "No thanks" stays.
+    Seconds(VIDEO_READY);
+    ASSERT_TRUE(LastChance().IsAdLoaded());
+    EXPECT_FALSE(Shown("LastChanceWatchButton")) << "the watch button never comes back";
     ASSERT_TRUE(Shown("LastChanceNoThanksButton"));
     EXPECT_FALSE(Failed(3)) << "the panel waits for the player";
     Object("LastChanceNoThanksButton").GetComponent<engine::Button>()->Click();

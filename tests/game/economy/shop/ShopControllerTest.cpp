@@ -152,8 +152,8 @@ TEST_P(CommonPurchaseTest, BuysWithExactlyThePriceAndRefusesOneCoinLess) {
     if (c.bought) {
         ASSERT_EQ(transactions.size(), 1u);
         EXPECT_EQ(transactions[0]["type"], "common_ball_2");
-        EXPECT_EQ(transactions[0]["amount"], 600); // the balance before paying plus the price
-        EXPECT_EQ(transactions[0]["finalAmount"], 300);
+        EXPECT_EQ(transactions[0]["amount"], 300);    // the balance before paying
+        EXPECT_EQ(transactions[0]["finalAmount"], 0); // and after
         EXPECT_FALSE(Interactable("UnlockButton"));
     } else {
         EXPECT_TRUE(transactions.empty());

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/GameSceneFixture.h"
+#include "game/StoredRecords.h"
 #include "game/data/Setting.h"
 #include "game/economy/skins/FallObjectSkin.h"
 #include "game/economy/skins/FallObjectSkinController.h"
@@ -143,8 +144,10 @@ TEST_F(SkinCollectionTest, AWonLevelsPieceRisesSpinsAndVanishesThenThePopupOpens
     EXPECT_LT(piece.GetTransform().GetPosition().y, piece.high); // rising out of the block
     Seconds(game::FallObjectSkinPiece::RISE_TIME + 0.05);
     EXPECT_NEAR(piece.GetTransform().GetPosition().y, piece.high, 1e-4f);
-    EXPECT_TRUE(piece.GetSceneObject().IsActiveInHierarchy());      // still spinning
-    EXPECT_EQ(StoredProgress()["progressNewFallObjectSkin"], 0.0f); // the popup has not opened yet
+    EXPECT_TRUE(piece.GetSceneObject().IsActiveInHierarchy()); // still spinning
+    // The popup has not opened yet, but the piece was booked with the win.
+    EXPECT_FLOAT_EQ(testing_support::ReadStoredRecords(dir.Settings()).progress->progressNewFallObjectSkin,
+                    0.1f);
 
     Seconds(game::FallObjectSkinPiece::ANIMATION_TIME - game::FallObjectSkinPiece::RISE_TIME);
     EXPECT_FALSE(piece.GetSceneObject().IsActiveInHierarchy());

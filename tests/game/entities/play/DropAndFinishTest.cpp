@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "KeepSubscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -45,10 +46,11 @@ TEST_F(DropTest, TapOnABlockFiresStartGameAndTouchDownDropsAboveTheTappedPoint) 
     BlockSet({playtest::GridBlock("Block", 6, 4, {1.0f, 0.0f, 0.5f})});
     InjectAll();
     std::vector<FallObject*> dropped;
-    bus.Subscribe<StartGameSignal>(std::function<void(const StartGameSignal&)>([&](const StartGameSignal& s) {
-        EXPECT_EQ(&s.GetFallObjectInitialState(), state);
-        dropped.push_back(touch->TouchDown()); // what the level flow does with the signal
-    }));
+    KeepSubscription(bus.Subscribe<StartGameSignal>(
+        std::function<void(const StartGameSignal&)>([&](const StartGameSignal& s) {
+            EXPECT_EQ(&s.GetFallObjectInitialState(), state);
+            dropped.push_back(touch->TouchDown()); // what the level flow does with the signal
+        })));
     Frames(1);
     const glm::vec3 top{1.2f, 1.0f, 0.6f}; // on the block's top face
     TapAt(top);
@@ -96,7 +98,7 @@ TEST_F(DropTest, RefusedDrops) {
 
 TEST_F(DropTest, TapOnAButtonNeverReachesTheGame) {
     int starts = 0;
-    bus.Subscribe<StartGameSignal>(std::function<void()>([&] { ++starts; }));
+    KeepSubscription(bus.Subscribe<StartGameSignal>(std::function<void()>([&] { ++starts; })));
     InjectAll();
     auto& canvasObject = engine.CreateObject("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
@@ -105,7 +107,7 @@ TEST_F(DropTest, TapOnAButtonNeverReachesTheGame) {
                                                                  {200.0f, 200.0f});
     buttonObject.AddComponent<engine::Image>();
     int clicks = 0;
-    buttonObject.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; });
+    KeepSubscription(buttonObject.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; }));
     Frames(1);
     input->QueueTap({270.0f, 480.0f}); // the middle of the screen, on the button
     Frames(3);
@@ -176,6 +178,42 @@ TEST_F(DropTest, FinishCheckRuns4SecondsAfterTheLastBallOnce) {
     EXPECT_EQ(state->ballCount, 2);
 }
 
+TEST_F(DropTest, EveryDropStartsTheFinishWaitAnew) {
+    BlockSet({playtest::GridBlock("Block", 4, 2)});
+    InjectAll();
+    Frames(1);
+    // The last ball, then a ball added during the wait (a watched extra-ball video) and dropped
+    // 3 seconds later: the level is judged 4 seconds after that drop, once its ball has landed.
+    controller->TriggerFalling(5.0f, 5.0f, ballTemplate);
+    Seconds(2.0f);
+    controller->IncreaseBallCountObject();
+    Seconds(1.0f);
+    controller->TriggerFalling(5.0f, 5.0f, ballTemplate);
+    Seconds(3.9f);
+    EXPECT_EQ(lastChanceOffers, 0) << "not 4 seconds after the first drop, nor before the second's";
+    Seconds(0.2f);
+    EXPECT_EQ(lastChanceOffers, 1);
+
+    // A full collapse's wait with balls left: a drop starts it anew too, and it still ends.
+    controller->IncreaseBallCountObject();
+    controller->IncreaseBallCountObject();
+    controller->TriggerFinish();
+    Seconds(3.0f);
+    controller->TriggerFalling(5.0f, 5.0f, ballTemplate);
+    Seconds(3.9f);
+    EXPECT_EQ(lastChanceOffers, 1);
+    Seconds(0.2f);
+    EXPECT_EQ(lastChanceOffers, 2) << "one ball left, the wait from the drop ran the check";
+}
+
+TEST(ProgressBarLabel, ShowsTheWholePercentageThePopupShows) {
+    for (int collapse = 0; collapse <= 120; ++collapse) {
+        EXPECT_EQ(ProgressBar::Percentage(static_cast<float>(collapse) / 100.0f), collapse);
+    }
+    EXPECT_EQ(ProgressBar::Percentage(0.529f), 52) << "a value between two whole ones truncates";
+    EXPECT_EQ(ProgressBar::Percentage(-0.5f), 0);
+}
+
 TEST_F(DropTest, FullCollapseStartsTheWaitAndTheBarFollows) {
     InjectAll();
     Frames(1);
@@ -209,8 +247,15 @@ TEST(FinishCoins, IncomeTimesLevelMultiplierTimesCollapseTruncated) {
         int collapse;
         int coins;
     };
-    for (const Case c : {Case{1.0f, 5, 100, 500}, Case{1.2f, 5, 80, 480}, Case{1.1f, 5, 37, 203},
-                         Case{1.0f, 5, 1, 5}, Case{1.3f, 3, 95, 370}, Case{1.0f, 0, 90, 0}}) {
+    for (const Case c :
+         {Case{1.0f, 5, 100, 500}, Case{1.2f, 5, 80, 480}, Case{1.1f, 5, 37, 203}, Case{1.0f, 5, 1, 5},
+          Case{1.3f, 3, 95, 370}, Case{1.0f, 0, 90, 0},
+          // whole tenths: x2.4 is 2.4 exactly, and a multiplier drifted by float sums is its tenth
+          Case{2.4f, 24, 100, 5760}, Case{5.599997f, 10, 100, 5600},
+          Case{1.0f + 0.1f + 0.1f + 0.1f, 100, 100, 13000},
+          // the largest 32-bit value, never a wrapped negative
+          Case{1.0f, 1'000'000, 100'000, 2147483647}, Case{100.0f, 1'000'000, 100, 2147483647},
+          Case{-1.0f, 5, 100, 0}}) {
         EXPECT_EQ(FinishController::Coins(c.income, c.multiplier, c.collapse), c.coins)
             << c.income << " x " << c.multiplier << " x " << c.collapse;
     }

@@ -106,7 +106,7 @@ TEST_F(LevelSetUpTest, BallCountExtraBallAndIncome) {
     setter->SetBallCount();
     EXPECT_FLOAT_EQ(controller->GetBallCount(), 3.0f);
     setter->IncreaseBallCount();
-    EXPECT_EQ(state->ballCount, 4);
+    EXPECT_EQ(state->ballCount, 3) << "the extra ball is for this level, not the stored count";
     EXPECT_FLOAT_EQ(controller->GetBallCount(), 4.0f);
     setter->Income();
     EXPECT_EQ(state->currentIncomeCostIndex, 1);

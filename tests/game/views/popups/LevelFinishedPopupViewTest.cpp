@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KeepSubscription.h"
 #include "core/PopupController.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
@@ -17,10 +18,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
+#include "game/StoredRecords.h"
+#include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/play/DesignTool.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/save/FallObjectInitialStateSaver.h"
 #include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/signals/CompleteSkinPiecesSignal.h"
 #include "game/signals/LoseFallObjectSkinSignal.h"
@@ -246,10 +250,10 @@ TEST_F(LevelFinishedPopupViewTest, TheSkinBarCountsFromTheStartProgressAndComple
     int completed = 0;
     int lost = 0;
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    bus.Subscribe<game::CompleteSkinPiecesSignal>(
-        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; }));
-    bus.Subscribe<game::LoseFallObjectSkinSignal>(
-        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; }));
+    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
+        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
+    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
+        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
 
     auto& half = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.5f, 0.75f, 0); });
     EXPECT_EQ(TextOf(half.GetSkinProgressText()), "%50");
@@ -275,10 +279,10 @@ TEST_F(LevelFinishedPopupViewTest, ACompletedSkinWithAVideoReadyOffersItsClaimOv
     int completed = 0;
     int lost = 0;
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    bus.Subscribe<game::CompleteSkinPiecesSignal>(
-        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; }));
-    bus.Subscribe<game::LoseFallObjectSkinSignal>(
-        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; }));
+    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
+        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
+    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
+        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
     auto& popup = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.9f, 1.0f, 1); });
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(lost, 0);
@@ -331,10 +335,12 @@ TEST_F(LevelFinishedPopupViewTest, AFailedLevelWithTheSwitchOnOpensTheKeepTrying
         EXPECT_EQ(TextOf(popup->GetCoinsText()), "+" + std::to_string(paid));
         ASSERT_TRUE(Shown(popup->multiplierCoinController));
         EXPECT_FALSE(popup->multiplierCoinController->IsSuccess());
-        // Leaving it credits its amount on top and plays the level again at once.
+        // Leaving it without a video pays nothing more (the coins were paid at the failure) and
+        // plays the level again at once.
         Seconds(MultiplierCoinController::NO_THANKS_DELAY);
         popup->multiplierCoinController->noThanksButton->Click();
-        EXPECT_EQ(Preferences().GetCoins(), coins + 2 * paid);
+        EXPECT_EQ(Preferences().GetCoins(), coins + paid);
+        EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).preferences.Coins, coins + paid);
         Frames(1);
         EXPECT_NE(SceneHandle(), scene);
         EXPECT_EQ(Loader().GetLevelIndex(), 1);
@@ -347,6 +353,14 @@ TEST_F(LevelFinishedPopupViewTest,
     const int scene = SceneHandle();
     const int coins = Preferences().GetCoins();
     FinishAt(100);
+    // The win is booked at once, before the piece rises: the next level, the coins, the piece.
+    const int paid = LEVEL_ONE_COINS_PER_PERCENT * 100;
+    {
+        const auto stored = testing_support::ReadStoredRecords(dir.Settings());
+        EXPECT_EQ(stored.preferences.LevelIndex, 2);
+        EXPECT_EQ(stored.preferences.Coins, coins + paid);
+        EXPECT_FLOAT_EQ(stored.progress->progressNewFallObjectSkin, 0.1f);
+    }
     Seconds(4.1); // the skin piece rises and spins first
     LevelFinishedPopupView* popup = Active();
     ASSERT_NE(popup, nullptr);
@@ -356,14 +370,72 @@ TEST_F(LevelFinishedPopupViewTest,
     Seconds(LevelFinishedPopupView::COUNT_TIME);
     EXPECT_EQ(TextOf(popup->GetSkinProgressText()), "%10"); // a new player's first piece of ten
     EXPECT_EQ(TextOf(popup->GetCollapseRateText()), "%100");
-    EXPECT_EQ(Preferences().GetCoins(), coins); // a won level pays when the popup is left
+    EXPECT_EQ(TextOf(popup->GetCoinsText()), "+" + std::to_string(paid));
     popup->nextLevelButton->GetComponent<engine::Button>()->Click();
-    EXPECT_EQ(Preferences().GetCoins(), coins + LEVEL_ONE_COINS_PER_PERCENT * 100);
+    EXPECT_EQ(Preferences().GetCoins(), coins + paid) << "the plain way out pays nothing more";
     Seconds(2.0 - 2.0 / 60.0);
     EXPECT_EQ(SceneHandle(), scene); // the finish camera shows the level
     Frames(4);
     EXPECT_NE(SceneHandle(), scene);
     EXPECT_EQ(Loader().GetLevelIndex(), 2);
+}
+
+TEST_F(LevelFinishedPopupViewTest, AWonLevelWithEverySkinCollectedShowsTheWonFormWithoutTheSkinBar) {
+    StartLevel(AdPolicy::None);
+    game::FallObjectInitialState& state = Scene().GetFallObjectInitialState();
+    state.nextFallObjectSkin =
+        static_cast<std::int32_t>(Scene().GetFallObjectSkinController().fallObjectSkins.size());
+    game::FallObjectInitialStateSaver(engine.GetProjectContainer().Resolve<engine::SettingsStore>())
+        .SaveFallObjectInitialState(state);
+    LoadGame();
+    const int coins = Preferences().GetCoins();
+    FinishAt(100);
+    LevelFinishedPopupView* popup = Active(); // at once: no piece to rise
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsSuccessForm());
+    EXPECT_TRUE(Shown(popup->successfulHeader)) << "LEVEL COMPLETED!";
+    EXPECT_FALSE(Shown(popup->keepTryingHeader));
+    EXPECT_FALSE(Shown(popup->skinSlider));
+    Seconds(LevelFinishedPopupView::COUNT_TIME);
+    EXPECT_EQ(TextOf(popup->GetCollapseRateText()), "%100");
+    EXPECT_EQ(TextOf(popup->GetCoinsText()), "+" + std::to_string(LEVEL_ONE_COINS_PER_PERCENT * 100));
+    EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).preferences.Coins,
+              coins + LEVEL_ONE_COINS_PER_PERCENT * 100);
+}
+
+TEST_F(LevelFinishedPopupViewTest, AClaimedMultiplierPaysWhatItAddsInACommitOfItsOwn) {
+    StartLevel(AdPolicy::Finish, true);
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "failed");
+        const int coins = Preferences().GetCoins();
+        FinishAt(won ? 100 : 80);
+        if (won) {
+            Seconds(4.1);
+        }
+        LevelFinishedPopupView* popup = Active();
+        ASSERT_NE(popup, nullptr);
+        MultiplierCoinController& multiplier = *popup->multiplierCoinController;
+        ASSERT_TRUE(Shown(&multiplier));
+        const int plain = Mediator().GetCollectedCoinsAmount();
+        ASSERT_GT(plain, 0);
+        EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).preferences.Coins, coins + plain);
+        ASSERT_FALSE(multiplier.pointerAreas.empty());
+        PointerInto(multiplier, multiplier.pointerAreas[multiplier.pointerAreas.size() / 2]);
+        auto& store = engine.GetProjectContainer().Resolve<engine::SettingsStore>();
+        const long commits = store.GetCommitCount();
+        multiplier.button->Click(); // the pointer stops here
+        const int claimed = multiplier.multipliedEarnedCoin;
+        ASSERT_GT(claimed, plain);
+        EXPECT_EQ(TextOf(multiplier.coinText), "+" + std::to_string(claimed)) << "what the popup shows stays";
+        Frames(2); // the video's result (a failed level's scene reloads with it)
+        EXPECT_EQ(Preferences().GetCoins(), coins + claimed);
+        EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).preferences.Coins, coins + claimed);
+        if (won) { // a failed level's scene has loaded again by now, which commits its own set-up
+            EXPECT_EQ(store.GetCommitCount(), commits + 1);
+        }
+        Seconds(3.0); // on to the next level (after a win) or the same again
+        Seconds(AD_READY);
+    }
 }
 
 TEST_F(LevelFinishedPopupViewTest, TheFailedLevelPopupCountsTheCollapseAndPlaysTheLevelAgain) {

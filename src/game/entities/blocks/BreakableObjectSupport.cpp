@@ -1,0 +1,191 @@
+#include "game/entities/blocks/BreakableObjectSupport.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneObject.h"
+#include "game/entities/blocks/BreakableObject.h"
+#include "game/entities/blocks/BreakableObjectController.h"
+#include "game/entities/blocks/BreakableObjectPiece.h"
+#include "utils/LayerNames.h"
+
+namespace game {
+
+namespace {
+
+// Pieces are found by their centres on a grid of half pieces, so that blocks laid half a piece
+// apart still meet their neighbours.
+using Key = std::int64_t;
+
+constexpr std::int64_t KEY_BIAS = 1 << 20;
+
+Key MakeKey(const glm::ivec3& cell) {
+    return ((static_cast<std::int64_t>(cell.x) + KEY_BIAS) << 42) |
+           ((static_cast<std::int64_t>(cell.y) + KEY_BIAS) << 21) |
+           (static_cast<std::int64_t>(cell.z) + KEY_BIAS);
+}
+
+glm::ivec3 HalfCell(const glm::vec3& position, float size) {
+    return glm::ivec3(glm::round(position * (2.0f / size)));
+}
+
+// A bottom this close to the set's lowest counts as standing on the ground.
+constexpr float GROUND_TOLERANCE = 0.25f; // of a piece
+// Two pieces share a face when their centres are one piece apart along one axis (within this)
+// and less than NEIGHBOUR_OVERLAP apart along the others.
+constexpr float NEIGHBOUR_GAP = 0.25f;
+constexpr float NEIGHBOUR_OVERLAP = 0.9f;
+
+} // namespace
+
+void BreakableObjectSupport::Start() {
+    Build();
+}
+
+void BreakableObjectSupport::Build() {
+    if (_built) {
+        return;
+    }
+    _built = true;
+    auto* controller = GetComponent<BreakableObjectController>();
+    if (controller == nullptr || pieceSize <= 0.0f) {
+        return;
+    }
+    const engine::Transform& root = GetTransform();
+    _blocks = controller->currentBreakableObjects.size();
+    float lowest = INFINITY;
+    for (std::size_t b = 0; b < _blocks; ++b) {
+        BreakableObject* block = controller->currentBreakableObjects[b];
+        const engine::Transform& blockTransform = block->GetTransform();
+        for (std::size_t c = 0; c < blockTransform.GetChildCount(); ++c) {
+            engine::SceneObject& child = blockTransform.GetChild(c).GetSceneObject();
+            auto* body = child.GetComponent<engine::Rigidbody>();
+            if (body == nullptr || child.GetComponent<BreakableObjectPiece>() == nullptr) {
+                continue;
+            }
+            Piece piece;
+            piece.body = body;
+            piece.block = block;
+            piece.blockIndex = b;
+            piece.start = root.InverseTransformPoint(child.GetTransform().GetPosition());
+            lowest = std::min(lowest, piece.start.y);
+            _pieces.push_back(piece);
+        }
+    }
+    std::unordered_map<Key, std::vector<std::uint32_t>> byCell;
+    byCell.reserve(_pieces.size());
+    for (std::uint32_t i = 0; i < _pieces.size(); ++i) {
+        Piece& piece = _pieces[i];
+        piece.ground = piece.start.y <= lowest + GROUND_TOLERANCE * pieceSize;
+        byCell[MakeKey(HalfCell(piece.start, pieceSize))].push_back(i);
+    }
+    _firstNeighbour.assign(1, 0);
+    for (std::uint32_t i = 0; i < _pieces.size(); ++i) {
+        const glm::ivec3 cell = HalfCell(_pieces[i].start, pieceSize);
+        for (int axis = 0; axis < 3; ++axis) {
+            const int b = (axis + 1) % 3;
+            const int c = (axis + 2) % 3;
+            for (int side : {-2, 2}) {
+                for (int db = -1; db <= 1; ++db) {
+                    for (int dc = -1; dc <= 1; ++dc) {
+                        glm::ivec3 near = cell;
+                        near[axis] += side;
+                        near[b] += db;
+                        near[c] += dc;
+                        const auto found = byCell.find(MakeKey(near));
+                        if (found == byCell.end()) {
+                            continue;
+                        }
+                        for (std::uint32_t j : found->second) {
+                            const glm::vec3 d = glm::abs(_pieces[j].start - _pieces[i].start) / pieceSize;
+                            if (std::abs(d[axis] - 1.0f) <= NEIGHBOUR_GAP && d[b] < NEIGHBOUR_OVERLAP &&
+                                d[c] < NEIGHBOUR_OVERLAP) {
+                                _neighbours.push_back(j);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        _firstNeighbour.push_back(static_cast<std::uint32_t>(_neighbours.size()));
+    }
+}
+
+bool BreakableObjectSupport::IsHeld(const Piece& piece) {
+    return piece.body->GetSceneObject().GetLayer() == utils::LayerNames::PASSİVE_PİECES_INT;
+}
+
+std::vector<bool> BreakableObjectSupport::Supported() {
+    Build();
+    std::vector<bool> reached(_pieces.size(), false);
+    std::vector<bool> held(_pieces.size(), false);
+    std::vector<std::uint32_t> queue;
+    for (std::uint32_t i = 0; i < _pieces.size(); ++i) {
+        held[i] = IsHeld(_pieces[i]);
+        if (held[i] && _pieces[i].ground) {
+            reached[i] = true;
+            queue.push_back(i);
+        }
+    }
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const std::uint32_t i = queue[next];
+        for (std::uint32_t n = _firstNeighbour[i]; n < _firstNeighbour[i + 1]; ++n) {
+            const std::uint32_t j = _neighbours[n];
+            if (held[j] && !reached[j]) {
+                reached[j] = true;
+                queue.push_back(j);
+            }
+        }
+    }
+    for (std::uint32_t i = 0; i < _pieces.size(); ++i) {
+        reached[i] = reached[i] || !held[i];
+    }
+    return reached;
+}
+
+int BreakableObjectSupport::FreeUnsupported(std::vector<engine::Rigidbody*>& freed) {
+    const std::vector<bool> supported = Supported();
+    int count = 0;
+    for (std::size_t i = 0; i < _pieces.size(); ++i) {
+        if (supported[i]) {
+            continue;
+        }
+        _pieces[i].block->FreePiece(*_pieces[i].body);
+        _pieces[i].block->HideSolidMesh();
+        freed.push_back(_pieces[i].body);
+        ++count;
+    }
+    return count;
+}
+
+int BreakableObjectSupport::CountUnsupported() {
+    const std::vector<bool> supported = Supported();
+    return static_cast<int>(std::count(supported.begin(), supported.end(), false));
+}
+
+float BreakableObjectSupport::GetDisplacedRate() {
+    Build();
+    if (_blocks == 0) {
+        return 0.0f;
+    }
+    std::vector<int> moved(_blocks, 0);
+    std::vector<int> total(_blocks, 0);
+    const engine::Transform& root = GetTransform();
+    for (const Piece& piece : _pieces) {
+        const glm::vec3 start = root.TransformPoint(piece.start);
+        ++total[piece.blockIndex];
+        if (glm::length(piece.body->GetTransform().GetPosition() - start) > 0.5f * pieceSize) {
+            ++moved[piece.blockIndex];
+        }
+    }
+    float sum = 0.0f;
+    for (std::size_t b = 0; b < _blocks; ++b) {
+        sum += total[b] > 0 ? 100.0f * static_cast<float>(moved[b]) / static_cast<float>(total[b]) : 0.0f;
+    }
+    return sum / static_cast<float>(_blocks);
+}
+
+} // namespace game

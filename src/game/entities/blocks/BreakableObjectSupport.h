@@ -1,0 +1,63 @@
+#pragma once
+// What holds a block set up: the face neighbours of every piece (within its block and across the
+// touching blocks of the set) and which pieces stand on the ground. A held piece that no chain of
+// held pieces links to the ground would hang in the air, so the contacts free it; the same graph
+// tells how far the set has really come apart (pieces moved from where they were built).
+//
+// Lives on the set's root next to the BreakableObjectController; the graph is built once, from the
+// pieces where the template put them, on the first frame or the first question.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace game {
+
+class BreakableObject;
+
+class BreakableObjectSupport : public engine::Component {
+public:
+    float pieceSize = 0.0f; // the set's piece edge, set by the template; greater than 0
+
+    // Frees every held piece that no held path links to the ground (one damage step on its block
+    // each, the block's solid mesh hidden) and appends it to `freed`. Returns how many it freed.
+    int FreeUnsupported(std::vector<engine::Rigidbody*>& freed);
+    // Held pieces that no held path links to the ground.
+    [[nodiscard]] int CountUnsupported();
+    // Per block, the percentage of its pieces now more than half a piece from where they were
+    // built; averaged over the blocks (0 with no blocks).
+    [[nodiscard]] float GetDisplacedRate();
+
+protected:
+    void Start() override;
+
+private:
+    struct Piece {
+        engine::Rigidbody* body = nullptr;
+        BreakableObject* block = nullptr;
+        std::size_t blockIndex = 0;
+        glm::vec3 start{0.0f}; // in the root's space
+        bool ground = false;
+    };
+
+    void Build();
+    // Per piece, whether a held path links it to the ground (false for pieces no longer held).
+    [[nodiscard]] std::vector<bool> Supported();
+    [[nodiscard]] static bool IsHeld(const Piece& piece);
+
+    bool _built = false;
+    std::size_t _blocks = 0;
+    std::vector<Piece> _pieces;
+    // The neighbours of piece i are _neighbours[_firstNeighbour[i] .. _firstNeighbour[i + 1]).
+    std::vector<std::uint32_t> _firstNeighbour;
+    std::vector<std::uint32_t> _neighbours;
+};
+
+} // namespace game

@@ -1,0 +1,225 @@
+// What holds a block set up: a held piece that no chain of held pieces links to the ground is
+// freed and counted after a contact (a cut stem drops the cap), and the set tells how many of its
+// pieces really left their place.
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Resources.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/entities/PlayFixture.h"
+#include "game/entities/ball/FallObject.h"
+#include "game/entities/blocks/BreakableObjectSupport.h"
+#include "utils/LayerNames.h"
+
+using namespace game;
+
+namespace {
+
+constexpr float SIZE = 0.25f;
+
+// A block of the listed cells (x, y, z), laid out over a grid of `size` cells.
+BlockData CellBlock(const char* name, glm::ivec3 size, std::vector<glm::ivec3> cells,
+                    glm::vec3 position = glm::vec3(0.0f)) {
+    BlockData block = playtest::GridBlock(name, 1, 1, position);
+    block.gridSize = size;
+    block.cells = std::move(cells);
+    return block;
+}
+
+std::vector<glm::ivec3> Box(glm::ivec3 low, glm::ivec3 high) {
+    std::vector<glm::ivec3> cells;
+    for (int y = low.y; y <= high.y; ++y) {
+        for (int z = low.z; z <= high.z; ++z) {
+            for (int x = low.x; x <= high.x; ++x) {
+                cells.emplace_back(x, y, z);
+            }
+        }
+    }
+    return cells;
+}
+
+class BreakableObjectSupportTest : public playtest::PlayFixture {
+protected:
+    static std::vector<engine::Rigidbody*> Pieces(const BreakableObject& block) {
+        std::vector<engine::Rigidbody*> pieces;
+        for (engine::MeshRenderer* r : block.GetPieceMeshRenderers()) {
+            pieces.push_back(r->GetSceneObject().GetComponent<engine::Rigidbody>());
+        }
+        return pieces;
+    }
+    static int Freed(const BreakableObject& block) {
+        const auto pieces = Pieces(block);
+        return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [](engine::Rigidbody* p) {
+            return p->GetSceneObject().GetLayer() == utils::LayerNames::ACTİVE_PİECES_INT;
+        }));
+    }
+    // Frees the pieces of `block` in the layer `y` of its grid left of `maxX`, as a contact would.
+    static void CutLayer(BreakableObject& block, float y, float maxX) {
+        for (engine::Rigidbody* piece : Pieces(block)) {
+            const glm::vec3 at = piece->GetTransform().GetLocalPosition();
+            if (std::abs(at.y - (y + 0.5f) * SIZE) < 0.01f && at.x < maxX) {
+                block.FreePiece(*piece);
+            }
+        }
+    }
+    static BreakableObjectSupport& Support(BreakableObjectController& set) {
+        return *set.GetComponent<BreakableObjectSupport>();
+    }
+};
+
+} // namespace
+
+TEST_F(BreakableObjectSupportTest, WhatLosesItsHeldPathToTheGroundIsFreedAndCounted) {
+    struct Case {
+        const char* name;
+        std::vector<BlockData> blocks;
+        int cutBlock;
+        float cutLayer;
+        float cutBelowX;
+        std::vector<int> freedAfter; // per block, pieces freed in all once the cut has been followed
+    };
+    const Case cases[] = {
+        // A 2 x 2 stem of three layers under a 6 x 6 cap: cutting the stem's middle drops its top
+        // layer and the whole cap, a block of its own.
+        {"cut stem",
+         {CellBlock("Stem", {2, 3, 2}, Box({0, 0, 0}, {1, 2, 1})),
+          CellBlock("Cap", {6, 1, 6}, Box({0, 0, 0}, {5, 0, 5}), {0.0f, 3 * SIZE, 0.0f})},
+         0,
+         1.0f,
+         INFINITY,
+         {8, 36}},
+        // An arch of one block: one leg cut, the lintel still stands on the other.
+        {"arch on one leg",
+         {CellBlock("Arch", {5, 4, 1},
+                    [] {
+                        auto cells = Box({0, 0, 0}, {0, 2, 0});
+                        const auto right = Box({4, 0, 0}, {4, 2, 0});
+                        const auto lintel = Box({0, 3, 0}, {4, 3, 0});
+                        cells.insert(cells.end(), right.begin(), right.end());
+                        cells.insert(cells.end(), lintel.begin(), lintel.end());
+                        return cells;
+                    }())},
+         0,
+         1.0f,
+         0.0f,
+         {1}},
+        // A cap laid half a piece aside still rests on the stem it overlaps, and falls with it.
+        {"half a piece aside",
+         {CellBlock("Stem", {2, 3, 2}, Box({0, 0, 0}, {1, 2, 1})),
+          CellBlock("Cap", {6, 1, 6}, Box({0, 0, 0}, {5, 0, 5}), {0.5f * SIZE, 3 * SIZE, 0.0f})},
+         0,
+         0.0f,
+         INFINITY,
+         {12, 36}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BreakableObjectController& set = BlockSet(c.blocks, SIZE);
+        Frames(1);
+        BreakableObjectSupport& support = Support(set);
+        EXPECT_EQ(support.CountUnsupported(), 0) << "the set as built stands";
+        BreakableObject& cut = *set.currentBreakableObjects[static_cast<std::size_t>(c.cutBlock)];
+        CutLayer(cut, c.cutLayer, c.cutBelowX);
+        const int cutPieces = Freed(cut);
+        ASSERT_GT(cutPieces, 0);
+        std::vector<engine::Rigidbody*> freed;
+        int expectedMore = -cutPieces;
+        for (int n : c.freedAfter) {
+            expectedMore += n;
+        }
+        EXPECT_EQ(support.CountUnsupported(), expectedMore);
+        EXPECT_EQ(support.FreeUnsupported(freed), expectedMore);
+        EXPECT_EQ(static_cast<int>(freed.size()), expectedMore);
+        EXPECT_EQ(support.CountUnsupported(), 0) << "nothing held hangs in the air";
+        for (std::size_t b = 0; b < set.currentBreakableObjects.size(); ++b) {
+            const BreakableObject& block = *set.currentBreakableObjects[b];
+            EXPECT_EQ(Freed(block), c.freedAfter[b]) << block.GetSceneObject().GetName();
+            EXPECT_FLOAT_EQ(block.activePiece, static_cast<float>(c.freedAfter[b])) << "one damage step each";
+        }
+        engine::DestroyImmediate(set.GetSceneObject());
+    }
+}
+
+TEST_F(BreakableObjectSupportTest, DisplacedPiecesAreCountedPerBlockAndAveragedOverTheBlocks) {
+    BreakableObjectController& set =
+        BlockSet({CellBlock("Low", {4, 1, 1}, Box({0, 0, 0}, {3, 0, 0})),
+                  CellBlock("High", {4, 1, 1}, Box({0, 0, 0}, {3, 0, 0}), {0.0f, SIZE, 0.0f})},
+                 SIZE);
+    Frames(1);
+    BreakableObjectSupport& support = Support(set);
+    EXPECT_FLOAT_EQ(support.GetDisplacedRate(), 0.0f);
+    const auto low = Pieces(*set.currentBreakableObjects[0]);
+    // Two of the low block's four pieces leave their place, a third moves less than half a piece.
+    for (engine::Rigidbody* piece : {low[0], low[1]}) {
+        set.currentBreakableObjects[0]->FreePiece(*piece);
+        piece->GetTransform().SetPosition(piece->GetTransform().GetPosition() + glm::vec3(0.6f * SIZE, 0, 0));
+    }
+    set.currentBreakableObjects[0]->FreePiece(*low[2]);
+    low[2]->GetTransform().SetPosition(low[2]->GetTransform().GetPosition() + glm::vec3(0, 0, 0.4f * SIZE));
+    EXPECT_FLOAT_EQ(support.GetDisplacedRate(), (50.0f + 0.0f) / 2.0f);
+    // Where the pieces started moves with the set.
+    set.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(support.GetDisplacedRate(), 25.0f);
+}
+
+// A beam on the side of a tower's top layer: a ball that takes the tower's top off drops the beam.
+TEST_F(BreakableObjectSupportTest, ABallThatCutsTheHoldDropsWhatHungOnItAndTheCollapseShows) {
+    for (const bool drop : {true, false}) {
+        SCOPED_TRACE(drop ? "unsupported pieces fall" : "the switch off");
+        setting.dropUnsupportedPieces = drop;
+        BreakableObjectController& set =
+            BlockSet({CellBlock("Tower", {2, 6, 2}, Box({0, 0, 0}, {1, 5, 1})),
+                      CellBlock("Beam", {8, 1, 2}, Box({0, 0, 0}, {7, 0, 1}), {5 * SIZE, 5 * SIZE, 0.0f})},
+                     SIZE);
+        InjectAll();
+        contactRates.clear();
+        engine::SceneObject& ballObject = container.InstantiateTemplate(ballTemplate);
+        FallObject& ball = *ballObject.GetComponent<FallObject>();
+        ball.SetMass(1.0f, 0.0f);
+        Frames(1);
+        ball.TriggerFalling(false);
+        while (contactRates.empty() && engine.GetTime().frameCount < 2000) {
+            Frames(1);
+        }
+        ASSERT_FALSE(contactRates.empty());
+        BreakableObject& beam = *set.currentBreakableObjects[1];
+        BreakableObjectSupport& support = Support(set);
+        if (drop) {
+            EXPECT_EQ(support.CountUnsupported(), 0);
+            EXPECT_EQ(Freed(beam), 16) << "the whole beam lost its hold";
+            EXPECT_FLOAT_EQ(beam.activePiece, 16.0f);
+            Seconds(2.0f);
+            const float collapse = static_cast<float>(set.GetDamageTaken());
+            EXPECT_NEAR(support.GetDisplacedRate(), collapse, 10.0f) << "what is counted is what moved";
+        } else {
+            EXPECT_GT(support.CountUnsupported(), 0) << "the beam hangs in the air";
+            EXPECT_LT(Freed(beam), 16);
+        }
+        engine::DestroyImmediate(ballObject);
+        engine::DestroyImmediate(set.GetSceneObject());
+    }
+}
+
+TEST(BreakableObjectSupportShippedTest, EveryShippedSetStandsAsBuilt) {
+    engine::Engine engine;
+    const Setting setting;
+    BlockSet::RegisterAll(engine.GetResources(), setting);
+    const nlohmann::json& index = engine.GetResources().LoadJson("blocksets/blocksets.json");
+    ASSERT_FALSE(index.at("blockSets").empty());
+    for (const nlohmann::json& file : index.at("blockSets")) {
+        const std::string path = "blocksets/" + file.get<std::string>();
+        const std::string name = engine.GetResources().LoadJson(path).at("name").get<std::string>();
+        SCOPED_TRACE(name);
+        const engine::ObjectTemplate* t = engine.GetResources().FindTemplate(BlockSet::TemplatePath(name));
+        ASSERT_NE(t, nullptr);
+        engine::SceneObject& root = engine.Instantiate(*t);
+        EXPECT_EQ(root.GetComponent<BreakableObjectSupport>()->CountUnsupported(), 0)
+            << "a piece held only by an edge or by nothing would fall at the first contact";
+        engine::DestroyImmediate(root);
+    }
+}
