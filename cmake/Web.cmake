@@ -1,13 +1,13 @@
-# The browser build, configured by scripts/web.sh with emcmake:
-#   RUBBLEDROP_WEB_DEPS    the library cache scripts/web-deps.sh filled (SDL2, Bullet, SQLite,
-#                          Dear ImGui, GoogleTest, and Debian's glm, nlohmann-json and stb headers)
-#   RUBBLEDROP_WEB_TARGET  page: index.html for the browser, assets preloaded, saves on IndexedDB;
-#                          node: rubbledrop.js and rubbledrop_tests.js on the real file system
+# The browser build, configured by scripts/web.sh with emcmake and RUBBLEDROP_WEB_DEPS, the
+# library cache scripts/web-deps.sh filled (SDL2, Bullet, SQLite, Dear ImGui, GoogleTest, and
+# Debian's glm, nlohmann-json and stb headers). One compile of the layers makes
+#   index.html   the page: the assets preloaded, the saves on IndexedDB
+#   node/rubbledrop.js, node/rubbledrop_tests.js   the program and the suite for node, on the real
+#                file system
 # It stands in for the native build's find_package calls with targets of the same names, so the
 # rest of CMakeLists.txt is shared.
 
 set(RUBBLEDROP_WEB_DEPS "" CACHE PATH "The web library cache (scripts/web-deps.sh)")
-set(RUBBLEDROP_WEB_TARGET page CACHE STRING "page or node")
 if(NOT EXISTS "${RUBBLEDROP_WEB_DEPS}/.complete")
     message(FATAL_ERROR "RUBBLEDROP_WEB_DEPS (\"${RUBBLEDROP_WEB_DEPS}\") is not a finished library cache; "
                         "build with scripts/web.sh")
@@ -47,23 +47,25 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTO
 add_link_options(-sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
                  # SDL's audio calls these; the names start with '$', which make would eat.
                  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json)
-if(RUBBLEDROP_WEB_TARGET STREQUAL "node")
-    add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1)
-    # gtest_discover_tests lists the tests through node; its built-in fetch breaks the loader.
-    set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
-elseif(RUBBLEDROP_WEB_TARGET STREQUAL "page")
-    set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
-else()
-    message(FATAL_ERROR "RUBBLEDROP_WEB_TARGET must be page or node, not \"${RUBBLEDROP_WEB_TARGET}\"")
-endif()
+# gtest_discover_tests lists the tests through node; its built-in fetch breaks the loader.
+set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 set(RUBBLEDROP_BENCH OFF CACHE BOOL "" FORCE)
 
-# Runs once the whole project is read: the program's own output and files.
-function(rd_web_program)
-    if(RUBBLEDROP_WEB_TARGET STREQUAL "node")
-        set_target_properties(rubbledrop PROPERTIES SUFFIX .js)
-        return()
+# Runs once the whole project is read: the page from the program's target, node's program and
+# the suite beside it.
+function(rd_web_programs)
+    set(node_options -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+    get_target_property(app_sources rubbledrop SOURCES)
+    add_executable(rubbledrop_node ${app_sources})
+    target_link_libraries(rubbledrop_node PRIVATE rd_game SDL2::SDL2)
+    target_link_options(rubbledrop_node PRIVATE ${node_options})
+    set_target_properties(rubbledrop_node PROPERTIES OUTPUT_NAME rubbledrop SUFFIX .js
+                                                     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
+    if(TARGET rubbledrop_tests)
+        target_link_options(rubbledrop_tests PRIVATE ${node_options})
+        set_target_properties(rubbledrop_tests PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
     endif()
+
     set(font_dir /usr/share/fonts/truetype/dejavu)
     set_target_properties(rubbledrop PROPERTIES OUTPUT_NAME index SUFFIX .html)
     target_link_options(rubbledrop PRIVATE
@@ -76,4 +78,4 @@ function(rd_web_program)
         "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
     set_property(TARGET rubbledrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL rd_web_program)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL rd_web_programs)

@@ -6,7 +6,7 @@
 # first (scripts/web-setup.sh) and builds the libraries once into a cache outside the work tree
 # (scripts/web-deps.sh).
 #   --serve [PORT]  then serves build-web/ on localhost (default port 8080) and prints the address
-#   --page-only     builds the page only
+#   --page-only     builds the page only (no node programs)
 # WEB_JOBS sets the parallel jobs (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,20 +42,17 @@ JOBS=${WEB_JOBS:-$(nproc)}
 DEPS=$(WEB_JOBS=$JOBS bash scripts/web-deps.sh | tail -n1)
 OUT=build-web
 
-build() { # DIR TARGET
-    emcmake cmake -S . -B "$OUT/$1" -DCMAKE_BUILD_TYPE=Release -DRUBBLEDROP_WEB_DEPS="$DEPS" \
-        -DRUBBLEDROP_WEB_TARGET="$2" >/dev/null
-    cmake --build "$OUT/$1" -j "$JOBS"
-}
-
-build page-build page
-cp "$OUT"/page-build/index.{html,js,wasm,data} "$OUT/"
+# One build of the layers for the page and for node (cmake/Web.cmake).
+emcmake cmake -S . -B "$OUT/build" -DCMAKE_BUILD_TYPE=Release -DRUBBLEDROP_WEB_DEPS="$DEPS" \
+    -DBUILD_TESTING="$([ -n "$node_build" ] && echo ON || echo OFF)" >/dev/null
 if [ -n "$node_build" ]; then
-    build node-build node
+    cmake --build "$OUT/build" -j "$JOBS"
     mkdir -p "$OUT/node"
-    cp "$OUT"/node-build/rubbledrop.{js,wasm} "$OUT/node/"
-    cp "$OUT"/node-build/rubbledrop_tests.{js,wasm} "$OUT/node/"
+    cp "$OUT"/build/node/rubbledrop{,_tests}.{js,wasm} "$OUT/node/"
+else
+    cmake --build "$OUT/build" -j "$JOBS" --target rubbledrop
 fi
+cp "$OUT"/build/index.{html,js,wasm,data} "$OUT/"
 for f in index.wasm index.data index.js; do
     printf 'web.sh: %-11s %7d KB (%d KB gzipped)\n' "$f" $(($(stat -c %s "$OUT/$f") / 1024)) \
         $(($(gzip -9 -c "$OUT/$f" | wc -c) / 1024))

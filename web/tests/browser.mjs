@@ -12,9 +12,10 @@ const { chromium } = require('playwright-core');
 
 export const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
-// Chromium's sandbox refuses to start as root; anyone else keeps it.
-const ARGS = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required',
+const ARGS = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  // A phone's rule for sound: none before the first touch.
+  '--autoplay-policy=user-gesture-required',
+  // Chromium's sandbox refuses to start as root; anyone else keeps it.
   ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])];
 
 // Serves DIR on a free localhost port; resolves to { url, stop }.

@@ -64,10 +64,15 @@ test('two taps win level 1, and the reopened browser is at level 2 with its coin
     await copySaves(page, before);
     const fresh = readPreferences(before);
     assert.equal(fresh.LevelIndex, 1, `a new player is not at level 1: ${JSON.stringify(fresh)}`);
+    // As on a phone, sound waits for the first touch.
+    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+      Module.SDL2.audioContext.state);
+    assert.equal(await audio(), 'suspended', 'the audio started before any touch');
     for (let i = 0; i < 2; i++) {
       await page.touchscreen.tap(BLOCK.x, BLOCK.y);
       await sleep(1500);
     }
+    assert.equal(await audio(), 'running', 'the first touch did not start the audio');
     // The level ends four seconds after the last ball, or at once on a full collapse, in the
     // end-of-level popup; "No, thanks" shows after three seconds and pays the plain coins. The
     // page copies every commit of the saves to IndexedDB.
