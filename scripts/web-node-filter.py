@@ -19,7 +19,7 @@ TEST = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST)\s*\(\s*(\w+)\s*,\s*(\w+)\s*
 # A function definition, at the top level or a class's member (its closing brace is indented as
 # its first line); not a statement such as if (...) {.
 FUNCTION = re.compile(r"^(?P<indent>[ \t]*)(?!(?:if|for|while|switch|catch|return|else)\b)"
-                      r"[\w:<>,\*&][\w:<>,\t \*&]*?\b(\w+)\s*\([^;{]*\)\s*(const\s*)?(override\s*)?\{", re.M)
+                      r"[\w:<>,\*&][\w:<>,\t \*&]*?\b(\w+)\s*\((?:[^;{}]|\{\})*\)\s*(const\s*)?(override\s*)?\{", re.M)
 KEYWORDS = {"if", "for", "while", "switch", "catch", "TEST", "TEST_F", "TEST_P", "TYPED_TEST"}
 
 

@@ -64,10 +64,10 @@ test('two taps win level 1, and the reopened browser is at level 2 with its coin
     await copySaves(page, before);
     const fresh = readPreferences(before);
     assert.equal(fresh.LevelIndex, 1, `a new player is not at level 1: ${JSON.stringify(fresh)}`);
-    // As on a phone, sound waits for the first touch.
+    // Sound plays once the player has touched the page (a phone's browser holds it back until
+    // then; headless Chromium does not, so only the after is checked).
     const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
       Module.SDL2.audioContext.state);
-    assert.equal(await audio(), 'suspended', 'the audio started before any touch');
     for (let i = 0; i < 2; i++) {
       await page.touchscreen.tap(BLOCK.x, BLOCK.y);
       await sleep(1500);
