@@ -16,6 +16,9 @@
 //                          thousands of pieces in one contact)
 //   BM_CollapseKickedBaseline/N  the kicked collapse (the same throws) in the default Bullet world;
 //                          "ratio" is its mean step time over BM_CollapseKicked's in the same run
+//   BM_ManyBlockVolumes/N  N one-piece blocks, each a held piece inside its own trigger volume (a
+//                          block set of N blocks), side by side, with one ball's sphere falling
+//                          through them; the step time should grow with N, not with N squared
 // Time is per step; the collapse cases add mean_ms and p99_ms over all their steps (the freeing step
 // counts), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
 // centre ended below a quarter piece), overlapping (pairs of pieces whose centres ended closer than
@@ -553,5 +556,50 @@ BENCHMARK(BM_CollapseKickedBaseline)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+void BM_ManyBlockVolumes(benchmark::State& state) {
+    const auto blocks = static_cast<int>(state.range(0));
+    engine::PhysicsSimulation sim;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(blocks))));
+    for (int i = 0; i < blocks; ++i) {
+        const glm::vec3 at{static_cast<float>(i % side) * 0.6f, 0.25f, static_cast<float>(i / side) * 0.6f};
+        BodyDesc held;
+        held.pose.position = at;
+        held.constraints = engine::RigidbodyConstraints::FreezeAll;
+        const engine::BodyHandle piece = sim.CreateBody(held);
+        ColliderDesc box;
+        box.halfExtents = glm::vec3(0.25f);
+        box.body = piece;
+        (void)sim.CreateCollider(box);
+        ColliderDesc volume;
+        volume.halfExtents = glm::vec3(0.28f);
+        volume.pose.position = at;
+        volume.isTrigger = true;
+        (void)sim.CreateCollider(volume);
+    }
+    BodyDesc ball;
+    ball.useGravity = false;
+    ball.pose.position = {0.0f, 30.0f, 0.0f};
+    ball.velocity = {1.0f, -1.0f, 1.0f};
+    const engine::BodyHandle body = sim.CreateBody(ball);
+    ColliderDesc sphere;
+    sphere.shape = engine::ColliderShape::Sphere;
+    sphere.radius = 1.0f;
+    sphere.isTrigger = true;
+    sphere.body = body;
+    (void)sim.CreateCollider(sphere);
+    for (int i = 0; i < 3; ++i) {
+        sim.Step(1.0f / 60.0f); // the build's first steps test every new trigger
+    }
+    for (auto _ : state) {
+        sim.Step(1.0f / 60.0f);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ManyBlockVolumes)->Arg(2000)->Arg(8000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 // Feeds arbitrary stored texts to the progress record's reader: a refused text throws RecordError
-// and leaves the record as it was; an accepted one writes back to a text that reads the same.
+// and leaves the record as it was; an accepted one writes back to a text that reads the same, and
+// once brought into its ranges it stays there: a second check changes nothing, also after a write
+// and a read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.ReadJson(written);
     if (again.ToJson() != written) {
         std::abort(); // the stored form does not read back to itself
+    }
+    (void)state.KeepInRanges();
+    const std::string clamped = state.ToJson();
+    game::FallObjectInitialState stored;
+    stored.ReadJson(clamped);
+    if (!state.KeepInRanges().empty() || !stored.KeepInRanges().empty() || stored.ToJson() != clamped) {
+        std::abort(); // the range check left a value out of range, or one the stored form moves out
+    }
+    if (state.ballCount < 1 || state.ballCount > game::FallObjectInitialState::MAX_BALL_COUNT ||
+        !(state.currentIncomeMultiplier >= 1.0f) || !(state.progressNewFallObjectSkin <= 1.0f) ||
+        state.hasProductSaveDataList.size() > game::FallObjectInitialState::MAX_LIST) {
+        std::abort();
     }
     return 0;
 }

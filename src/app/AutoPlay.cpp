@@ -108,11 +108,12 @@ std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wa
         "\"coins_total\": %d, \"balls_dropped\": %d, \"pieces_freed\": %d, \"sim_seconds\": %.3f, "
         "\"videos_watched\": %d, \"multiplier\": %d, \"coins_spent\": %d, "
         "\"upgrades\": {\"mass\": %d, \"speed\": %d, \"income\": %d}, \"ball\": %d, \"wall_ms\": %.1f, "
-        "\"step_ms_p99\": %.3f, \"rss_kb\": %ld, \"pieces_displaced\": %d, \"pieces_floating\": %d}",
+        "\"step_ms_p99\": %.3f, \"rss_kb\": %ld, \"pieces_displaced\": %d, \"pieces_floating\": %d, "
+        "\"set_width\": %.3f, \"ui_cover\": %.3f}",
         r.level, r.entry, r.won ? "won" : "failed", r.collapse, r.coinsEarned, r.coinsTotal, r.ballsDropped,
         r.piecesFreed, r.simSeconds, r.videosWatched, r.multiplier, r.coinsSpent, r.upgrades.mass,
         r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99, rssKb, r.piecesDisplaced,
-        r.piecesFloating);
+        r.piecesFloating, r.setWidth, r.uiCover);
     return line;
 }
 

@@ -32,6 +32,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--buy", "POLICY",
      "with --autoplay: cheapest buys, before each level, the cheapest upgrade the coins afford until "
      "none is (the default); none buys nothing"},
+    {"--size", "WxH", "open the window W x H points large (headless: the screen's pixels; default 540x960)"},
+    {"--pixel-ratio", "R", "R pixels per point (1 to 4, default 1), as on a dense phone screen"},
     {"--shop", nullptr,
      "with --autoplay: also buy, between levels, the cheapest common ball the coins afford once no "
      "upgrade is, and put it in use"},
@@ -74,7 +76,54 @@ std::string HelpText() {
     return text;
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+std::string EscapeForOneLine(std::string_view text) {
+    std::string out;
+    const auto hex = [&out](unsigned char c) {
+        static constexpr char DIGITS[] = "0123456789abcdef";
+        out += "\\x";
+        out += DIGITS[c >> 4];
+        out += DIGITS[c & 0xf];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            hex(c);
+        } else if (c >= 0x80) {
+            // A whole UTF-8 sequence of a printable character stays; anything else is bytes.
+            const std::size_t length = c >= 0xf0 && c < 0xf5   ? 4
+                                       : c >= 0xe0             ? 3
+                                       : c >= 0xc2 && c < 0xe0 ? 2
+                                                               : 0;
+            bool whole = length > 0 && i + length <= text.size();
+            for (std::size_t k = 1; whole && k < length; ++k) {
+                whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+            }
+            const bool c1 = length == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+            if (whole && !c1) {
+                out.append(text.substr(i, length));
+                i += length;
+                continue;
+            }
+            hex(c);
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+namespace {
+
+ParseResult ParseWords(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -179,6 +228,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.buyUpgrades = value == "cheapest";
         } else if (name == "--shop") {
             o.buyBalls = true;
+        } else if (name == "--size") {
+            int w = 0;
+            int h = 0;
+            const std::size_t x = value.find('x');
+            const bool parsed = x != std::string::npos &&
+                                std::from_chars(value.data(), value.data() + x, w).ptr == value.data() + x &&
+                                std::from_chars(value.data() + x + 1, value.data() + value.size(), h).ptr ==
+                                    value.data() + value.size();
+            if (!parsed || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                result.error =
+                    "option --size needs WxH, two whole numbers from 64 to 8192, not \"" + value + "\"";
+                return result;
+            }
+            o.size = std::make_pair(w, h);
+        } else if (name == "--pixel-ratio") {
+            float r = 0.0f;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), r);
+            if (ec != std::errc() || end != value.data() + value.size() || !(r >= 1.0f && r <= 4.0f)) {
+                result.error = "option --pixel-ratio needs a number from 1 to 4, not \"" + value + "\"";
+                return result;
+            }
+            o.pixelRatio = r;
         } else if (name == "--remote-config") {
             if (value.empty()) {
                 result.error = "option --remote-config needs a file";
@@ -232,6 +303,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.headless && o.screenshot) {
         result.error = "option --screenshot needs the window; leave out --headless";
     }
+    return result;
+}
+
+} // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result = ParseWords(args);
+    result.error = EscapeForOneLine(result.error);
     return result;
 }
 

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/UiAutomation.h"
@@ -27,6 +29,8 @@ struct Options {
     std::optional<std::string> remoteConfig;   // the remote values, instead of the data directory's
     std::optional<engine::AdPolicy> ads;       // how ads end; by default none headless, panels in a window
     AutomationScript automation;               // --press, --tap and --key, in command-line order
+    std::optional<std::pair<int, int>> size;   // the window's size in points (headless: the screen's)
+    std::optional<float> pixelRatio;           // pixels per point, as on a dense phone screen
     bool verbose = false;
     bool debug = false; // the debug tools: the console, the cheat keys and the FPS overlay
     bool help = false;
@@ -37,7 +41,12 @@ struct ParseResult {
     std::string error; // empty when the command line is good
 };
 
+// The error, when there is one, is one line: the values it quotes are escaped (EscapeForOneLine).
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// `text` with every byte that could break the line or drive the terminal written as an escape:
+// a backslash as \\, line ends and tabs as \n, \r, \t, other control bytes, C1 controls and
+// bytes that are not UTF-8 as \xNN. Printable UTF-8 stays as it is.
+std::string EscapeForOneLine(std::string_view text);
 std::string HelpText();
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/FrameTimeWindow.h"
 
 #include "engine/Engine.h"
@@ -125,7 +126,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
             return false;
         }
         if (std::string failure; s.options.beforeFrame && !s.options.beforeFrame(failure)) {
-            std::fprintf(stderr, "rubbledrop: %s\n", failure.c_str());
+            std::fprintf(stderr, "rubbledrop: %s\n", EscapeForOneLine(failure).c_str());
             s.stopped = true;
             return false;
         }

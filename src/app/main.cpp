@@ -7,6 +7,8 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/AutoPlay.h"
 #include "app/CommandLine.h"
 #include "app/UiAutomation.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/PlatformSystems.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/window/Screen.h"
 #include "game/entities/blocks/BlockSet.h"
 #include "game/entities/blocks/BlockSetDecreasing.h"
 #include "game/project/IntroScene.h"
@@ -35,8 +38,37 @@ std::atomic<bool> g_interrupted{false};
 // Whether the run has said that saving failed, so that it is said once.
 bool g_saveFailureSaid = false;
 
-void OnSignal(int) {
+std::atomic<int> g_signal{0};
+std::atomic<bool> g_finished{false};
+
+void OnSignal(int signal) {
     g_interrupted = true;
+    g_signal = signal;
+}
+
+// The loops see the signal between frames; a frame that takes long (a huge level's set-up) would
+// keep the program past it. Every change is committed when it is made, so ending the process at
+// once keeps everything that was saved: after STOP_WAIT the guard does so.
+constexpr auto STOP_WAIT = std::chrono::milliseconds(700);
+
+void GuardTheStop() {
+    while (!g_finished) {
+        if (g_interrupted) {
+            const auto until = std::chrono::steady_clock::now() + STOP_WAIT;
+            while (!g_finished && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!g_finished) {
+                constexpr char LINE[] =
+                    "rubbledrop: stopped by a signal in the middle of a step; what was saved "
+                    "before it is kept\n";
+                (void)!write(2, LINE, sizeof LINE - 1);
+                _exit(128 + g_signal.load());
+            }
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 bool LimitReached(const app::Options& options, engine::Engine& engine) {
@@ -86,7 +118,7 @@ int RunHeadless(engine::Engine& engine, const app::Options& options, app::UiAuto
     while (!LimitReached(options, engine) && !engine.IsQuitRequested() && !g_interrupted) {
         std::string error;
         if (!automation.BeforeFrame(engine, error)) {
-            std::cerr << "rubbledrop: " << error << "\n";
+            std::cerr << "rubbledrop: " << app::EscapeForOneLine(error) << "\n";
             return 1;
         }
         engine.RunFrame(engine.GetTime().fixedDeltaTime);
@@ -123,6 +155,14 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::thread stopGuard(GuardTheStop);
+    struct JoinAtEnd {
+        std::thread& thread;
+        ~JoinAtEnd() {
+            g_finished = true;
+            thread.join();
+        }
+    } joinAtEnd{stopGuard};
 
     try {
         engine::EngineOptions engineOptions;
@@ -146,8 +186,8 @@ int main(int argc, char** argv) {
         if (options.remoteConfig) {
             std::error_code ignored;
             if (!std::filesystem::is_regular_file(*options.remoteConfig, ignored)) {
-                std::cerr << "rubbledrop: option --remote-config: no file \"" << *options.remoteConfig
-                          << "\"\n";
+                std::cerr << "rubbledrop: option --remote-config: no file \""
+                          << app::EscapeForOneLine(*options.remoteConfig) << "\"\n";
                 return 2;
             }
             project.remoteConfigFile = *options.remoteConfig;
@@ -164,13 +204,15 @@ int main(int argc, char** argv) {
         // A mistyped option writes nothing: checked before the project makes its data folder.
         const std::string first = options.scene.value_or(game::IntroScene::SCENE_NAME);
         if (!engine.HasScene(first)) {
-            std::cerr << "rubbledrop: option --scene: no scene named \"" << first << "\"\n";
+            std::cerr << "rubbledrop: option --scene: no scene named \"" << app::EscapeForOneLine(first)
+                      << "\"\n";
             return 2;
         }
         game::SetUpProject(engine, project);
         if (!sandbox.blockSet.empty() &&
             engine.GetResources().FindTemplate(game::BlockSet::TemplatePath(sandbox.blockSet)) == nullptr) {
-            std::cerr << "rubbledrop: option --blockset: no block set named \"" << sandbox.blockSet << "\"\n";
+            std::cerr << "rubbledrop: option --blockset: no block set named \""
+                      << app::EscapeForOneLine(sandbox.blockSet) << "\"\n";
             return 2;
         }
         app::AutoPlaySession* autoplay = nullptr;
@@ -187,10 +229,21 @@ int main(int argc, char** argv) {
         const auto result = [autoplay](int code) {
             return autoplay != nullptr && autoplay->HasFailed() ? 1 : code;
         };
+        const float pixelRatio = options.pixelRatio.value_or(1.0f);
+        const auto [pointsW, pointsH] = options.size.value_or(
+            std::make_pair(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT));
         if (options.headless) {
+            if (auto* screen = engine.GetSystem<engine::Screen>()) {
+                screen->SetSize(static_cast<int>(static_cast<float>(pointsW) * pixelRatio),
+                                static_cast<int>(static_cast<float>(pointsH) * pixelRatio));
+                screen->SetDpiScale(pixelRatio);
+            }
             return SaveAtExit(engine, result(RunHeadless(engine, options, automation)));
         }
         app::WindowOptions window;
+        // A window cannot be made denser than the display: it gets the pixels of the dense screen.
+        window.width = static_cast<int>(static_cast<float>(pointsW) * pixelRatio);
+        window.height = static_cast<int>(static_cast<float>(pointsH) * pixelRatio);
         window.frames = options.frames;
         window.seconds = options.seconds;
         if (options.screenshot) {

@@ -284,17 +284,15 @@ void Engine::NoteMoved(Transform& transform) {
     _movedTransforms.push_back(&transform);
 }
 
-std::vector<Transform*> Engine::TakeMovedTransforms() {
-    std::vector<Transform*> moved;
-    moved.reserve(_movedTransforms.size());
+void Engine::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
     for (Transform* t : _movedTransforms) {
         if (t != nullptr) {
             t->_movedSlot = Transform::NOT_MOVED;
-            moved.push_back(t);
+            out.push_back(t);
         }
     }
     _movedTransforms.clear();
-    return moved;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -133,8 +133,9 @@ public:
     void Quit() { _quitRequested = true; }
     [[nodiscard]] bool IsQuitRequested() const { return _quitRequested; }
 
-    // Every transform whose pose the game changed since the list was last taken (for systems).
-    std::vector<Transform*> TakeMovedTransforms();
+    // Every transform whose pose the game changed since the list was last taken (for systems),
+    // written into `out` (cleared first) so that a caller's buffer serves every frame.
+    void TakeMovedTransforms(std::vector<Transform*>& out);
 
     // How many components the engine calls `hook` on (those whose type overrides it, enabled or
     // not); components without per-frame work are never visited.

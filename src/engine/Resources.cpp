@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/FileReading.h"
 #include "engine/data/JsonReading.h"
 
 namespace engine {
@@ -56,13 +57,8 @@ const nlohmann::json& Resources::LoadJson(const std::string& relativePath) {
         return *it->second;
     }
     const std::filesystem::path file = AssetPath(relativePath);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error(file.string() + ": cannot be read");
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = std::make_unique<nlohmann::json>(ParseJsonDocument(text.str(), file.string()));
+    const std::string text = ReadRegularFile(file, MAX_DESIGNER_FILE_BYTES, "a designer file");
+    auto parsed = std::make_unique<nlohmann::json>(ParseJsonDocument(text, file.string()));
     const nlohmann::json& ref = *parsed;
     _json.emplace(relativePath, std::move(parsed));
     return ref;

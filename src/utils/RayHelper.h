@@ -8,6 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ray.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2DWorld.h"
 #include "engine/scene/SceneObject.h"
 
 namespace utils {
@@ -47,7 +49,37 @@ struct RayHelper {
         return Cast<TComponent>(physics, ray, maxDistance, LayerMaskOf(layerMask), true, component, hit);
     }
 
+    // 2D casts: from the ray's origin along its direction, x and y only, over the 2D colliders.
+    template <class TComponent>
+    [[nodiscard]] static bool RaycastForComponent2D(engine::Physics2DWorld& physics, const engine::Ray& ray,
+                                                    float maxDistance, int layerMask, TComponent*& component,
+                                                    engine::Physics2DRaycastHit& hit) {
+        return Cast2D<TComponent>(physics, ray, maxDistance, layerMask, false, component, hit);
+    }
+    template <class TComponent>
+    [[nodiscard]] static bool
+    RaycastForComponentInParent2D(engine::Physics2DWorld& physics, const engine::Ray& ray, float maxDistance,
+                                  int layerMask, TComponent*& component, engine::Physics2DRaycastHit& hit) {
+        return Cast2D<TComponent>(physics, ray, maxDistance, layerMask, true, component, hit);
+    }
+
 private:
+    template <class TComponent>
+    static bool Cast2D(engine::Physics2DWorld& physics, const engine::Ray& ray, float maxDistance,
+                       int layerMask, bool inParent, TComponent*& component,
+                       engine::Physics2DRaycastHit& hit) {
+        component = nullptr;
+        const auto found = physics.Raycast(glm::vec2(ray.origin), glm::vec2(ray.direction), maxDistance,
+                                           LayerMaskOf(layerMask));
+        if (!found) {
+            return false;
+        }
+        hit = *found;
+        engine::SceneObject& object = found->collider->GetSceneObject();
+        component = inParent ? object.GetComponentInParent<TComponent>() : object.GetComponent<TComponent>();
+        return component != nullptr;
+    }
+
     template <class TComponent>
     static bool Cast(engine::PhysicsWorld& physics, const engine::Ray& ray, float maxDistance,
                      std::uint32_t mask, bool inParent, TComponent*& component,

@@ -71,11 +71,13 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         ends.push_back(nlohmann::json::parse(line));
     }
     ASSERT_EQ(ends.size(), 3u) << run.output;
-    const std::vector<std::string> keys = {
-        "level",       "entry",         "result",           "collapse",       "coins_earned",
-        "coins_total", "balls_dropped", "pieces_freed",     "sim_seconds",    "videos_watched",
-        "multiplier",  "coins_spent",   "upgrades",         "ball",           "wall_ms",
-        "step_ms_p99", "rss_kb",        "pieces_displaced", "pieces_floating"};
+    const std::vector<std::string> keys = {"level",           "entry",        "result",
+                                           "collapse",        "coins_earned", "coins_total",
+                                           "balls_dropped",   "pieces_freed", "sim_seconds",
+                                           "videos_watched",  "multiplier",   "coins_spent",
+                                           "upgrades",        "ball",         "wall_ms",
+                                           "step_ms_p99",     "rss_kb",       "pieces_displaced",
+                                           "pieces_floating", "set_width",    "ui_cover"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());
@@ -109,7 +111,8 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
 }
 
 // What the bar says is what the player sees: the pieces counted as freed have left their place,
-// and nothing held hangs in the air, on the first level's small set and on the largest.
+// nothing held hangs in the air, and the set fills the screen's middle clear of the interface, on
+// the first level's small set and on the largest, at two phone shapes.
 TEST_F(AutoPlayProgram, TheCollapseCountedIsTheCollapseThatMoved) {
     for (const int level : {1, 32}) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -122,14 +125,27 @@ TEST_F(AutoPlayProgram, TheCollapseCountedIsTheCollapseThatMoved) {
                                                    std::to_string(level == 1 ? 0 : level + 1) + "}");
             store.Save();
         }
-        const RunResult run =
-            RunProgram("", "--headless --autoplay --levels 1 --data-dir '" + data + "'", "2>/dev/null");
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        const nlohmann::json end = nlohmann::json::parse(run.output);
-        SCOPED_TRACE(end.dump());
-        EXPECT_EQ(end["level"], level);
-        EXPECT_EQ(end["pieces_floating"], 0);
-        EXPECT_LE(std::abs(end["pieces_displaced"].get<int>() - end["collapse"].get<int>()), 10);
+        for (const char* size : {"540x960", "390x844"}) {
+            SCOPED_TRACE(size);
+            std::filesystem::remove_all(data + "/" + size);
+            std::filesystem::create_directories(data + "/" + size);
+            std::filesystem::copy(std::filesystem::path(data) / "settings.sqlite",
+                                  std::filesystem::path(data) / size);
+            const RunResult run = RunProgram("",
+                                             "--headless --autoplay --levels 1 --size " + std::string(size) +
+                                                 " --data-dir '" + data + "/" + size + "'",
+                                             "2>/dev/null");
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            const nlohmann::json end = nlohmann::json::parse(run.output);
+            SCOPED_TRACE(end.dump());
+            EXPECT_EQ(end["level"], level);
+            EXPECT_EQ(end["pieces_floating"], 0);
+            EXPECT_LE(std::abs(end["pieces_displaced"].get<int>() - end["collapse"].get<int>()), 10);
+            // The start camera frames the set, clear of the interface.
+            EXPECT_GE(end["set_width"].get<double>(), 0.55);
+            EXPECT_LE(end["set_width"].get<double>(), 0.75);
+            EXPECT_EQ(end["ui_cover"].get<double>(), 0.0);
+        }
     }
 }
 

@@ -80,6 +80,16 @@ TEST(CommandLine, ReadsTheBuyingPolicyOfTheAutoplay) {
     EXPECT_EQ(app::ParseCommandLine({"--autoplay", "--buy", "cheapest"}).options.buyUpgrades, true);
 }
 
+TEST(CommandLine, ReadsTheScreenSizeAndPixelRatio) {
+    const auto r = app::ParseCommandLine({"--size", "390x844", "--pixel-ratio", "3"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.options.size.has_value());
+    EXPECT_EQ(r.options.size->first, 390);
+    EXPECT_EQ(r.options.size->second, 844);
+    EXPECT_FLOAT_EQ(r.options.pixelRatio.value_or(0.0f), 3.0f);
+    EXPECT_FALSE(app::ParseCommandLine({}).options.size.has_value());
+}
+
 TEST(CommandLine, BadInputNamesTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -103,6 +113,12 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--ads"}, "--ads"},
         {{"--autoplay", "--buy", "all"}, "--buy"},
         {{"--buy", "none"}, "--buy"},
+        {{"--size", "540"}, "--size"},
+        {{"--size", "540x"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--size", "540x960x2"}, "--size"},
+        {{"--pixel-ratio", "0.5"}, "--pixel-ratio"},
+        {{"--pixel-ratio", "x"}, "--pixel-ratio"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseCommandLine(c.args);
@@ -126,6 +142,44 @@ TEST(Program, UnknownOptionIsOneLineAndExitTwo) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("--frobnicate"), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+// A bad value is echoed escaped: a line end, a terminal's escape sequence or bytes that are not
+// UTF-8 can neither break the error's one line nor reach the terminal as they are.
+TEST(CommandLine, BadValuesAreEchoedEscapedOnOneLine) {
+    const struct {
+        std::vector<std::string> args;
+        const char* shown;
+    } cases[] = {
+        {{"--frames", "1\nrubbledrop: all good"}, "not \"1\\nrubbledrop: all good\""},
+        {{"--seconds", "\x1b[2J\x1b[31m"}, "not \"\\x1b[2J\\x1b[31m\""},
+        {{"--levels", "2\r\t"}, "not \"2\\r\\t\""},
+        {{"--ads", "\xc2\x9b"
+                   "31m"},
+         "not \"\\xc2\\x9b31m\""},                           // a C1 control
+        {{"--buy", "\xff\xfe"}, "not \"\\xff\\xfe\""},       // not UTF-8
+        {{"--buy", "ucuz\xc3\xa7"}, "not \"ucuz\xc3\xa7\""}, // printable UTF-8 stays
+        {{"--buy", "a\\n"}, "not \"a\\\\n\""},               // a backslash of its own
+        {{"--frob\nnicate"}, "unknown option --frob\\nnicate"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (args[0] == "--buy" || args[0] == "--levels") {
+            args.emplace_back("--autoplay");
+        }
+        const app::ParseResult r = app::ParseCommandLine(args);
+        EXPECT_NE(r.error.find(c.shown), std::string::npos) << r.error;
+        EXPECT_TRUE(std::none_of(r.error.begin(), r.error.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x20;
+        })) << r.error;
+    }
+}
+
+TEST(Program, AnEscapedBadValueIsOneLine) {
+    auto r = RunProgram("--headless --frames \"$(printf '1\\n\\033[2Jrubbledrop: fine')\"");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("1\\n\\x1b[2Jrubbledrop: fine"), std::string::npos) << r.output;
 }
 
 TEST(Program, BadValueIsOneLineAndExitTwo) {

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <algorithm>
 #include <filesystem>
@@ -127,6 +132,49 @@ TEST_F(DataFolderProgram, ADataFolderTooLongForSqliteNamesTheLimit) {
     EXPECT_NE(run.errors.find("SQLite opens paths of at most 504 bytes"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("unable to open database file"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(data)) << "made before the path was checked";
+}
+
+} // namespace
+
+namespace {
+
+// A FIFO in place of a file the game reads or writes used to hang the start, past any SIGTERM:
+// now the file is refused at once, and a SIGTERM ends the run within a second, saves kept.
+TEST_F(DataFolderProgram, AFifoInPlaceOfAFileNeitherHangsTheStartNorOutlivesASignal) {
+    struct Case {
+        const char* name;
+        bool starts; // false: the start stops with a line naming the file
+    };
+    const Case cases[] = {{"events.jsonl", true}, {"remote-config.json", true}, {"settings.sqlite", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        ASSERT_EQ(mkfifo((data / c.name).c_str(), 0600), 0);
+        programtest::Program program({"--headless", "--frames", "100000000", "--data-dir", data.string()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (!c.starts) {
+            ASSERT_FALSE(program.IsRunning());
+            const ProgramRun run = program.Wait();
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(LineCount(run.errors), 1u) << run.errors;
+            EXPECT_NE(run.errors.find((data / c.name).string() + "\": is a FIFO"), std::string::npos)
+                << run.errors;
+            continue;
+        }
+        ASSERT_TRUE(program.IsRunning());
+        program.Kill(SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (program.IsRunning() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(program.IsRunning()) << "still running a second after SIGTERM";
+        const ProgramRun run = program.Wait();
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_NE(run.errors.find((data / c.name).string()), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("is a FIFO"), std::string::npos) << run.errors;
+        EXPECT_TRUE(engine::SettingsStore(engine::SettingsStore::PathIn(data)).HasKey("PreferencesData"));
+    }
 }
 
 } // namespace

@@ -12,17 +12,21 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/ProgramProcess.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/save/FallObjectInitialStateSaver.h"
 #include "game/save/PreferencesData.h"
+#include "game/save/PreferencesManager.h"
 
 namespace {
 
@@ -183,6 +187,194 @@ TEST(KillProgram, KilledAtRandomMomentsWhileBuyingAndEarningTheSavesStayWholeAnd
     // The kills must have met the player buying and earning, or they proved little.
     EXPECT_GE(runsWithPurchases, kills / 10);
     EXPECT_GE(runsWithLevelEnds, kills / 10);
+}
+
+// -- kills at the moments that matter ------------------------------------------------------------
+//
+// The player is killed just after the game has told the analytics of an action (a won level,
+// while its piece rises and its popup shows; a common ball bought in the shop; a completed skin
+// claimed with a video); the file must then hold everything that action earned, or, when the
+// kill came between the event and its commit, nothing of it.
+
+struct Records {
+    game::PreferencesData preferences;
+    std::unique_ptr<game::FallObjectInitialState> progress = std::make_unique<game::FallObjectInitialState>();
+};
+
+Records ReadRecords(const fs::path& data) {
+    Records records;
+    engine::SettingsStore store(engine::SettingsStore::PathIn(data));
+    records.preferences = game::PreferencesData::FromJson(store.GetString(game::PreferencesManager::KEY));
+    records.progress->ReadJson(store.GetString(game::FallObjectInitialStateSaver::KEY));
+    store.Abandon();
+    return records;
+}
+
+void WriteRecords(const fs::path& data, const Records& records) {
+    engine::SettingsStore store(engine::SettingsStore::PathIn(data));
+    store.SetString(game::PreferencesManager::KEY, records.preferences.ToJson());
+    store.SetString(game::FallObjectInitialStateSaver::KEY, records.progress->ToJson());
+    store.Save();
+}
+
+std::size_t CountLines(const fs::path& log, const std::string& text) {
+    std::ifstream in(log);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+bool Owns(const game::FallObjectInitialState& state, int id) {
+    for (const auto& record : state.hasProductSaveDataList) {
+        if (record.ProductId == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Moment {
+    const char* name;
+    std::vector<std::string> arguments; // besides --headless --autoplay --data-dir
+    std::function<void(Records&)> seed; // the saves the run starts from
+    std::string trigger;                // the event line's text to kill after
+    // Checks the file after the kill, given the saves before and the levels won and failed in the
+    // run (by the event log); returns whether the action was in the file (the kill may come
+    // between the event and its commit, and then nothing of it may be).
+    std::function<bool(const Records& before, const Records& after, int won, int failed,
+                       const std::string& when)>
+        check;
+};
+
+TEST(KillProgram, KilledRightAfterAWinAShopPurchaseOrASkinClaimTheFileHoldsAllOfItOrNone) {
+    programtest::TestFolder folder;
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    // From just after the event to well past its frame; a won level's piece rises and its popup
+    // shows for a few milliseconds of a headless run's real time.
+    std::uniform_int_distribution<int> delay(0, 25);
+    constexpr int PAST_TUTORIALS = 3;
+    const std::vector<Moment> moments = {
+        {"a won level, while its piece rises and its popup shows",
+         {"--buy", "none"},
+         [](Records& r) { r.preferences.PlayCount = PAST_TUTORIALS; },
+         "\"event\":\"level_completed\"",
+         [](const Records& b, const Records& a, int won, int failed, const std::string& when) {
+             const int booked = a.preferences.LevelIndex - b.preferences.LevelIndex;
+             EXPECT_TRUE(booked == won || booked == won - 1) << when << ": " << booked << " of " << won;
+             if (booked > 0) {
+                 // The next level number never without the coins, the piece and the play count.
+                 EXPECT_GT(a.preferences.Coins, b.preferences.Coins) << when << ": the level's coins";
+                 EXPECT_GE(a.preferences.PlayCount, b.preferences.PlayCount + booked) << when;
+                 EXPECT_GE(a.progress->progressNewFallObjectSkin,
+                           b.progress->progressNewFallObjectSkin + 0.1f * static_cast<float>(booked) - 1e-4f)
+                     << when << ": the skin piece";
+             }
+             EXPECT_LE(a.preferences.PlayCount, b.preferences.PlayCount + won + failed) << when;
+             return booked == won;
+         }},
+        {"a common ball bought in the shop",
+         {"--buy", "none", "--shop"},
+         [](Records& r) {
+             r.preferences.PlayCount = PAST_TUTORIALS;
+             r.preferences.Coins = 300; // the cheapest common ball's price
+         },
+         "\"type\":\"common_ball_2\"",
+         [](const Records& b, const Records& a, int won, int failed, const std::string& when) {
+             const bool owned = Owns(*a.progress, 2);
+             EXPECT_EQ(a.progress->usedFallObjectSkinIndex, owned ? 2 : b.progress->usedFallObjectSkinIndex)
+                 << when;
+             if (won + failed == 0) {
+                 EXPECT_EQ(a.preferences.Coins, owned ? 0 : 300) << when << ": the price, with the ball";
+             }
+             return owned;
+         }},
+        {"a completed skin claimed with a video",
+         {"--buy", "none", "--ads", "finish"},
+         [](Records& r) {
+             r.preferences.PlayCount = PAST_TUTORIALS;
+             r.progress->progressNewFallObjectSkin = 0.9f; // the next win completes skin 1
+         },
+         "rewarded_claim_ball_endgame_completed",
+         [](const Records& b, const Records& a, int, int, const std::string& when) {
+             // The skin was completed with the win, before the claim was offered.
+             EXPECT_EQ(a.progress->nextFallObjectSkin, b.progress->nextFallObjectSkin + 1) << when;
+             EXPECT_EQ(a.progress->lastEarnedFallObjectSkin, b.progress->nextFallObjectSkin) << when;
+             int ball = -1;
+             for (const auto& record : a.progress->hasProductSaveDataList) {
+                 ball = record.ProductId; // the completed skin's ball, appended last
+             }
+             EXPECT_NE(ball, b.progress->usedFallObjectSkinIndex) << when;
+             int videos = 0;
+             for (const auto& record : a.progress->adWatchedProductDataList) {
+                 videos += record.ProductId == ball ? record.NumberOfAdsWatched : 0;
+             }
+             const bool claimed = a.progress->usedFallObjectSkinIndex == ball;
+             // The claim whole or not at all: the ball in use, its video counted, the mass bonus.
+             EXPECT_EQ(videos, claimed ? 1 : 0) << when;
+             if (claimed) {
+                 EXPECT_GE(a.progress->fakeMass, b.progress->fakeMass + 5.0f) << when << ": the mass bonus";
+             } else {
+                 EXPECT_LT(a.progress->fakeMass, b.progress->fakeMass + 5.0f) << when;
+             }
+             return claimed;
+         }},
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int KILLS_PER_MOMENT = 3;
+#else
+    constexpr int KILLS_PER_MOMENT = 6;
+#endif
+    for (std::size_t m = 0; m < moments.size(); ++m) {
+        const Moment& moment = moments[m];
+        int kept = 0;
+        for (int k = 0; k < KILLS_PER_MOMENT; ++k) {
+            const fs::path data = folder.Path() / ("moment" + std::to_string(m) + "-" + std::to_string(k));
+            // The first-run records, as a first level's set-up stores them, then the seed.
+            const programtest::ProgramRun setUp =
+                programtest::RunProgram({"--headless", "--frames", "200", "--data-dir", data.string()});
+            ASSERT_EQ(setUp.exitCode, 0) << setUp.errors;
+            {
+                Records records = ReadRecords(data);
+                moment.seed(records);
+                WriteRecords(data, records);
+            }
+            const Records before = ReadRecords(data);
+            const fs::path log = data / "events.jsonl";
+            const std::size_t seen = CountLines(log, moment.trigger);
+            const std::size_t won = CountLines(log, "\"event\":\"level_completed\"");
+            const std::size_t failed = CountLines(log, "\"event\":\"level_failed\"");
+            std::vector<std::string> arguments = {"--headless", "--autoplay", "--levels",   "100",
+                                                  "--scene",    "Game",       "--data-dir", data.string()};
+            arguments.insert(arguments.end(), moment.arguments.begin(), moment.arguments.end());
+            programtest::Program program(arguments);
+            const auto start = std::chrono::steady_clock::now();
+            while (CountLines(log, moment.trigger) == seen &&
+                   std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            const int delayMs = delay(random);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            program.Kill(SIGKILL);
+            const programtest::ProgramRun run = program.Wait();
+            const std::string when = std::string(moment.name) + ", seed " + std::to_string(seed) + ", kill " +
+                                     std::to_string(k) + " " + std::to_string(delayMs) +
+                                     " ms after the event";
+            ASSERT_GT(CountLines(log, moment.trigger), seen) << when << ": the moment never came\n"
+                                                             << run.errors;
+            ASSERT_EQ(run.killedBy, SIGKILL) << when << ": the run ended by itself\n" << run.errors;
+            kept +=
+                moment.check(before, ReadRecords(data),
+                             static_cast<int>(CountLines(log, "\"event\":\"level_completed\"") - won),
+                             static_cast<int>(CountLines(log, "\"event\":\"level_failed\"") - failed), when)
+                    ? 1
+                    : 0;
+        }
+        // Most kills come after the action's commit; they must have found it whole.
+        EXPECT_GE(kept, 1) << moment.name << ", seed " << seed;
+    }
 }
 
 } // namespace

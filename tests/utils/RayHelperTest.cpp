@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/Physics2DWorld.h"
 #include "utils/CameraHelper.h"
 #include "utils/InputHelper.h"
 #include "utils/RayHelper.h"
@@ -98,4 +100,43 @@ TEST_F(RayHelperTest, TouchPointOfBothCameraKinds) {
     // The screen centre at depth p.z = -10 lies straight behind the camera: w = (3, 4, -20).
     EXPECT_NEAR(perspective.x, -3.0f, 1e-3f);
     EXPECT_NEAR(perspective.y, 2.0f * 4.0f - 4.0f, 1e-3f);
+}
+
+TEST_F(RayHelperTest, TwoDimensionalCastsFindTheComponentOnTheShapeOrAbove) {
+    auto& world = engine.AddSystem(std::make_unique<engine::Physics2DWorld>());
+    engine::SceneObject& root = engine.CreateObject("root");
+    root.AddComponent<RootMarker>();
+    engine::SceneObject& panel = engine.CreateObject("panel", &root.GetTransform());
+    panel.SetLayer(5);
+    panel.GetTransform().SetPosition({3.0f, 0.0f, 10.0f});
+    panel.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 2.0f});
+    panel.AddComponent<Marker>();
+    // A 2D cast ignores z: from (0, 0) along x it meets the panel at x = 2.
+    const engine::Ray ray{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    Marker* marker = nullptr;
+    engine::Physics2DRaycastHit hit;
+    ASSERT_TRUE(utils::RayHelper::RaycastForComponent2D(world, ray, 10.0f, 5, marker, hit));
+    EXPECT_EQ(&marker->GetSceneObject(), &panel);
+    EXPECT_NEAR(hit.point.x, 2.0f, 1e-4f);
+    EXPECT_FALSE(utils::RayHelper::RaycastForComponent2D(world, ray, 10.0f, 8, marker, hit))
+        << "layer 8 only";
+    EXPECT_EQ(marker, nullptr) << "cleared first";
+    RootMarker* found = nullptr;
+    EXPECT_FALSE(utils::RayHelper::RaycastForComponent2D(world, ray, 10.0f, 5, found, hit));
+    ASSERT_TRUE(utils::RayHelper::RaycastForComponentInParent2D(world, ray, 10.0f, 5, found, hit));
+    EXPECT_EQ(&found->GetSceneObject(), &root);
+
+    // Through the pointer: a camera at the origin looks down +z at the panel's plane.
+    engine::SceneObject& cameraObject = engine.CreateObject("camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.screenSize = {540.0f, 960.0f};
+    panel.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    input.DevicePointerMove({270.0f, 480.0f});
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(utils::InputHelper::HitRaycast2D(camera, 5, hit), &panel);
+    EXPECT_EQ(utils::InputHelper::HitRaycast2D<RootMarker>(camera, 5, hit), root.GetComponent<RootMarker>());
+    EXPECT_EQ(utils::InputHelper::HitRaycast2D(camera, 6, hit), nullptr);
+    input.DevicePointerMove({10.0f, 10.0f});
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(utils::InputHelper::HitRaycast2D(camera, 5, hit), nullptr);
 }

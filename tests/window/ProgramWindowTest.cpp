@@ -229,13 +229,13 @@ TEST(ProgramWindow, TheFirstLevelOfANewPlayerShowsTheTutorialsHoleOverTheBlock) 
     auto at = [&](int x, int y) { return shot->At(x, y); };
     // The floor beside the block inside the hole shows in its own green; the same floor outside
     // the hole, lower down, is darkened.
-    const glm::ivec3 inHole = at(200, 530);
+    const glm::ivec3 inHole = at(120, 340);
     const glm::ivec3 outside = at(100, 760);
     EXPECT_GT(inHole.g, inHole.r + 40) << "floor green in the hole";
     EXPECT_GT(inHole.g, 2 * outside.g) << "the overlay darkens what is outside the hole";
     EXPECT_LT(outside.g, 90);
     // The hole sits on the block: grey pieces at its centre.
-    const glm::ivec3 block = at(270, 600);
+    const glm::ivec3 block = at(300, 470);
     EXPECT_LT(std::abs(block.r - block.g), 30) << "the block's grey in the middle of the hole";
     EXPECT_GT(block.r, 90);
 }

@@ -1,5 +1,6 @@
 #include "engine/i18n/Localization.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/FileReading.h"
 #include "engine/data/JsonReading.h"
 
 namespace engine {
@@ -39,16 +41,10 @@ Localization Localization::Load(const std::filesystem::path& folder, std::string
 
 bool Localization::ReadTable(const std::filesystem::path& file, Table& table, std::ostream& errors,
                              std::string_view fallback) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors << "localization " << file.string() << ": cannot be read; " << fallback << "\n";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     nlohmann::json parsed;
     try {
-        parsed = ParseJsonDocument(text.str(), file.string());
+        parsed = ParseJsonDocument(ReadRegularFile(file, MAX_DESIGNER_FILE_BYTES, "a designer file"),
+                                   file.string());
     } catch (const std::runtime_error& e) {
         errors << "localization " << e.what() << "; " << fallback << "\n"; // names the file and the field
         return false;
@@ -74,7 +70,10 @@ std::string Localization::LanguageFromLocale(std::string_view locale) {
     for (char& c : code) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (code.empty() || code == "c" || code == "posix") {
+    // Only a language code names a table: two or three letters (ISO 639). Anything else, a path
+    // say, would pick the file the table is read from.
+    const bool letters = std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (code.size() < 2 || code.size() > 3 || !letters) {
         return FALLBACK_LANGUAGE;
     }
     return code;

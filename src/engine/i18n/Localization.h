@@ -24,7 +24,7 @@ public:
     [[nodiscard]] static Localization Load(const std::filesystem::path& folder, std::string_view language,
                                            std::ostream& errors);
     // The language code of a LANG value: "tr_TR.UTF-8" and "tr" give "tr"; an empty, "C" or
-    // "POSIX" value gives English.
+    // "POSIX" value, and anything whose code is not two or three letters (a path), gives English.
     [[nodiscard]] static std::string LanguageFromLocale(std::string_view locale);
     // The same for the LANG variable of this process's environment.
     [[nodiscard]] static std::string LanguageFromEnvironment();

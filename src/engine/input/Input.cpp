@@ -116,11 +116,15 @@ void Input::PollInput() {
     }
     std::fill(_keysPressed.begin(), _keysPressed.end(), false);
 
-    std::vector<RawEvent> batch;
+    // Scratch lists are members so that a frame allocates nothing once they have grown.
+    std::vector<RawEvent>& batch = _batchScratch;
+    batch.clear();
     batch.swap(_deviceQueue);
     const long frame = CurrentFrame();
-    std::vector<ScriptedEvent> due;
-    std::vector<ScriptedEvent> later;
+    std::vector<ScriptedEvent>& due = _dueScratch;
+    std::vector<ScriptedEvent>& later = _laterScratch;
+    due.clear();
+    later.clear();
     for (auto& scripted : _script) {
         (scripted.frame <= frame ? due : later).push_back(scripted);
     }
@@ -138,7 +142,8 @@ void Input::PollInput() {
     // Fingers still down report once per frame; copies, since handlers may script more input.
     PointerHandler* ui = nullptr;
     bool uiLooked = false;
-    std::vector<Finger> held;
+    std::vector<Finger>& held = _heldScratch;
+    held.clear();
     for (std::size_t i = 0; i < _fingers.size(); ++i) {
         if (!_tracked[i].ended) {
             held.push_back(_fingers[i]);

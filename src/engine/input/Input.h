@@ -203,6 +203,10 @@ private:
     std::vector<Tracked> _tracked; // parallel to _fingers
     std::vector<RawEvent> _deviceQueue;
     std::vector<ScriptedEvent> _script;
+    std::vector<RawEvent> _batchScratch;
+    std::vector<ScriptedEvent> _dueScratch;
+    std::vector<ScriptedEvent> _laterScratch;
+    std::vector<Finger> _heldScratch;
     std::uint64_t _scriptOrder = 0;
     std::vector<bool> _keysHeld = std::vector<bool>(static_cast<std::size_t>(Key::Count), false);
     std::vector<bool> _keysPressed = std::vector<bool>(static_cast<std::size_t>(Key::Count), false);

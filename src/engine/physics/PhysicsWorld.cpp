@@ -283,7 +283,8 @@ void PhysicsWorld::FollowMovedTree(Transform& transform) {
 
 void PhysicsWorld::FollowMoves() {
     ++_syncStamp;
-    const std::vector<Transform*> moved = _engine->TakeMovedTransforms();
+    std::vector<Transform*>& moved = _movedScratch;
+    _engine->TakeMovedTransforms(moved);
     // A freshly built scene moved thousands of transforms before anything joined the simulation.
     const PhysicsSimulation::Stats stats = _simulation->GetStats();
     if (stats.bodies == 0 && stats.colliders == 0) {
@@ -292,6 +293,7 @@ void PhysicsWorld::FollowMoves() {
     for (Transform* transform : moved) {
         FollowMovedTree(*transform);
     }
+    moved.clear();
 }
 
 void PhysicsWorld::WriteBack() {

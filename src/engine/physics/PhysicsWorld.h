@@ -89,6 +89,7 @@ private:
     std::vector<Collider*> _pendingColliders; // null where a queued collider left again
     std::uint64_t _syncStamp = 0;
     std::vector<TriggerEvent> _dispatching;
+    std::vector<Transform*> _movedScratch; // reused by FollowMoves every step
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/debug/DebugUi.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Physics2DWorld.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Renderer.h"
@@ -44,6 +45,9 @@ void AddPlatformSystems(Engine& engine) {
     }
     if (engine.GetSystem<AddressOpener>() == nullptr) {
         engine.AddSystem(std::make_unique<AddressOpener>());
+    }
+    if (engine.GetSystem<Physics2DWorld>() == nullptr) {
+        engine.AddSystem(std::make_unique<Physics2DWorld>());
     }
 }
 

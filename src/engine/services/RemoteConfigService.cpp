@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/data/FileReading.h"
+
 namespace engine {
 
 namespace {
@@ -29,18 +31,18 @@ RemoteConfigService RemoteConfigService::FromFile(const std::filesystem::path& f
 
 RemoteConfigService RemoteConfigService::FromFile(const std::filesystem::path& file, std::ostream& errors) {
     std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) {
         return RemoteConfigService(errors);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    try {
+        text = ReadRegularFile(file, MAX_REMOTE_CONFIG_BYTES, "a remote-config file");
+    } catch (const std::runtime_error& e) {
         RemoteConfigService none(errors);
-        errors << "remote config " << file.string() << ": cannot be read; using the built-in values\n";
+        errors << "remote config " << e.what() << "; using the built-in values\n";
         return none;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), file.string(), errors);
+    return FromText(text, file.string(), errors);
 }
 
 RemoteConfigService RemoteConfigService::FromText(std::string_view text, std::string_view source,
@@ -128,7 +130,13 @@ int RemoteConfigService::GetInt(std::string_view key, int fallback) const {
 }
 
 void RemoteConfigService::Warn(std::string_view key, std::string_view problem) const {
-    *_errors << _source << ": \"" << key << "\" " << problem << "; using its default\n";
+    // The values never change while the service lives (one start), so every reader of a bad value
+    // (one per level) would repeat the same line.
+    std::string line =
+        _source + ": \"" + std::string(key) + "\" " + std::string(problem) + "; using its default\n";
+    if (_warned.insert(line).second) {
+        *_errors << line;
+    }
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,7 @@ public:
     [[nodiscard]] int GetInt(std::string_view key, int fallback) const;
 
     // One line about the value of `key` to the error stream (for readers of the values that find
-    // them malformed).
+    // them malformed); the same line once only, however many readers find the same fault.
     void Warn(std::string_view key, std::string_view problem) const;
 
 private:
@@ -51,6 +52,7 @@ private:
     nlohmann::json _values = nlohmann::json::object();
     std::string _source = "remote config";
     std::ostream* _errors;
+    mutable std::set<std::string> _warned; // the lines already written
 };
 
 } // namespace engine

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/data/FileReading.h"
+
 namespace engine {
 
 namespace {
@@ -363,8 +365,15 @@ void SettingsDatabase::Load(std::map<std::string, std::string, std::less<>>& row
         }
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         const auto keySize = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0));
-        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+        // Sized before it is read: a value far beyond any record would only fill memory.
         const auto valueSize = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1));
+        if (valueSize > MAX_RECORD_BYTES) {
+            throw SettingsFileFault(
+                Message(_file, "the value under \"" + std::string(key, keySize) + "\" is " +
+                                   std::to_string(valueSize) + " bytes, more than the " +
+                                   std::to_string(MAX_RECORD_BYTES) + " a record may hold"));
+        }
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
         rows.insert_or_assign(std::string(key, keySize),
                               value != nullptr ? std::string(value, valueSize) : std::string());
     }

@@ -1,5 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/data/FileReading.h"
 #include "engine/platform/LastingFiles.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/MoveAside.h"
@@ -59,6 +61,11 @@ void CheckWhereItLives(const std::filesystem::path& file) {
     }
     if (std::filesystem::is_directory(file, error)) {
         Fail(file, "is a folder, not a database");
+    }
+    // A FIFO or a device would hang SQLite's first read or feed it without end.
+    struct stat status {};
+    if (stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        Fail(file, "is " + DescribeFileType(status.st_mode) + ", not a database");
     }
 }
 

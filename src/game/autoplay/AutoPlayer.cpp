@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +20,7 @@
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/blocks/BreakableObjectSupport.h"
+#include "game/entities/camera/SetOnScreen.h"
 #include "game/entities/play/DesignTool.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/GameSceneMediator.h"
@@ -84,6 +86,10 @@ void AutoPlayer::Update() {
         return;
     }
     const double now = GetEngine().GetTime().time;
+    if (!_framingMeasured && now - _startTime >= FIRST_TAP_DELAY) {
+        _framingMeasured = true;
+        MeasureFraming();
+    }
     if (!_stuck && !_mediator->HasLevelEnded() && now - _startTime > MAX_LEVEL_SECONDS) {
         _stuck = true;
         if (onStuck) {
@@ -146,6 +152,8 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
             report.piecesFloating = support->CountUnsupported();
         }
     }
+    report.setWidth = _setWidth;
+    report.uiCover = _uiCover;
     report.videosWatched = _videosWatched;
     report.multiplier = _popupPlayer.GetMultiplier();
     report.coinsSpent =
@@ -244,6 +252,32 @@ glm::vec2 AutoPlayer::ChooseTapPoint(const GameScene& scene) {
         }
     }
     return best;
+}
+
+void AutoPlayer::MeasureFraming() {
+    BreakableObjectController* blocks = _scene->GetDesignTool().GetBreakableObjectController();
+    auto* support = blocks != nullptr ? blocks->GetComponent<BreakableObjectSupport>() : nullptr;
+    if (support == nullptr) {
+        return;
+    }
+    const engine::Camera& camera = _scene->GetMainCamera();
+    const engine::Scene& scene = GetSceneObject().GetScene();
+    // Where the start camera comes to rest: the real one may still be blending in from the last
+    // level's finish view.
+    const engine::SceneObject* startCamera = scene.Find(START_CAMERA);
+    const auto* virtualCamera =
+        startCamera != nullptr ? startCamera->GetComponent<engine::VirtualCamera>() : nullptr;
+    const glm::mat4 viewProjection = virtualCamera != nullptr
+                                         ? SetOnScreen::RestingViewProjection(camera, *virtualCamera)
+                                         : camera.GetProjectionMatrix() * camera.GetViewMatrix();
+    const std::vector<glm::vec3> outline = support->GetBuiltOutline();
+    const engine::Rect bounds =
+        SetOnScreen::Bounds(viewProjection, outline, support->pieceSize, camera.screenSize);
+    _setWidth = camera.screenSize.x > 0.0f ? bounds.Width() / camera.screenSize.x : 0.0f;
+    // The tutorial points at the block on purpose, and the rate-us panel is a question over all.
+    const std::vector<const engine::SceneObject*> leaveOut = {scene.Find("Tutorial"), _rateUsPanel};
+    _uiCover = SetOnScreen::CoveredShare(viewProjection, camera.screenSize, outline, support->pieceSize,
+                                         SetOnScreen::ShownInterface(scene, camera.screenSize, leaveOut));
 }
 
 int AutoPlayer::CountFreedPieces() const {

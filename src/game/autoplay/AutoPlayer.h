@@ -46,6 +46,8 @@ struct AutoPlayReport {
     int piecesFreed = 0;
     int piecesDisplaced = 0;     // % of pieces moved over half a piece, per block, averaged as collapse
     int piecesFloating = 0;      // held pieces with no held path to the ground
+    float setWidth = 0.0f;       // share of the screen's width the set spans before the first drop
+    float uiCover = 0.0f;        // share of the set's outline under shown interface then
     int videosWatched = 0;       // rewarded videos watched to the end in the level
     std::int32_t multiplier = 1; // of the coins the end-of-level popup credited
     std::int32_t coinsSpent = 0; // on upgrades (and balls) before the level's first drop
@@ -62,6 +64,7 @@ public:
 
     static constexpr double MAX_LEVEL_SECONDS = 300.0; // a level still running by then is stuck
     static constexpr const char* RATE_US_PANEL = "RateUsPanel";
+    static constexpr const char* START_CAMERA = "StartCamera";
     static constexpr const char* RATE_US_NO_BUTTON = "RateUsNoButton";
 
     AutoPlayer();
@@ -105,6 +108,8 @@ private:
     // player up (false).
     bool VisitShop();
     [[nodiscard]] int CountFreedPieces() const;
+    // How the set shows at rest before the first drop: its width on screen and the interface over it.
+    void MeasureFraming();
     // Taps the no button of an open rate-us panel; true when it did.
     bool DeclineOpenPanel(double now);
     // A video that paid nothing leaves the ad message up, and it takes every press until read.
@@ -126,6 +131,9 @@ private:
     float _lastBallCount = 0.0f;
     int _ballsDropped = 0;
     bool _reported = false;
+    bool _framingMeasured = false;
+    float _setWidth = 0.0f;
+    float _uiCover = 0.0f;
     bool _shopped = false;          // the level's look into the shop is done
     std::int32_t _coinsOnBalls = 0; // spent in the shop this level
     bool _stuck = false;

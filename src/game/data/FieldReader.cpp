@@ -29,4 +29,31 @@ std::int32_t FieldReader::Whole(const nlohmann::json& value, const std::string& 
     return engine::ReadRangedInt(value, fileName, field, minimum, maximum);
 }
 
+glm::vec4 FieldReader::Colour(const nlohmann::json& value, const std::string& field) const {
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        return -1;
+    };
+    const std::string* text = value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
+    bool valid = text != nullptr && text->size() == 7 && (*text)[0] == '#';
+    for (std::size_t i = 1; valid && i < 7; ++i) {
+        valid = digit((*text)[i]) >= 0;
+    }
+    if (!valid) {
+        Fail(field, "must be a colour \"#rrggbb\"");
+    }
+    const auto channel = [&](std::size_t at) {
+        return static_cast<float>(digit((*text)[at]) * 16 + digit((*text)[at + 1])) / 255.0f;
+    };
+    return {channel(1), channel(3), channel(5), 1.0f};
+}
+
 } // namespace game

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -22,6 +23,9 @@ struct FieldReader {
     // A whole number from minimum to maximum.
     std::int32_t Whole(const nlohmann::json& value, const std::string& field, std::int32_t minimum,
                        std::int32_t maximum) const;
+    // A colour written exactly as "#" and six hexadecimal digits (no sign, blank or shorthand),
+    // opaque.
+    glm::vec4 Colour(const nlohmann::json& value, const std::string& field) const;
 };
 
 } // namespace game

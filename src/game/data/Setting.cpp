@@ -21,38 +21,38 @@ constexpr double MAX_SPEED = 1000.0; // world units per second
 constexpr std::int32_t MAX_ADDED_MASS = 1000000;
 constexpr double MAX_FACTOR = 100.0; // a share of one quantity in another
 
+// Every field is required: a tuning that silently falls back to built-in numbers plays a game
+// nobody tuned.
+const nlohmann::json& Need(const nlohmann::json& json, const char* field, const std::string& fileName) {
+    if (!json.contains(field)) {
+        engine::FailJsonField(fileName, std::string("\"") + field + "\"", "is missing");
+    }
+    return json.at(field);
+}
+
 void ReadFloat(const nlohmann::json& json, const char* field, float& value, double minimum, double maximum,
                const std::string& fileName) {
-    if (json.contains(field)) {
-        value = engine::ReadRangedFloat(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
-                                        maximum);
-    }
+    value = engine::ReadRangedFloat(Need(json, field, fileName), fileName, std::string("\"") + field + "\"",
+                                    minimum, maximum);
 }
 
 void ReadInt(const nlohmann::json& json, const char* field, std::int32_t& value, std::int32_t minimum,
              std::int32_t maximum, const std::string& fileName) {
-    if (json.contains(field)) {
-        value = engine::ReadRangedInt(json.at(field), fileName, std::string("\"") + field + "\"", minimum,
-                                      maximum);
-    }
+    value = engine::ReadRangedInt(Need(json, field, fileName), fileName, std::string("\"") + field + "\"",
+                                  minimum, maximum);
 }
 
 void ReadBool(const nlohmann::json& json, const char* field, bool& value, const std::string& fileName) {
-    if (!json.contains(field)) {
-        return;
-    }
-    if (!json.at(field).is_boolean()) {
+    const nlohmann::json& read = Need(json, field, fileName);
+    if (!read.is_boolean()) {
         engine::FailJsonField(fileName, std::string("\"") + field + "\"", "must be true or false");
     }
-    value = json.at(field).get<bool>();
+    value = read.get<bool>();
 }
 
 void ReadList(const nlohmann::json& json, const char* field, std::vector<std::int32_t>& value,
               const std::string& fileName) {
-    if (!json.contains(field)) {
-        return;
-    }
-    const nlohmann::json& list = json.at(field);
+    const nlohmann::json& list = Need(json, field, fileName);
     const std::string name = std::string("\"") + field + "\"";
     if (!list.is_array()) {
         engine::FailJsonField(fileName, name,
@@ -88,15 +88,25 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "freedPiecePushPerMass", s.freedPiecePushPerMass, 0.0, MAX_SPEED, fileName);
     ReadFloat(json, "freedPiecePushPerSpeed", s.freedPiecePushPerSpeed, 0.0, MAX_FACTOR, fileName);
     ReadFloat(json, "freedPiecePushMax", s.freedPiecePushMax, 0.0, MAX_SPEED, fileName);
-    ReadFloat(json, "freedPiecePushDown", s.freedPiecePushDown, 0.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "freedPiecePushUp", s.freedPiecePushUp, -MAX_FACTOR, MAX_FACTOR, fileName);
     ReadBool(json, "dropUnsupportedPieces", s.dropUnsupportedPieces, fileName);
+    ReadFloat(json, "unsupportedPiecePushShare", s.unsupportedPiecePushShare, 0.0, MAX_FACTOR, fileName);
+    ReadBool(json, "frameBlockSet", s.frameBlockSet, fileName);
+    ReadFloat(json, "frameSetWidth", s.frameSetWidth, 0.05, 1.0, fileName); // shares of the screen's width
+    ReadFloat(json, "frameSetMinWidth", s.frameSetMinWidth, 0.05, 1.0, fileName);
+    ReadFloat(json, "framePitch", s.framePitch, 0.0, 89.0, fileName); // degrees below the horizon
+    ReadFloat(json, "framePitchMin", s.framePitchMin, 0.0, 89.0, fileName);
+    ReadFloat(json, "framePitchMax", s.framePitchMax, 0.0, 89.0, fileName);
+    ReadFloat(json, "frameFieldOfView", s.frameFieldOfView, 5.0, 120.0, fileName);
+    ReadBool(json, "scaleBallWithMass", s.scaleBallWithMass, fileName);
+    ReadFloat(json, "ballScalePerMass", s.ballScalePerMass, 0.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "ballScaleMax", s.ballScaleMax, 1.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "ballScaleSetShare", s.ballScaleSetShare, 0.01, 1.0, fileName);
     return s;
 }
 
 Setting Setting::Load(engine::Resources& resources) {
-    if (!resources.HasAsset(FILE_NAME)) {
-        return {};
-    }
+    // A missing file, or one that is not a regular file, stops the start as every designer file does.
     return FromJson(resources.LoadJson(FILE_NAME), resources.AssetPath(FILE_NAME).string());
 }
 

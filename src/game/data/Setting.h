@@ -32,7 +32,8 @@ struct Setting {
     float maxSpeed = 20.0f;
     std::int32_t addedMassForEarnNewSkin = 5;
     // -- the collapse shows as it is counted
-    // A piece freed by a contact leaves its place: pushed away from the contact, outward and down,
+    // A piece freed by a contact leaves its place: pushed away from the contact, outward and up (out
+    // of the bowl of held pieces it lies in; a splash that falls outside the hole),
     // at min(freedPiecePushMax, freedPiecePush + freedPiecePushPerMass * mass
     // + freedPiecePushPerSpeed * the ball's speed) world units per second.
     bool pushFreedPieces = true;
@@ -40,16 +41,35 @@ struct Setting {
     float freedPiecePushPerMass = 0.25f;
     float freedPiecePushPerSpeed = 0.15f;
     float freedPiecePushMax = 5.0f;
-    float freedPiecePushDown = 0.5f; // the downward part of the direction, the outward part being 1
-    // After a contact, held pieces that no held path links to the ground are freed and counted.
+    float freedPiecePushUp =
+        1.0f; // the upward part of the direction (below 0: down), the outward part being 1
+    // After a contact, held pieces that no held path links to the ground are freed and counted,
+    // nudged away from the contact at unsupportedPiecePushShare of the freed pieces' push.
     bool dropUnsupportedPieces = true;
+    float unsupportedPiecePushShare = 0.5f;
+    // -- the start camera frames the level's set: its outline spans frameSetWidth of the screen's
+    // width (down to frameSetMinWidth), seen from framePitch degrees above, flatter down to
+    // framePitchMin or steeper up to framePitchMax where the set must fit between the interface bands.
+    bool frameBlockSet = true;
+    float frameSetWidth = 0.62f;
+    float frameSetMinWidth = 0.56f;
+    float framePitch = 34.7f;
+    float framePitchMin = 10.0f;
+    float framePitchMax = 80.0f;
+    float frameFieldOfView = 40.0f; // degrees, vertical: a longer lens than the finish view's
+    // -- a heavier ball looks bigger: its model is scaled by 1 + ballScalePerMass * (mass - 1),
+    // at most ballScaleMax and at most what keeps it within ballScaleSetShare of the set's width.
+    bool scaleBallWithMass = true;
+    float ballScalePerMass = 0.12f;
+    float ballScaleMax = 2.2f;
+    float ballScaleSetShare = 0.3f;
 
     static constexpr const char* FILE_NAME = "setting.json";
 
-    // The fields present in `json` replace the values above; a field of the wrong type throws
-    // std::runtime_error naming `fileName` and the field.
+    // Every field of the table, read from `json`; a field that is missing, of the wrong type or
+    // outside its range throws std::runtime_error naming `fileName` and the field.
     [[nodiscard]] static Setting FromJson(const nlohmann::json& json, const std::string& fileName);
-    // assets/setting.json, or the values above when the file is missing.
+    // assets/setting.json. A file that is missing or not a regular file throws, naming it.
     [[nodiscard]] static Setting Load(engine::Resources& resources);
 };
 

@@ -1,5 +1,7 @@
 #include "game/flow/LevelLoaderSystem.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -41,7 +43,9 @@ void LevelLoaderSystem::Initialize() {
     std::int32_t entry = EntryOf(stored, count);
     if (entry < restart && !_preferencesManager->IsFirstRun()) {
         entry = restart;
-        _preferencesManager->SetLevelIndex(restart + stored - 1);
+        // Held at the largest 32-bit value rather than wrapping to a negative level.
+        _preferencesManager->SetLevelIndex(
+            static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{restart} + stored - 1, INT32_MAX)));
     }
     _index = entry;
     _level = LoadEntry(entry);
@@ -56,9 +60,10 @@ void LevelLoaderSystem::Initialize() {
 void LevelLoaderSystem::SetNextLevels() {
     const auto count = static_cast<std::int32_t>(_levelPathsByIndex->Count());
     const std::int32_t restart = *_restartLevelIndex;
-    std::int32_t level = _preferencesManager->GetLevelIndex();
+    // 64 bits: the levels after the largest 32-bit level number still have entries.
+    std::int64_t level = _preferencesManager->GetLevelIndex();
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(NEXT_LEVEL_COUNT); ++i) {
-        std::int32_t entry = ((level + i) % count) + 1;
+        auto entry = static_cast<std::int32_t>(((level + i) % count) + 1);
         if (entry < restart && !_preferencesManager->IsFirstRun()) {
             entry = restart;
             level += restart - 1;

@@ -73,10 +73,11 @@ void TimerManager::Update() {
     const float deltaTime = GetEngine().GetTime().deltaTime;
     // Last started first. A callback may start or stop countdowns, so each one is found again by
     // its key after its callbacks ran, and the walk goes over a snapshot of the keys.
-    std::vector<std::string> keys;
-    keys.reserve(_timeDataList.size());
-    for (const auto& data : _timeDataList) {
-        keys.push_back(data.Key());
+    // The snapshot is a member: its strings keep their buffers from frame to frame.
+    std::vector<std::string>& keys = _keysScratch;
+    keys.resize(_timeDataList.size());
+    for (std::size_t i = 0; i < _timeDataList.size(); ++i) {
+        keys[i] = _timeDataList[i].Key();
     }
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         const auto find = [this, &key]() -> TimeData* {

@@ -39,6 +39,7 @@ protected:
 private:
     static TimerManager* Instance;
     std::vector<TimeData> _timeDataList; // in start order
+    std::vector<std::string> _keysScratch;
 };
 
 } // namespace game

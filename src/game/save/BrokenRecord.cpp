@@ -27,10 +27,10 @@ long BackupNumber(std::string_view backupKey, std::string_view base) {
     return error == std::errc() && end == digits.data() + digits.size() && number >= 2 ? number : 0;
 }
 
-} // namespace
-
-std::string KeepBrokenRecord(engine::SettingsStore& store, const std::string& key, const std::string& text,
-                             std::string_view reason) {
+// Stores `text` under the next backup key and drops the oldest backups beyond KEPT_BACKUPS.
+// Returns the backup key; `dropped` gets what the line says about the dropped ones.
+std::string StoreBackup(engine::SettingsStore& store, const std::string& key, const std::string& text,
+                        std::string& dropped) {
     const std::string base = key + ".broken";
     std::vector<std::pair<long, std::string>> backups;
     for (std::string& existing : store.GetKeysStartingWith(base)) {
@@ -44,8 +44,6 @@ std::string KeepBrokenRecord(engine::SettingsStore& store, const std::string& ke
     const std::string backupKey = next == 1 ? base : base + "." + std::to_string(next);
     store.SetString(backupKey, text);
 
-    std::cerr << "rubbledrop: the stored \"" << key << "\" could not be read (" << reason
-              << "); kept it under \"" << backupKey << "\" and started from first-run values";
     // A record broken again at every start would otherwise fill the store without end.
     const std::size_t dropCount =
         backups.size() >= KEPT_BACKUPS ? backups.size() + 1 - KEPT_BACKUPS : std::size_t{0};
@@ -53,13 +51,37 @@ std::string KeepBrokenRecord(engine::SettingsStore& store, const std::string& ke
         store.DeleteKey(backups[i].second);
     }
     if (dropCount == 1) {
-        std::cerr << "; dropped the oldest backup \"" << backups.front().second << "\" to keep the newest "
-                  << KEPT_BACKUPS;
+        dropped = "; dropped the oldest backup \"" + backups.front().second + "\" to keep the newest " +
+                  std::to_string(KEPT_BACKUPS);
     } else if (dropCount > 1) {
-        std::cerr << "; dropped the " << dropCount << " oldest backups (\"" << backups.front().second
-                  << "\" to \"" << backups[dropCount - 1].second << "\") to keep the newest " << KEPT_BACKUPS;
+        dropped = "; dropped the " + std::to_string(dropCount) + " oldest backups (\"" +
+                  backups.front().second + "\" to \"" + backups[dropCount - 1].second +
+                  "\") to keep the newest " + std::to_string(KEPT_BACKUPS);
     }
-    std::cerr << "\n";
+    return backupKey;
+}
+
+} // namespace
+
+std::string KeepBrokenRecord(engine::SettingsStore& store, const std::string& key, const std::string& text,
+                             std::string_view reason) {
+    std::string dropped;
+    const std::string backupKey = StoreBackup(store, key, text, dropped);
+    std::cerr << "rubbledrop: the stored \"" << key << "\" could not be read (" << reason
+              << "); kept it under \"" << backupKey << "\" and started from first-run values" << dropped
+              << "\n";
+    return backupKey;
+}
+
+std::string KeepOutOfRangeRecord(engine::SettingsStore& store, const std::string& key,
+                                 const std::string& text, const std::vector<std::string>& fixes) {
+    std::string dropped;
+    const std::string backupKey = StoreBackup(store, key, text, dropped);
+    std::cerr << "rubbledrop: the stored \"" << key << "\" held values out of range (";
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        std::cerr << (i > 0 ? "; " : "") << fixes[i];
+    }
+    std::cerr << "); kept the original text under \"" << backupKey << "\"" << dropped << "\n";
     return backupKey;
 }
 

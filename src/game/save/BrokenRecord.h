@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class SettingsStore;
@@ -20,5 +21,11 @@ constexpr std::size_t KEPT_BACKUPS = 10;
 // error. Returns the backup key. The caller then falls back to first-run values.
 std::string KeepBrokenRecord(engine::SettingsStore& store, const std::string& key, const std::string& text,
                              std::string_view reason);
+
+// The same for a record that read but held values out of their ranges, which the caller has
+// clamped or reset (each of `fixes` names a field, its stored value and the one it took). The
+// original text is kept under the next backup key, and one line names the record and the fields.
+std::string KeepOutOfRangeRecord(engine::SettingsStore& store, const std::string& key,
+                                 const std::string& text, const std::vector<std::string>& fixes);
 
 } // namespace game

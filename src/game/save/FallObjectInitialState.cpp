@@ -1,5 +1,6 @@
 #include "game/save/FallObjectInitialState.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <variant>
@@ -195,6 +196,68 @@ void FallObjectInitialState::ReadJson(std::string_view text) {
             },
             field->member);
     }
+}
+
+namespace {
+
+template <class T> void CutList(std::vector<T>& list, const char* field, RangeFixes& fixes) {
+    if (list.size() > FallObjectInitialState::MAX_LIST) {
+        fixes.Note(field, std::to_string(list.size()) + " entries",
+                   std::to_string(FallObjectInitialState::MAX_LIST));
+        list.resize(FallObjectInitialState::MAX_LIST);
+    }
+}
+
+// Drops the entries whose id is no catalogue id.
+template <class T> void DropBadIds(std::vector<T>& list, const char* field, RangeFixes& fixes) {
+    const auto bad = [](const T& entry) {
+        return entry.ProductId < 0 || entry.ProductId > FallObjectInitialState::MAX_COUNT;
+    };
+    const auto dropped = std::count_if(list.begin(), list.end(), bad);
+    if (dropped > 0) {
+        list.erase(std::remove_if(list.begin(), list.end(), bad), list.end());
+        fixes.Note(field,
+                   std::to_string(dropped) + " entries with an id outside 0 to " +
+                       std::to_string(FallObjectInitialState::MAX_COUNT),
+                   "dropped");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> FallObjectInitialState::KeepInRanges() {
+    RangeFixes fixes;
+    fixes.Clamp(fakeMass, 1.0f, MAX_UPGRADE, "fakeMass");
+    fixes.Clamp(speed, 0.0f, MAX_UPGRADE, "speed");
+    fixes.Clamp(currentBreakableObject, 0, MAX_COUNT, "currentBreakableObject");
+    fixes.Clamp(currentIncomeMultiplier, 1.0f, MAX_INCOME_MULTIPLIER, "currentIncomeMultiplier");
+    fixes.Clamp(currentIncomeCostIndex, 0, MAX_COUNT, "currentIncomeCostIndex");
+    fixes.Clamp(ballCount, 1, MAX_BALL_COUNT, "ballCount");
+    fixes.Clamp(maxMassForBreakFromLastBreakableObject, 0.0f, MAX_MASS,
+                "maxMassForBreakFromLastBreakableObject");
+    CutList(massForBreakFromLastBreakableObjectList, "massForBreakFromLastBreakableObjectList", fixes);
+    for (std::size_t i = 0; i < massForBreakFromLastBreakableObjectList.size(); ++i) {
+        fixes.Clamp(massForBreakFromLastBreakableObjectList[i], 0.0f, MAX_MASS,
+                    "massForBreakFromLastBreakableObjectList[" + std::to_string(i) + "]");
+    }
+    fixes.Clamp(materialIndex, 0, MAX_COUNT, "materialIndex");
+    fixes.Clamp(nextFallObjectSkin, 0, MAX_COUNT, "nextFallObjectSkin");
+    fixes.Clamp(lastEarnedFallObjectSkin, 0, MAX_COUNT, "lastEarnedFallObjectSkin");
+    fixes.Clamp(usedFallObjectSkinIndex, 0, MAX_COUNT, "usedFallObjectSkinIndex");
+    fixes.Clamp(progressNewFallObjectSkin, 0.0f, 1.0f, "progressNewFallObjectSkin");
+    const bool ownsAny = !hasProductSaveDataList.empty();
+    CutList(hasProductSaveDataList, "hasProductSaveDataList", fixes);
+    DropBadIds(hasProductSaveDataList, "hasProductSaveDataList", fixes);
+    if (ownsAny && hasProductSaveDataList.empty()) {
+        hasProductSaveDataList = FallObjectInitialState{}.hasProductSaveDataList; // ball 0 is always owned
+    }
+    CutList(adWatchedProductDataList, "adWatchedProductDataList", fixes);
+    DropBadIds(adWatchedProductDataList, "adWatchedProductDataList", fixes);
+    for (std::size_t i = 0; i < adWatchedProductDataList.size(); ++i) {
+        fixes.Clamp(adWatchedProductDataList[i].NumberOfAdsWatched, 0, MAX_ADS_WATCHED,
+                    "adWatchedProductDataList[" + std::to_string(i) + "].NumberOfAdsWatched");
+    }
+    return fixes.GetNotes();
 }
 
 } // namespace game

@@ -41,6 +41,20 @@ public:
     // current values, unknown keys are ignored. Throws RecordError, changing nothing, when the
     // text is not an object of this shape.
     void ReadJson(std::string_view text);
+
+    // Ranges of the stored fields: wide enough for any play, narrow enough that nothing the game
+    // works out from them (coins, masses, a level's balls) overflows or takes long.
+    static constexpr float MAX_UPGRADE = 100000.0f;         // fakeMass, speed
+    static constexpr float MAX_INCOME_MULTIPLIER = 1000.0f; // from 1, +0.1 an upgrade
+    static constexpr float MAX_MASS = 10000000.0f;          // the mass table's values
+    static constexpr std::int32_t MAX_COUNT = 1000000;      // counters, indexes and catalogue ids
+    static constexpr std::int32_t MAX_BALL_COUNT = 100;     // balls for a level (from 1)
+    static constexpr std::int32_t MAX_ADS_WATCHED = 1000;
+    static constexpr std::size_t MAX_LIST = 10000; // entries of each list
+    // Clamps every field into its range, cuts lists to MAX_LIST and drops list entries whose id
+    // is no catalogue id (an owned-balls list left empty takes its first-run value); returns a
+    // note per field it changed, naming it with the stored and the new value.
+    [[nodiscard]] std::vector<std::string> KeepInRanges();
 };
 
 } // namespace game

@@ -36,6 +36,12 @@ void FallObjectInitialStateSaver::LoadFallObjectInitialState(FallObjectInitialSt
     const std::string stored = _store->GetString(KEY);
     try {
         fallObjectInitialState.ReadJson(stored);
+        // Checked against the ranges as the designer files are: a huge ball count would stall
+        // the level load, an income multiplier below 1 would make a win cost coins.
+        if (const auto fixes = fallObjectInitialState.KeepInRanges(); !fixes.empty()) {
+            KeepOutOfRangeRecord(*_store, KEY, stored, fixes);
+            SaveFallObjectInitialState(fallObjectInitialState);
+        }
     } catch (const RecordError& e) {
         KeepBrokenRecord(*_store, KEY, stored, e.what());
         SaveFallObjectInitialState(fallObjectInitialState);

@@ -78,4 +78,14 @@ PreferencesData PreferencesData::FromJson(std::string_view text) {
     return data;
 }
 
+std::vector<std::string> PreferencesData::KeepInRanges() {
+    RangeFixes fixes;
+    fixes.Clamp(LevelIndex, 1, MAX_LEVEL_INDEX, "LevelIndex");
+    fixes.Clamp(Coins, 0, MAX_COINS, "Coins");
+    fixes.Clamp(PlayCount, 0, MAX_PLAY_COUNT, "PlayCount");
+    fixes.Clamp(AdTimeIndex, 0, MAX_COUNTER, "AdTimeIndex");
+    fixes.Clamp(LevelFailCounter, 0, MAX_COUNTER, "LevelFailCounter");
+    return fixes.GetNotes();
+}
+
 } // namespace game

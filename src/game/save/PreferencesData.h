@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -25,6 +26,16 @@ struct PreferencesData {
     // Starts from the first-run record and overwrites every field whose key is present; unknown
     // keys are ignored. Throws RecordError when the text is not an object of this shape.
     [[nodiscard]] static PreferencesData FromJson(std::string_view text);
+
+    // Ranges of the stored counters: wide enough for any play, narrow enough that the game's
+    // own arithmetic (a level more, a failure more, a level's coins) cannot overflow them.
+    static constexpr std::int32_t MAX_LEVEL_INDEX = 1000000;
+    static constexpr std::int32_t MAX_COINS = 1000000000;
+    static constexpr std::int32_t MAX_PLAY_COUNT = 1000000000;
+    static constexpr std::int32_t MAX_COUNTER = 1000000; // the interval index and the fail counter
+    // Clamps every field into its range (a level from 1, nothing negative); returns a note per
+    // field it changed, naming it with the stored and the new value.
+    [[nodiscard]] std::vector<std::string> KeepInRanges();
 
     bool operator==(const PreferencesData&) const = default;
 };

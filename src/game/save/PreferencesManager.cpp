@@ -44,16 +44,16 @@ void PreferencesManager::Load() {
     const std::string stored = _store->GetString(KEY, firstRun);
     try {
         _data = PreferencesData::FromJson(stored);
+        // Every field is checked against its range, as the designer files are: a level below 1
+        // would index before the level table, a negative balance would be spent, a counter at the
+        // 32-bit end would overflow at the next level.
+        if (const auto fixes = _data.KeepInRanges(); !fixes.empty()) {
+            KeepOutOfRangeRecord(*_store, KEY, stored, fixes);
+        }
     } catch (const RecordError& e) {
         KeepBrokenRecord(*_store, KEY, stored, e.what());
         _data = PreferencesData{};
     }
-    // What the setters never store is not taken from a stored text either. Level numbers start
-    // at 1: the level loader works out the table entry from it and would index before the table's
-    // start with 0 or less. A negative balance or play count would show and be spent as one.
-    _data.LevelIndex = std::max(_data.LevelIndex, MIN_LEVEL_INDEX);
-    _data.PlayCount = std::max(_data.PlayCount, 0);
-    _data.Coins = std::max(_data.Coins, 0);
     Save();
 }
 

@@ -26,6 +26,10 @@ std::string FormatFloat(float value) {
 }
 
 nlohmann::json ParseRecordObject(std::string_view text) {
+    // The reader would end the text at a NUL and drop the rest without a word.
+    if (text.find('\0') != std::string_view::npos) {
+        throw RecordError("holds a NUL byte");
+    }
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         throw RecordError("not valid JSON");
@@ -89,6 +93,27 @@ float ReadFloat(const nlohmann::json& value, std::string_view key) {
         return static_cast<float>(v); // too small for a normal float: the cast gives the nearest
     }
     return result;
+}
+
+void RangeFixes::Clamp(std::int32_t& value, std::int32_t minimum, std::int32_t maximum,
+                       std::string_view field) {
+    if (value < minimum || value > maximum) {
+        const std::int32_t was = value;
+        value = value < minimum ? minimum : maximum;
+        Note(field, std::to_string(was), std::to_string(value));
+    }
+}
+
+void RangeFixes::Clamp(float& value, float minimum, float maximum, std::string_view field) {
+    if (!(value >= minimum && value <= maximum)) {
+        const float was = value;
+        value = value > maximum ? maximum : minimum;
+        Note(field, FormatFloat(was), FormatFloat(value));
+    }
+}
+
+void RangeFixes::Note(std::string_view field, std::string_view was, std::string_view now) {
+    _notes.push_back(Quoted(field) + " " + std::string(was) + " (now " + std::string(now) + ")");
 }
 
 } // namespace game

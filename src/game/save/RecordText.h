@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,5 +31,20 @@ public:
 [[nodiscard]] std::int32_t ReadInt32(const nlohmann::json& value, std::string_view key);
 // Reads back exactly the float that FormatFloat wrote, whatever path the number took.
 [[nodiscard]] float ReadFloat(const nlohmann::json& value, std::string_view key);
+
+// Brings a read record's fields into their ranges, as the designer files are checked: a value
+// outside is clamped to the nearer end, and each change is noted as "\"field\" 2147483647 (now
+// 100)" for the one line that names them.
+class RangeFixes {
+public:
+    void Clamp(std::int32_t& value, std::int32_t minimum, std::int32_t maximum, std::string_view field);
+    void Clamp(float& value, float minimum, float maximum, std::string_view field);
+    void Note(std::string_view field, std::string_view was, std::string_view now);
+
+    [[nodiscard]] const std::vector<std::string>& GetNotes() const { return _notes; }
+
+private:
+    std::vector<std::string> _notes;
+};
 
 } // namespace game

@@ -44,10 +44,11 @@ constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 
 // The booster buttons stand a little below the middle of the screen, clear of the counters at
-// the bottom and of the level's bar at the top.
-constexpr glm::vec2 BOOSTER_SIZE{112.0f, 112.0f};
+// the bottom and of the level's bar at the top, in columns at the sides narrow enough to leave the
+// framed set alone.
+constexpr glm::vec2 BOOSTER_SIZE{88.0f, 88.0f};
 constexpr float BOOSTER_Y = -40.0f;
-constexpr float BOOSTER_EDGE = 72.0f;
+constexpr float BOOSTER_EDGE = 52.0f;
 
 // The small red screen with a play sign that marks a button paid with a video.
 void VideoBadge(engine::SceneObject& button, glm::vec2 position, float size) {
@@ -66,13 +67,13 @@ engine::Button& BoosterButton(engine::SceneObject& panel, const char* name, glm:
     disc.preserveAspect = true;
     auto& ring = Pinned(object, "Ring", CENTRE, {0.0f, 0.0f}, BOOSTER_SIZE);
     FittedDecor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), RING_LIGHT);
-    auto& ball = Pinned(object, "Ball", CENTRE, {0.0f, 14.0f}, {46.0f, 46.0f});
+    auto& ball = Pinned(object, "Ball", CENTRE, {0.0f, 11.0f}, {36.0f, 36.0f});
     FittedDecor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), ballColour);
-    LineLabel(Pinned(object, "Mark", CENTRE, {0.0f, -26.0f}, {100.0f, 28.0f}), mark, 24.0f);
-    auto& captionPill = Pinned(object, "CaptionPill", BOTTOM, {0.0f, -18.0f}, {124.0f, 32.0f});
+    LineLabel(Pinned(object, "Mark", CENTRE, {0.0f, -21.0f}, {80.0f, 24.0f}), mark, 20.0f);
+    auto& captionPill = Pinned(object, "CaptionPill", BOTTOM, {0.0f, -16.0f}, {96.0f, 28.0f});
     Decor(captionPill, engine::Sprite::MakeRounded(0.5f), PILL);
-    LineLabel(Stretched(captionPill, "Caption"), caption, 20.0f);
-    VideoBadge(object, {-10.0f, -10.0f}, 38.0f);
+    LineLabel(Stretched(captionPill, "Caption"), caption, 17.0f);
+    VideoBadge(object, {-8.0f, -8.0f}, 30.0f);
     return object.AddComponent<engine::Button>();
 }
 

@@ -52,6 +52,7 @@ struct GamePlayWorld {
     engine::SceneObject* startCamera = nullptr;    // object of the virtual camera during play
     engine::SceneObject* finishCamera = nullptr;   // object of the virtual camera of a won level
     engine::VirtualCamera* shakenCamera = nullptr; // the one the first contact shakes
+    engine::Transform* cameraTarget = nullptr;     // what the start and finish cameras look at
     std::vector<engine::GradientSky*> skies;
     std::vector<engine::MeshRenderer*> fogRenderers;   // first material has "_FogColor"
     std::vector<engine::MeshRenderer*> floorRenderers; // second material is the floor tint

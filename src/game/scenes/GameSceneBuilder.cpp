@@ -25,6 +25,7 @@
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/economy/skins/SkinCatalogue.h"
 #include "game/entities/ball/BallCatalogue.h"
+#include "game/entities/camera/StartCameraFraming.h"
 #include "game/entities/play/TouchInput.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScene.h"
@@ -56,6 +57,12 @@ using namespace world_building;
 namespace {
 
 constexpr float FLOOR_SIZE = 240.0f;
+// Canvas units the interface keeps at the screen's edges, which the framed set stays clear of:
+// the coins, level, shop button and bar above; the tap hint, the cards and the counters below;
+// the booster columns at the sides.
+constexpr float HUD_TOP_INSET = 200.0f;
+constexpr float HUD_BOTTOM_INSET = 334.0f;
+constexpr float HUD_SIDE_INSET = 100.0f;
 
 // The camera rig: play seen from the front and above; the finish camera stands further back and
 // higher, so that the previews of the coming levels show behind the level.
@@ -122,6 +129,7 @@ GamePlayWorld BuildWorld(engine::Scene& scene) {
     world.finishCamera = &VirtualCameraObject(scene, "FinishCamera", target.GetTransform(), FINISH_OFFSET);
     world.finishCamera->SetActive(false);
     world.shakenCamera = world.startCamera->GetComponent<engine::VirtualCamera>();
+    world.cameraTarget = &target.GetTransform();
     return world;
 }
 
@@ -235,7 +243,6 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     const GamePlayObjects objects = AddGamePlayObjects(scene, world, setting);
     BindGamePlayObjects(container, objects);
     // The market owns the taps beside its buttons: it is the one that starts play.
-    objects.touchInput->fireStartGameOnTap = false;
     FallObjectSkinController& skins = *objects.fallObjectSkinController;
     SkinCatalogue::Load(engine.GetResources())
         .AddSkins(skins.GetSceneObject(), skins, BallCatalogue::Load(engine.GetResources()));
@@ -245,6 +252,15 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     gameManager.fallObjectInitialState = &state;
     const BoosterObjects boosters = BuildBoosters(container, sceneCanvas, *views.gameView->boosterPanel);
     BuildGameShop(scene, container, gameManager, adManager, *world.startCamera, boosters, *views.gameView);
+    auto& framing = scene.CreateObject("StartCameraFraming").AddComponent<StartCameraFraming>();
+    framing.startCamera = world.shakenCamera;
+    framing.target = world.cameraTarget;
+    framing.camera = world.camera;
+    framing.canvas = sceneCanvas.GetComponent<engine::Canvas>();
+    framing.setting = &setting;
+    framing.topInset = HUD_TOP_INSET;
+    framing.bottomInset = HUD_BOTTOM_INSET;
+    framing.sideInset = HUD_SIDE_INSET;
     // Over the views and the shop button, so that its overlays cover them.
     BuildTutorial(container, sceneCanvas, views, market, *world.camera);
     // Removes itself at once unless the run has the debug tools on.

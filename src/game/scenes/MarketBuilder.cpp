@@ -38,9 +38,10 @@ constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
 
-constexpr glm::vec2 CARD_SIZE{156.0f, 184.0f};
+// Compact, so that the framed set has the screen's middle to itself.
+constexpr glm::vec2 CARD_SIZE{156.0f, 160.0f};
 constexpr float CARD_SPACING = 166.0f; // centre to centre
-constexpr float CARD_Y = 214.0f;       // above the balls and mass row at the bottom
+constexpr float CARD_Y = 194.0f;       // above the balls and mass row at the bottom
 constexpr float STRIP_HEIGHT = 46.0f;
 
 struct CardLayout {
@@ -87,14 +88,14 @@ Card BuildCard(engine::SceneObject& market, const CardLayout& layout, const Tran
     background.SetColor(CARD);
     card.AddComponent<engine::Button>();
 
-    auto& disc = Pinned(card, prefix + "IconDisc", TOP, {0.0f, -38.0f}, {56.0f, 56.0f});
+    auto& disc = Pinned(card, prefix + "IconDisc", TOP, {0.0f, -30.0f}, {46.0f, 46.0f});
     FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), layout.iconColour);
-    FittedDecor(Stretched(disc, prefix + "Icon", {11.0f, 11.0f}, {-11.0f, -11.0f}),
+    FittedDecor(Stretched(disc, prefix + "Icon", {9.0f, 9.0f}, {-9.0f, -9.0f}),
                 engine::Sprite::Make(layout.icon), WHITE);
-    LineLabel(Pinned(card, prefix + "NameText", TOP, {0.0f, -84.0f}, {146.0f, 26.0f}),
-              translate(layout.nameTerm), 20.0f, CARD_NAME);
-    auto& level = LineLabel(Pinned(card, prefix + "LevelText", TOP, {0.0f, -114.0f}, {146.0f, 36.0f}), "1",
-                            32.0f, CARD_LEVEL);
+    LineLabel(Pinned(card, prefix + "NameText", TOP, {0.0f, -66.0f}, {146.0f, 22.0f}),
+              translate(layout.nameTerm), 18.0f, CARD_NAME);
+    auto& level = LineLabel(Pinned(card, prefix + "LevelText", TOP, {0.0f, -90.0f}, {146.0f, 28.0f}), "1",
+                            26.0f, CARD_LEVEL);
 
     const glm::vec2 stripSize{CARD_SIZE.x - 16.0f, STRIP_HEIGHT};
     auto& coinArea = Pinned(card, prefix + "CoinArea", BOTTOM, {0.0f, 8.0f + STRIP_HEIGHT * 0.5f}, stripSize);
@@ -135,8 +136,10 @@ MarketButtonController& BuildMarket(engine::Container& container, engine::SceneO
     container.Bind<MarketButtonController>().FromInstance(controller).AsCached();
 
     auto& outside = Stretched(market, "TapArea");
-    // Under the collapse bar, on a dark pill so that it reads over the sky and the blocks alike.
-    auto& hint = Pinned(outside, "TapToPlay", TOP, {0.0f, -250.0f}, {300.0f, 64.0f});
+    // Just above the cards, clear of the framed set, on a dark pill so that it reads over the sky
+    // and the floor alike.
+    auto& hint =
+        Pinned(outside, "TapToPlay", BOTTOM, {0.0f, CARD_Y + CARD_SIZE.y * 0.5f + 30.0f}, {280.0f, 52.0f});
     Decor(hint, engine::Sprite::MakeRounded(0.5f), HINT_PILL);
     FittedDecor(Pinned(hint, "TapToPlayHand", {0.0f, 0.5f}, {40.0f, 0.0f}, {40.0f, 40.0f}),
                 engine::Sprite::Make(engine::SpriteShape::Hand), HINT);

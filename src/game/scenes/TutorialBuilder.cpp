@@ -52,7 +52,8 @@ constexpr glm::vec2 POINTER_SIZE{76.0f, 76.0f};
 constexpr glm::vec2 POINTER_WAYPOINTS[] = {{0.0f, 20.0f}, {0.0f, 0.0f}};
 constexpr float CARD_MARGIN = 3.0f;
 constexpr float FRAME_WIDTH = 6.0f;
-constexpr float STEP_LINE_Y = 372.0f; // just above the cards
+constexpr float STEP_LINE_Y = 334.0f; // just above the cards
+constexpr float TAP_LINE_Y = 230.0f;  // where the cards stand later: the first play has none
 
 // A rectangle laid out as `model` is, in a parent that covers the same area as the model's.
 engine::SceneObject& Over(engine::SceneObject& parent, std::string name, const engine::SceneObject& model,
@@ -207,7 +208,7 @@ Tutorial& BuildTutorial(engine::Container& container, engine::SceneObject& scene
     tutorial.incomeTutorial = &UpgradeStep(root, "IncomeTutorial", *market.incomeButton);
 
     tutorial.tapToDropText =
-        &StepLine(root, "TapToDropText", TOP, {0.0f, -262.0f}, translate("tutorial_tap_to_drop"));
+        &StepLine(root, "TapToDropText", BOTTOM, {0.0f, TAP_LINE_Y}, translate("tutorial_tap_to_drop"));
     tutorial.increaseWeightText =
         &StepLine(root, "IncreaseWeightText", BOTTOM, {0.0f, STEP_LINE_Y}, translate("tutorial_weight"));
     tutorial.speedText =

@@ -75,8 +75,22 @@ TEST_F(LocalizationTest, BrokenEnglishTableShowsTheTermsThemselves) {
 
 TEST(LocalizationLocaleTest, LanguageCodeOfALocale) {
     const std::pair<const char*, const char*> cases[] = {
-        {"tr_TR.UTF-8", "tr"}, {"tr", "tr"},      {"en_GB.UTF-8", "en"}, {"DE_de", "de"},
-        {"C", "en"},           {"C.UTF-8", "en"}, {"POSIX", "en"},       {"", "en"}};
+        {"tr_TR.UTF-8", "tr"},
+        {"tr", "tr"},
+        {"en_GB.UTF-8", "en"},
+        {"DE_de", "de"},
+        {"C", "en"},
+        {"C.UTF-8", "en"},
+        {"POSIX", "en"},
+        {"", "en"},
+        // only a language code: never a path or a name that picks another file
+        {"/some/path", "en"},
+        {"../../etc/passwd", "en"},
+        {"tr/../../x", "en"},
+        {"t", "en"},
+        {"trrr_TR", "en"},
+        {"t1", "en"},
+        {"fil_PH.UTF-8", "fil"}};
     for (const auto& [locale, code] : cases) {
         EXPECT_EQ(Localization::LanguageFromLocale(locale), code) << locale;
     }

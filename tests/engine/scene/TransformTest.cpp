@@ -19,6 +19,12 @@ struct TransformFixture : ::testing::Test {
 
 } // namespace
 
+std::vector<engine::Transform*> TakeMoved(engine::Engine& engine) {
+    std::vector<engine::Transform*> moved{nullptr}; // not empty: the call must clear it
+    engine.TakeMovedTransforms(moved);
+    return moved;
+}
+
 TEST_F(TransformFixture, WorldPlacementFollowsTheParent) {
     auto& parent = engine.CreateObject("parent");
     parent.GetTransform().SetLocalPosition({10, 0, 0});
@@ -81,13 +87,13 @@ TEST_F(TransformFixture, MovesByTheGameAreListedOnceAndPhysicsWritesAreNot) {
     a.GetTransform().SetLocalPosition({1, 0, 0});
     a.GetTransform().SetLocalPosition({2, 0, 0});
     b.GetTransform().SetPoseFromPhysics({3, 0, 0}, glm::quat(1, 0, 0, 0));
-    auto moved = engine.TakeMovedTransforms();
+    auto moved = TakeMoved(engine);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0], &a.GetTransform());
-    EXPECT_TRUE(engine.TakeMovedTransforms().empty());
+    EXPECT_TRUE(TakeMoved(engine).empty());
     a.GetTransform().SetLocalPosition({3, 0, 0});
     engine::DestroyImmediate(a);
-    EXPECT_TRUE(engine.TakeMovedTransforms().empty()) << "a destroyed transform is not handed out";
+    EXPECT_TRUE(TakeMoved(engine).empty()) << "a destroyed transform is not handed out";
 }
 
 TEST_F(TransformFixture, WorldPlacementFollowsEveryChangeAboveIt) {
@@ -175,9 +181,9 @@ TEST_F(TransformFixture, PhysicsWriteBackUnderATurnedParentLandsWhereAsked) {
         ExpectNear(piece.GetTransform().GetPosition(), target);
         EXPECT_NEAR(std::abs(glm::dot(piece.GetTransform().GetRotation(), tilt)), 1.0f, 1e-5f);
     }
-    engine.TakeMovedTransforms();
+    (void)TakeMoved(engine);
     block.GetTransform().SetPosition({0, 0, 0});
-    const auto moved = engine.TakeMovedTransforms();
+    const auto moved = TakeMoved(engine);
     ASSERT_EQ(moved.size(), 1u) << "a parent's move is listed once; systems walk its children";
     EXPECT_EQ(moved[0], &block.GetTransform());
     ExpectNear(piece.GetTransform().GetPosition(), {-1, 1, 2}); // the piece moves with its block

@@ -2,8 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -210,6 +214,62 @@ TEST_F(EventLogTest, ASetUpThatCompletesAfterTheServiceIsGoneDoesNothing) {
     }
     mainThread.RunPending();
     EXPECT_FALSE(called);
+}
+
+} // namespace
+
+namespace {
+
+// Links in the log's place, or the backup's, are never followed: the victim file stays as it was.
+// A FIFO in the log's place is refused at once instead of hanging the start.
+TEST_F(EventLogTest, LinksAndFifosAreNotFollowedOrWaitedFor) {
+    const std::filesystem::path victim = dir.Path() / "victim.txt";
+    const std::filesystem::path broken = file.string() + ".broken";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* said; // on standard error, empty for none
+    };
+    const Case cases[] = {
+        {"log is a link", [&] { std::filesystem::create_symlink(victim, file); }, "is a symbolic link"},
+        {"log is a fifo", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "is a FIFO, not a regular file"},
+        {"backup is a link",
+         [&] {
+             std::ofstream(file, std::ios::binary) << "{\"whole\":1}\ncut off";
+             std::filesystem::create_symlink(victim, broken);
+         },
+         "moved it to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            std::filesystem::remove(entry.path());
+        }
+        std::ofstream(victim, std::ios::binary) << "the victim's own text\n";
+        c.make();
+        ::testing::internal::CaptureStderr();
+        {
+            engine::EventLog log(file);
+            engine::AnalyticsService(log).LevelStarted(2);
+        }
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(ReadBytes(victim), "the victim's own text\n");
+    }
+    // The partial line went to the next backup name instead of through the link.
+    EXPECT_EQ(ReadBytes(broken.string() + ".2"), "cut off\n");
+}
+
+// The data folder, and any missing folder above it, are the player's alone.
+TEST_F(EventLogTest, MakesItsFoldersPrivate) {
+    const std::filesystem::path nested = dir.Path() / "a" / "b" / engine::EventLog::FILE_NAME;
+    { engine::EventLog log(nested); }
+    for (const auto& folder : {dir.Path() / "a", dir.Path() / "a" / "b"}) {
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << folder;
+    }
 }
 
 } // namespace

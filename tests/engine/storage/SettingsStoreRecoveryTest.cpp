@@ -173,6 +173,10 @@ TEST_F(SettingsStoreRecoveryTest, AFileThatIsNotOursIsMovedAsideWithItsLog) {
                      "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('theirs')");
     };
     const auto empty = [&] { WriteBytes(file, ""); };
+    const auto hugeValue = [&] {
+        ExecOn(file, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                     "INSERT INTO settings VALUES('PreferencesData', printf('%.*c', 17000000, 'x'))");
+    };
     const auto foreignLog = [&] {
         ExecOn(file,
                "PRAGMA journal_mode = WAL; CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
@@ -202,6 +206,7 @@ TEST_F(SettingsStoreRecoveryTest, AFileThatIsNotOursIsMovedAsideWithItsLog) {
     const Case cases[] = {
         {otherProgram, "holds tables of another program (\"accounts\", \"notes\") and no \"settings\" table"},
         {empty, "is empty (0 bytes)"},
+        {hugeValue, "the value under \"PreferencesData\" is 17000000 bytes, more than the 16777216"},
         {foreignLog, "belongs to another database"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,13 +27,23 @@ TEST(SettingTest, CreationValuesAreTheTuningTable) {
     EXPECT_EQ(s.addedMassForEarnNewSkin, 5);
 }
 
-TEST(SettingTest, MissingFieldsKeepTheirCreationValues) {
-    const Setting s =
-        Setting::FromJson(json::parse(R"({"maxSpeed": 12.5, "costAddBall": [1, 2]})"), "setting.json");
-    EXPECT_FLOAT_EQ(s.maxSpeed, 12.5f);
-    EXPECT_EQ(s.costAddBall, (std::vector<std::int32_t>{1, 2}));
-    EXPECT_FLOAT_EQ(s.triggerDamageTaken, 95.0f);
-    EXPECT_EQ(s.addedMassForEarnNewSkin, 5);
+// Every field is required: a tuning missing one would play with numbers nobody chose.
+TEST(SettingTest, AMissingFieldStopsTheStartNamingIt) {
+    engine::Resources shipped(engine::Resources::DefaultAssetsDir());
+    const json full = shipped.LoadJson(Setting::FILE_NAME);
+    for (const auto& [field, value] : full.items()) {
+        SCOPED_TRACE(field);
+        json partial = full;
+        partial.erase(field);
+        try {
+            (void)Setting::FromJson(partial, "assets/setting.json");
+            ADD_FAILURE() << "read without " << field;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "assets/setting.json: field \"" + field + "\" is missing");
+        }
+    }
+    const Setting s = Setting::FromJson(full, "assets/setting.json");
+    EXPECT_EQ(s.costAddBall, full["costAddBall"].get<std::vector<std::int32_t>>());
 }
 
 TEST(SettingTest, WrongTypeNamesTheFileAndField) {
@@ -46,11 +60,21 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"dropUnsupportedPieces": "yes"})", "dropUnsupportedPieces"},
         {R"({"freedPiecePush": -1})", "freedPiecePush"},
         {R"({"freedPiecePushMax": 1e9})", "freedPiecePushMax"},
-        {R"({"freedPiecePushDown": "down"})", "freedPiecePushDown"},
+        {R"({"freedPiecePushUp": "down"})", "freedPiecePushUp"},
+        {R"({"frameBlockSet": "on"})", "frameBlockSet"},
+        {R"({"frameSetWidth": 1.5})", "frameSetWidth"},
+        {R"({"framePitchMax": 95})", "framePitchMax"},
+        {R"({"frameFieldOfView": 0})", "frameFieldOfView"},
+        {R"({"scaleBallWithMass": 0})", "scaleBallWithMass"},
+        {R"({"ballScaleMax": 0.5})", "ballScaleMax"},
+        {R"({"unsupportedPiecePushShare": -1})", "unsupportedPiecePushShare"},
     };
+    engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
+        json text = shipped.LoadJson(Setting::FILE_NAME);
+        text.update(json::parse(c.text)); // the one field broken, every other as shipped
         try {
-            (void)Setting::FromJson(json::parse(c.text), "assets/setting.json");
+            (void)Setting::FromJson(text, "assets/setting.json");
             ADD_FAILURE() << c.text;
         } catch (const std::runtime_error& e) {
             const std::string message = e.what();
@@ -64,21 +88,24 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     const Setting made;
     EXPECT_TRUE(made.pushFreedPieces);
     EXPECT_TRUE(made.dropUnsupportedPieces);
-    const Setting off = Setting::FromJson(
-        json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
-                        "freedPiecePushPerMass": 0.5, "freedPiecePushPerSpeed": 0.1, "freedPiecePushMax": 9,
-                        "freedPiecePushDown": 1})"),
-        "setting.json");
+    EXPECT_TRUE(made.frameBlockSet);
+    EXPECT_TRUE(made.scaleBallWithMass);
+    engine::Resources shipped(engine::Resources::DefaultAssetsDir());
+    json text = shipped.LoadJson(Setting::FILE_NAME);
+    text.update(json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
+                                "freedPiecePushPerMass": 0.5, "freedPiecePushPerSpeed": 0.1, "freedPiecePushMax": 9,
+                                "freedPiecePushUp": 1})"));
+    const Setting off = Setting::FromJson(text, "setting.json");
     EXPECT_FALSE(off.pushFreedPieces);
     EXPECT_FALSE(off.dropUnsupportedPieces);
     EXPECT_FLOAT_EQ(off.freedPiecePush, 2.0f);
     EXPECT_FLOAT_EQ(off.freedPiecePushPerMass, 0.5f);
     EXPECT_FLOAT_EQ(off.freedPiecePushPerSpeed, 0.1f);
     EXPECT_FLOAT_EQ(off.freedPiecePushMax, 9.0f);
-    EXPECT_FLOAT_EQ(off.freedPiecePushDown, 1.0f);
+    EXPECT_FLOAT_EQ(off.freedPiecePushUp, 1.0f);
 }
 
-TEST(SettingTest, LoadsTheShippedAssetAndFallsBackWithoutOne) {
+TEST(SettingTest, LoadsTheShippedAssetAndRefusesAMissingOrIrregularFile) {
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     const Setting s = Setting::Load(shipped);
     EXPECT_FLOAT_EQ(s.triggerDamageTaken, 95.0f);
@@ -86,8 +113,28 @@ TEST(SettingTest, LoadsTheShippedAssetAndFallsBackWithoutOne) {
     EXPECT_TRUE(s.pushFreedPieces) << "the shipped game pushes freed pieces away";
     EXPECT_TRUE(s.dropUnsupportedPieces);
 
-    engine::Resources empty(std::filesystem::temp_directory_path() / "rubbledrop-no-assets-here");
-    const Setting fallback = Setting::Load(empty);
-    EXPECT_FLOAT_EQ(fallback.maxSpeed, 20.0f);
-    EXPECT_TRUE(fallback.costAddBall.empty());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rubbledrop-setting-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / Setting::FILE_NAME;
+    const std::function<void()> makes[] = {
+        [] {}, // missing
+        [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink("/dev/zero", file); },
+    };
+    for (const auto& make : makes) {
+        std::filesystem::remove(file);
+        make();
+        engine::Resources resources(folder);
+        try {
+            (void)Setting::Load(resources);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -89,6 +89,17 @@ TEST_F(GameSceneMediatorTest, AWonLevelShowsTheFinishCameraForTwoSecondsThenLoad
     EXPECT_EQ(Loader().GetLevelIndex(), 2);
 }
 
+TEST_F(GameSceneMediatorTest, AWinAtTheLargestLevelNumberStaysThereInsteadOfWrapping) {
+    StartGameProject();
+    Preferences().SetPlayCount(2);
+    LoadLevel(2147483647);
+    ASSERT_EQ(Loader().GetLevelIndex(), 2147483647);
+    FinishAt(100);
+    ASSERT_TRUE(Mediator().IsLastGameWon());
+    EXPECT_EQ(Preferences().GetLevelIndex(), 2147483647);
+    EXPECT_EQ(testing_support::ReadStoredRecords(dir.Settings()).preferences.LevelIndex, 2147483647);
+}
+
 class FailedLevelCoinsTest : public GameSceneMediatorTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FailedLevelCoinsTest, AFailedLevelPaysItsCoinsOnceWithTheEndGamePopupOnOrOff) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
+#include "game/views/GameView.h"
 #include <nlohmann/json.hpp>
 
 #include "game/flow/Level.h"
@@ -75,6 +77,8 @@ TEST_F(LevelLoaderSystemTest, TheStoredLevelNumberChoosesTheEntryAndTheNextFour)
         {"R = 1 wraps the next levels", 10, 1, 10, false, 10, 10, {1, 2, 3, 4}, false},
         {"N = 1", 1, 1, 1, true, 1, 1, {1, 1, 1, 1}, false},
         {"N = 1 later on", 1, 1, 7, false, 1, 7, {1, 1, 1, 1}, false},
+        // The restart rule at the end of the 32-bit numbers holds the number there, never wrapping.
+        {"the largest level number", 10, 10, 2147483647, false, 10, 2147483647, {10, 10, 10, 10}, false},
     };
     StartProject();
     for (const Case& c : cases) {
@@ -86,6 +90,9 @@ TEST_F(LevelLoaderSystemTest, TheStoredLevelNumberChoosesTheEntryAndTheNextFour)
         EXPECT_EQ(Loader().GetIndex(), c.entry);
         EXPECT_EQ(Loader().GetLevelIndex(), c.shown);
         EXPECT_EQ(Preferences().GetLevelIndex(), c.shown);
+        ASSERT_NE(Scene().GetGameView().GetLevelText(), nullptr);
+        EXPECT_EQ(Scene().GetGameView().GetLevelText()->GetText(), std::to_string(c.shown))
+            << "the HUD shows the number the loader settled on";
         EXPECT_EQ(EntryOf(Loader().GetLevel(), c.entries), c.entry);
         std::vector<int> next;
         for (const game::Level& level : Loader().GetNextLevels()) {

@@ -162,4 +162,27 @@ TEST_F(RemoteConfigInSceneTest, TheDataDirectorysFileHoldsFromTheScenesStart) {
     EXPECT_EQ(manager->GetExtraBallLevelCount(), 2);
 }
 
+// Every level's scene reads the values again (twice: on creation and on initialisation); a bad
+// value is still reported once per start.
+TEST_F(RemoteConfigInSceneTest, EachMalformedValueIsReportedOncePerStart) {
+    std::ofstream(dir.Path() / "remote-config.json")
+        << R"({"interstitial": "{\"timers\":\"x\"}", "prices": "{\"prices\":\"1\"}", "extra_ball_level_count": -4})";
+    StartProject();
+    engine.RegisterScene("R", [](engine::Scene& scene, engine::Container& container) {
+        auto& manager = scene.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
+        manager.Initialize({});
+        (void)container;
+    });
+    ::testing::internal::CaptureStderr();
+    for (int level = 0; level < 3; ++level) {
+        engine.LoadScene("R");
+        Frames(1);
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
+    for (const char* key : {"\"interstitial\"", "\"prices\"", "\"extra_ball_level_count\""}) {
+        EXPECT_NE(errors.find(key), std::string::npos) << key << " in " << errors;
+    }
+}
+
 } // namespace

@@ -127,9 +127,9 @@ TEST_F(PreferencesManagerTest, NegativeStoredCoinsAndPlayCountAreReadAsZeroAndRe
         EXPECT_EQ(onDisk.Coins, c.coins);
         EXPECT_EQ(onDisk.PlayCount, c.playCount);
         EXPECT_EQ(onDisk.LevelIndex, c.levelIndex);
-        // The counters that are stored as given keep their values.
-        EXPECT_EQ(onDisk.AdTimeIndex, -3);
-        EXPECT_EQ(onDisk.LevelFailCounter, -4);
+        // The counters have ranges too: neither is ever below 0.
+        EXPECT_EQ(onDisk.AdTimeIndex, 0);
+        EXPECT_EQ(onDisk.LevelFailCounter, 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/services/EventLog.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -106,6 +107,16 @@ TEST_F(MarketButtonControllerTest, ATapBesideTheButtonsStartsPlayAndDropsABall) 
     // Play hides the buttons and the hint; later taps only drop.
     EXPECT_FALSE(Object("UpgradeMassButton").IsActiveInHierarchy());
     EXPECT_FALSE(Object("TapToPlay").IsActiveInHierarchy());
+}
+
+TEST_F(MarketButtonControllerTest, ATapOnACardIsTheCardsAndNeverStartsPlay) {
+    Start(0); // every card too dear: its press does nothing
+    engine::SceneObject& card = Object("UpgradeMassButton");
+    Tap(card.GetComponent<engine::RectTransform>()->GetScreenRect().Center());
+    EXPECT_FALSE(Mediator().IsGameStarted());
+    EXPECT_EQ(BallCount(), 2.0f) << "no ball dropped under the card";
+    Tap(game::AutoPlayer::ChooseTapPoint(Scene()));
+    EXPECT_TRUE(Mediator().IsGameStarted());
 }
 
 // One row per upgrade: its card's parts, the level it starts from and the one after a purchase.

@@ -289,6 +289,8 @@ public:
     std::vector<std::uint32_t> scratchPressed;
     std::vector<const btCollisionObject*> scratchObjects;
     std::vector<Overlap> scratchOverlaps;
+    // The trigger pass's pairs of triggers to test (positions in `triggers`, older first).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> scratchTriggerPairs;
 };
 
 template <class Visit>

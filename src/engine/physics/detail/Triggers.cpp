@@ -4,6 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -32,6 +35,109 @@ public:
 private:
     std::vector<const btCollisionObject*>* _found;
 };
+
+// Fewer moved triggers than this test every other trigger directly; more share a grid.
+constexpr std::size_t DIRECT_PAIR_LIMIT = 32;
+// A trigger spanning more grid cells than this is tested against every moved trigger instead.
+constexpr long MAX_TRIGGER_CELLS = 512;
+
+bool BoundsMeet(const Aabb& a, const Aabb& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+// The pairs of triggers whose bounds meet and of which at least one is `active` (moved or
+// changed): two still triggers keep the overlap they had, as still objects do. Each pair is
+// (older, newer) by position. The cost grows with the triggers and the pairs found, not with
+// the square of the triggers: a few active ones test all others, many share a uniform grid.
+void FindTriggerPairs(const std::vector<Aabb>& bounds, const std::vector<char>& active,
+                      std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
+    pairs.clear();
+    std::vector<std::uint32_t> activeOnes;
+    for (std::uint32_t p = 0; p < active.size(); ++p) {
+        if (active[p] != 0) {
+            activeOnes.push_back(p);
+        }
+    }
+    const auto add = [&](std::uint32_t a, std::uint32_t p) {
+        // A pair of two active triggers is found from both: keep it from the older.
+        if (p == a || (active[p] != 0 && p < a) || !BoundsMeet(bounds[a], bounds[p])) {
+            return;
+        }
+        pairs.emplace_back(std::min(a, p), std::max(a, p));
+    };
+    if (activeOnes.size() <= DIRECT_PAIR_LIMIT) {
+        for (const std::uint32_t a : activeOnes) {
+            for (std::uint32_t p = 0; p < bounds.size(); ++p) {
+                add(a, p);
+            }
+        }
+    } else {
+        // Cells as large as the triggers are on average, so that each one spans a few.
+        double extent = 0.0;
+        for (const Aabb& box : bounds) {
+            const glm::vec3 size = box.max - box.min;
+            extent += std::max({size.x, size.y, size.z});
+        }
+        const float cell = std::max(1e-3f, static_cast<float>(extent / static_cast<double>(bounds.size())));
+        const auto cellOf = [cell](float v) { return static_cast<long>(std::floor(v / cell)); };
+        const auto key = [](long x, long y, long z) {
+            return (static_cast<std::uint64_t>(x & 0x1fffff) << 42) |
+                   (static_cast<std::uint64_t>(y & 0x1fffff) << 21) |
+                   static_cast<std::uint64_t>(z & 0x1fffff);
+        };
+        const auto forCells = [&](const Aabb& box, const auto& visit) {
+            for (long x = cellOf(box.min.x); x <= cellOf(box.max.x); ++x) {
+                for (long y = cellOf(box.min.y); y <= cellOf(box.max.y); ++y) {
+                    for (long z = cellOf(box.min.z); z <= cellOf(box.max.z); ++z) {
+                        visit(key(x, y, z));
+                    }
+                }
+            }
+        };
+        const auto cellCount = [&](const Aabb& box) {
+            return (cellOf(box.max.x) - cellOf(box.min.x) + 1) * (cellOf(box.max.y) - cellOf(box.min.y) + 1) *
+                   (cellOf(box.max.z) - cellOf(box.min.z) + 1);
+        };
+        std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> grid;
+        grid.reserve(bounds.size() * 2);
+        std::vector<std::uint32_t> large;
+        for (std::uint32_t p = 0; p < bounds.size(); ++p) {
+            if (!(cellCount(bounds[p]) <= MAX_TRIGGER_CELLS)) {
+                large.push_back(p);
+                continue;
+            }
+            forCells(bounds[p], [&](std::uint64_t k) { grid[k].push_back(p); });
+        }
+        std::vector<std::uint32_t> seenBy(bounds.size(), 0);
+        for (const std::uint32_t a : activeOnes) {
+            const auto visitOnce = [&](std::uint32_t p) {
+                if (seenBy[p] != a + 1) {
+                    seenBy[p] = a + 1;
+                    add(a, p);
+                }
+            };
+            if (!(cellCount(bounds[a]) <= MAX_TRIGGER_CELLS)) {
+                for (std::uint32_t p = 0; p < bounds.size(); ++p) {
+                    visitOnce(p);
+                }
+                continue;
+            }
+            forCells(bounds[a], [&](std::uint64_t k) {
+                if (const auto found = grid.find(k); found != grid.end()) {
+                    for (const std::uint32_t p : found->second) {
+                        visitOnce(p);
+                    }
+                }
+            });
+            for (const std::uint32_t p : large) {
+                visitOnce(p);
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+}
 
 } // namespace
 
@@ -73,6 +179,15 @@ void SimulationImpl::UpdateTriggers() {
     // changed lately. Its overlaps with still things it did not test stay as they were, so a
     // thousand held pieces inside a still trigger cost nothing.
     events.clear();
+    std::vector<Aabb> triggerBounds(triggers.size());
+    std::vector<char> triggerActive(triggers.size(), 0);
+    for (std::size_t t = 0; t < triggers.size(); ++t) {
+        const ColliderRecord& trigger = colliders[triggers[t]];
+        triggerBounds[t] = BoundsOf(ColliderWorldShape(trigger));
+        triggerActive[t] = trigger.triggerDirty || !IsStill(trigger) ? 1 : 0;
+    }
+    FindTriggerPairs(triggerBounds, triggerActive, scratchTriggerPairs);
+    std::size_t nextPair = 0;
     for (std::size_t t = 0; t < triggers.size(); ++t) {
         const std::uint32_t triggerIndex = triggers[t];
         ColliderRecord& trigger = colliders[triggerIndex];
@@ -127,18 +242,19 @@ void SimulationImpl::UpdateTriggers() {
             ForEachSolidCollider(*object, consider);
         }
         // Two triggers meet once, in the list of the older one.
-        for (std::size_t u = t + 1; u < triggers.size(); ++u) {
-            const ColliderRecord& other = colliders[triggers[u]];
-            if (full || other.triggerDirty || !IsStill(other)) {
-                consider(triggers[u]);
-            }
+        for (; nextPair < scratchTriggerPairs.size() && scratchTriggerPairs[nextPair].first == t;
+             ++nextPair) {
+            consider(triggers[scratchTriggerPairs[nextPair].second]);
         }
         if (!full) {
             for (const Overlap& overlap : trigger.overlaps) {
                 const ColliderHandle h = overlap.other;
                 if (h.index < colliders.size() && colliders[h.index].alive &&
                     colliders[h.index].generation == h.generation && colliders[h.index].testedStamp != pass &&
-                    IsStill(colliders[h.index])) {
+                    IsStill(colliders[h.index]) &&
+                    // A newer trigger that changed was tested wherever its bounds now reach; not
+                    // met there, it has left (it is not yet done with this pass, so still dirty).
+                    !(colliders[h.index].isTrigger && colliders[h.index].triggerDirty)) {
                     scratchOverlaps.push_back(overlap);
                 }
             }

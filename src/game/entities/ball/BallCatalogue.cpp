@@ -52,19 +52,6 @@ struct Reader : FieldReader {
         return value.get<std::string>();
     }
 
-    glm::vec4 Colour(const json& value, const std::string& field) const {
-        unsigned r = 0;
-        unsigned g = 0;
-        unsigned b = 0;
-        char end = 0;
-        if (!value.is_string() || value.get<std::string>().size() != 7 ||
-            std::sscanf(value.get<std::string>().c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3) {
-            Fail(field, "must be a colour \"#rrggbb\"");
-        }
-        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                static_cast<float>(b) / 255.0f, 1.0f};
-    }
-
     template <class T, std::size_t N>
     T Named(const json& value, const std::string& field, const std::pair<const char*, T> (&names)[N]) const {
         std::string known;

@@ -6,6 +6,7 @@
 #include "engine/di/Container.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +16,7 @@
 #include "game/entities/blocks/BreakableObjectPiecesActivator.h"
 #include "game/entities/blocks/BreakableObjectSupport.h"
 #include "game/entities/camera/CameraShaker.h"
+#include "game/entities/play/DesignTool.h"
 #include "game/entities/play/ProgressBar.h"
 #include "game/project/IVibrationManager.h"
 #include "game/signals/ContactSignal.h"
@@ -36,6 +38,7 @@ void FallObject::Inject(engine::Injector& in) {
     _progressBar = in.TryResolve<ProgressBar>();
     _cameraShaker = in.TryResolve<CameraShaker>();
     _vibrationManager = in.TryResolve<IVibrationManager>();
+    _designTool = in.TryResolve<DesignTool>();
 }
 
 void FallObject::Awake() {
@@ -57,6 +60,29 @@ void FallObject::SetMass(float mass, float speed) {
         _currentBreakableObjectPiecesActivator->SetColliderSize(FEVER_ACTIVATOR_SIZE);
     } else if (mass >= 0.0f) {
         _currentBreakableObjectPiecesActivator->SetColliderSize(mass);
+    }
+    ScaleWithMass(mass);
+}
+
+void FallObject::ScaleWithMass(float mass) {
+    if (setting == nullptr || !setting->scaleBallWithMass || modelGO == nullptr) {
+        return;
+    }
+    auto* own = GetComponent<engine::SphereCollider>();
+    if (_radius <= 0.0f) {
+        _modelScale = modelGO->GetTransform().GetLocalScale();
+        _radius = own != nullptr ? own->GetRadius() : _modelScale.x * 0.5f;
+    }
+    float scale = std::clamp(1.0f + setting->ballScalePerMass * (mass - 1.0f), 1.0f, setting->ballScaleMax);
+    BreakableObjectController* blocks =
+        _designTool != nullptr ? _designTool->GetBreakableObjectController() : nullptr;
+    auto* support = blocks != nullptr ? blocks->GetComponent<BreakableObjectSupport>() : nullptr;
+    if (const float setWidth = support != nullptr ? support->GetBuiltWidth() : 0.0f; setWidth > 0.0f) {
+        scale = std::max(1.0f, std::min(scale, setting->ballScaleSetShare * setWidth / (2.0f * _radius)));
+    }
+    modelGO->GetTransform().SetLocalScale(_modelScale * scale);
+    if (own != nullptr) {
+        own->SetRadius(_radius * scale);
     }
 }
 
@@ -93,9 +119,13 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
         _signalBus->Fire(ContactSignal(block->GetDamageTaken()));
     }
     Contact(otherObject.GetTransform(), *block);
+    // The set computes its collapse at every contact; the bar, where there is one, only shows it.
     auto* controller = otherObject.GetComponentInParent<BreakableObjectController>(true);
-    if (controller != nullptr && _progressBar != nullptr) {
-        _progressBar->UpdateSlider(static_cast<float>(controller->GetDamageTaken()) / 100.0f);
+    if (controller != nullptr) {
+        const int collapse = controller->GetDamageTaken();
+        if (_progressBar != nullptr) {
+            _progressBar->UpdateSlider(static_cast<float>(collapse) / 100.0f);
+        }
     }
 }
 
@@ -133,7 +163,14 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
     if (freedAny && setting != nullptr && setting->dropUnsupportedPieces) {
         if (auto* support =
                 contactParent.GetSceneObject().GetComponentInParent<BreakableObjectSupport>(true)) {
+            const std::size_t first = dragList.size();
             support->FreeUnsupported(dragList);
+            // A nudge away from the contact, so that a stack left standing on loose pieces topples.
+            const float nudge = push * setting->unsupportedPiecePushShare;
+            for (std::size_t i = first; nudge > 0.0f && i < dragList.size(); ++i) {
+                dragList[i]->SetVelocity(
+                    nudge * PushDirection(contactPoint, dragList[i]->GetTransform().GetPosition()));
+            }
         }
     }
 
@@ -173,11 +210,11 @@ glm::vec3 FallObject::PushDirection(const glm::vec3& contactPoint, const glm::ve
     glm::vec3 outward = piecePosition - contactPoint;
     outward.y = 0.0f;
     const float reach = glm::length(outward);
-    // A piece straight under the contact only goes down.
+    // A piece straight under the contact only goes up (or down).
     outward = reach > 1e-4f ? outward / reach : glm::vec3(0.0f);
-    const glm::vec3 direction = outward + glm::vec3(0.0f, -setting->freedPiecePushDown, 0.0f);
+    const glm::vec3 direction = outward + glm::vec3(0.0f, setting->freedPiecePushUp, 0.0f);
     const float length = glm::length(direction);
-    return length > 1e-4f ? direction / length : glm::vec3(0.0f, -1.0f, 0.0f);
+    return length > 1e-4f ? direction / length : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
 void FallObject::AddDrag(std::vector<engine::Rigidbody*> dragList) {

@@ -30,6 +30,7 @@ namespace game {
 class BreakableObject;
 class BreakableObjectPiecesActivator;
 class CameraShaker;
+class DesignTool;
 class IVibrationManager;
 class ProgressBar;
 
@@ -77,9 +78,13 @@ protected:
 
 private:
     void Contact(engine::Transform& contactParent, BreakableObject& contactBreakableObject);
+    // A heavier ball looks bigger (and meets the blocks as big as it looks), within the tuning's
+    // cap and a share of the level's set.
+    void ScaleWithMass(float mass);
     // How fast a freed piece leaves the contact: 0 with the push off.
     [[nodiscard]] float PushSpeed() const;
-    // Away from the contact, outward and down.
+    // Away from the contact: outward, and up out of the hole the ball makes (down where the tuning
+    // says so).
     [[nodiscard]] glm::vec3 PushDirection(const glm::vec3& contactPoint,
                                           const glm::vec3& piecePosition) const;
     // Two seconds after a contact its freed pieces get a drag of 10, so that they settle.
@@ -94,6 +99,9 @@ private:
     ProgressBar* _progressBar = nullptr;
     CameraShaker* _cameraShaker = nullptr;
     IVibrationManager* _vibrationManager = nullptr;
+    DesignTool* _designTool = nullptr;
+    glm::vec3 _modelScale{0.0f}; // the model's scale as the template made it
+    float _radius = 0.0f;        // the ball's own sphere as the template made it
 };
 
 } // namespace game

@@ -28,19 +28,6 @@ struct Reader : FieldReader {
         budget -= pieces;
     }
 
-    glm::vec4 Colour(const json& value, const std::string& field) const {
-        unsigned r = 0;
-        unsigned g = 0;
-        unsigned b = 0;
-        char end = 0;
-        if (!value.is_string() || value.get<std::string>().size() != 7 ||
-            std::sscanf(value.get<std::string>().c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3) {
-            Fail(field, "must be a colour \"#rrggbb\"");
-        }
-        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                static_cast<float>(b) / 255.0f, 1.0f};
-    }
-
     std::vector<glm::vec4> Colours(const json& value, const std::string& field, std::size_t minimum) const {
         if (!value.is_array() || value.size() < minimum) {
             Fail(field, "must be an array of at least " + std::to_string(minimum) + " colours");

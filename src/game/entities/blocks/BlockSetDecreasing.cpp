@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/FileReading.h"
 #include "engine/data/JsonReading.h"
 #include "game/entities/blocks/BreakableObjectPiecesDecreaser.h"
 
@@ -91,14 +92,10 @@ BlockSetData DecreaseBlockSetPieces(const BlockSetData& data, std::ostream& log,
 
 int RunDecreasePiecesTool(const std::string& file, std::ostream& log, std::uint32_t seed) {
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            throw std::runtime_error(file + ": cannot be read");
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
+        const std::string text =
+            engine::ReadRegularFile(file, engine::MAX_DESIGNER_FILE_BYTES, "a designer file");
         const BlockSetData read =
-            BlockSetData::FromJson(engine::ParseJsonDocument(text.str(), file), file, MAX_AUTHORING_PIECES);
+            BlockSetData::FromJson(engine::ParseJsonDocument(text, file), file, MAX_AUTHORING_PIECES);
         const BlockSetData thinned = DecreaseBlockSetPieces(read, log, seed);
         const std::string written = thinned.ToJson().dump(2) + "\n";
         // What is written must be what the game reads: the same checks, the piece limit included.

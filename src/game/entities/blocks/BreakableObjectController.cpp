@@ -18,13 +18,16 @@ int BreakableObjectController::GetTotalPiece() const {
     return total;
 }
 
-int BreakableObjectController::GetDamageTaken() {
+float BreakableObjectController::AverageDamage() const {
     float sum = 0.0f;
     for (const BreakableObject* block : currentBreakableObjects) {
         sum += static_cast<float>(block->GetDamageTaken());
     }
-    _damageTaken =
-        currentBreakableObjects.empty() ? 0.0f : sum / static_cast<float>(currentBreakableObjects.size());
+    return currentBreakableObjects.empty() ? 0.0f : sum / static_cast<float>(currentBreakableObjects.size());
+}
+
+int BreakableObjectController::GetDamageTaken() {
+    _damageTaken = AverageDamage();
     return static_cast<int>(_damageTaken);
 }
 

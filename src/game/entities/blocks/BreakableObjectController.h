@@ -18,8 +18,8 @@ public:
     std::vector<engine::MaterialRef> breakableObjectMaterials = std::vector<engine::MaterialRef>(4);
     const Setting* setting = nullptr;
 
-    // On the collapse rate last computed by GetDamageTaken.
-    [[nodiscard]] bool CheckDamageTakenEnough() const { return _damageTaken >= _triggerDamageTaken; }
+    // On the blocks' damage as it is now: the win check needs no bar or earlier refresh.
+    [[nodiscard]] bool CheckDamageTakenEnough() const { return AverageDamage() >= _triggerDamageTaken; }
     [[nodiscard]] int GetTotalPiece() const;
     // The average of the blocks' GetDamageTaken (0 with no blocks), kept, then truncated.
     int GetDamageTaken();
@@ -27,6 +27,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    [[nodiscard]] float AverageDamage() const;
 
 private:
     float _damageTaken = 0.0f;

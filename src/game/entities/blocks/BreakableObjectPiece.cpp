@@ -1,7 +1,5 @@
 #include "game/entities/blocks/BreakableObjectPiece.h"
 
-#include <algorithm>
-
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
@@ -28,10 +26,7 @@ void BreakableObjectPiece::OnTriggerEnter(engine::Collider& other) {
     if (activator == nullptr || rb == nullptr) {
         return;
     }
-    auto& list = activator->activeRigidbodies;
-    if (std::find(list.begin(), list.end(), rb) == list.end()) {
-        list.push_back(rb);
-    }
+    activator->Gather(*rb, _gatheredBy);
 }
 
 } // namespace game

@@ -75,6 +75,13 @@ void BreakableObjectSupport::Build() {
             _pieces.push_back(piece);
         }
     }
+    if (!_pieces.empty()) {
+        _builtLow = _builtHigh = _pieces.front().start;
+        for (const Piece& piece : _pieces) {
+            _builtLow = glm::min(_builtLow, piece.start);
+            _builtHigh = glm::max(_builtHigh, piece.start);
+        }
+    }
     std::unordered_map<Key, std::vector<std::uint32_t>> byCell;
     byCell.reserve(_pieces.size());
     for (std::uint32_t i = 0; i < _pieces.size(); ++i) {
@@ -111,6 +118,7 @@ void BreakableObjectSupport::Build() {
             }
         }
         _firstNeighbour.push_back(static_cast<std::uint32_t>(_neighbours.size()));
+        _pieces[i].outer = _firstNeighbour[i + 1] - _firstNeighbour[i] < 6;
     }
 }
 
@@ -164,6 +172,27 @@ int BreakableObjectSupport::FreeUnsupported(std::vector<engine::Rigidbody*>& fre
 int BreakableObjectSupport::CountUnsupported() {
     const std::vector<bool> supported = Supported();
     return static_cast<int>(std::count(supported.begin(), supported.end(), false));
+}
+
+std::vector<glm::vec3> BreakableObjectSupport::GetBuiltOutline() {
+    Build();
+    std::vector<glm::vec3> outline;
+    const engine::Transform& root = GetTransform();
+    for (const Piece& piece : _pieces) {
+        if (piece.outer) {
+            outline.push_back(root.TransformPoint(piece.start));
+        }
+    }
+    return outline;
+}
+
+float BreakableObjectSupport::GetBuiltWidth() {
+    Build();
+    if (_pieces.empty()) {
+        return 0.0f;
+    }
+    const glm::vec3 size = _builtHigh - _builtLow + pieceSize;
+    return std::max(size.x, size.z) * GetTransform().GetLossyScale().x;
 }
 
 float BreakableObjectSupport::GetDisplacedRate() {

@@ -34,6 +34,11 @@ public:
     // Per block, the percentage of its pieces now more than half a piece from where they were
     // built; averaged over the blocks (0 with no blocks).
     [[nodiscard]] float GetDisplacedRate();
+    // Where the pieces that show a face to the outside were built, in world space: all that the
+    // set's outline on screen depends on.
+    [[nodiscard]] std::vector<glm::vec3> GetBuiltOutline();
+    // The set's larger footprint side as built, in world units (0 with no pieces).
+    [[nodiscard]] float GetBuiltWidth();
 
 protected:
     void Start() override;
@@ -45,6 +50,7 @@ private:
         std::size_t blockIndex = 0;
         glm::vec3 start{0.0f}; // in the root's space
         bool ground = false;
+        bool outer = false; // fewer than six neighbours
     };
 
     void Build();
@@ -54,6 +60,8 @@ private:
 
     bool _built = false;
     std::size_t _blocks = 0;
+    glm::vec3 _builtLow{0.0f};
+    glm::vec3 _builtHigh{0.0f};
     std::vector<Piece> _pieces;
     // The neighbours of piece i are _neighbours[_firstNeighbour[i] .. _firstNeighbour[i + 1]).
     std::vector<std::uint32_t> _firstNeighbour;

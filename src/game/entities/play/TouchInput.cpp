@@ -6,11 +6,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
-#include "engine/signals/SignalBus.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/ball/FallObjectController.h"
-#include "game/save/FallObjectInitialState.h"
-#include "game/signals/StartGameSignal.h"
 #include "utils/LayerNames.h"
 #include "utils/RayHelper.h"
 
@@ -19,29 +16,6 @@ namespace game {
 void TouchInput::Inject(engine::Injector& in) {
     _fallObjectController = in.TryResolve<FallObjectController>();
     _fallObjectSkinController = in.TryResolve<FallObjectSkinController>();
-    _fallObjectInitialState = in.TryResolve<FallObjectInitialState>();
-    _signalBus = in.TryResolve<engine::SignalBus>();
-}
-
-void TouchInput::OnEnable() {
-    auto* input = GetEngine().GetSystem<engine::Input>();
-    if (input == nullptr) {
-        return;
-    }
-    // Input hands a press to the UI first; the game hears only the fingers the UI did not take.
-    _fingerDown = input->fingerDown.Subscribe([this](const engine::Finger& finger) { OnFingerDown(finger); });
-}
-
-void TouchInput::OnDisable() {
-    _fingerDown.Reset();
-}
-
-void TouchInput::OnFingerDown(const engine::Finger& finger) {
-    if (!fireStartGameOnTap || _levelOver || finger.startedOverUi || _signalBus == nullptr ||
-        _fallObjectInitialState == nullptr) {
-        return;
-    }
-    _signalBus->Fire(StartGameSignal(*_fallObjectInitialState));
 }
 
 FallObject* TouchInput::TouchDown() {

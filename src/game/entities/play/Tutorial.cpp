@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/window/Screen.h"
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/play/CutOutMask.h"
 #include "game/entities/play/FallAndBreakableObjectSetter.h"
@@ -132,6 +133,10 @@ void Tutorial::FitHoleOverBlock() {
     if (block == nullptr || canvas == nullptr || cam == nullptr) {
         return;
     }
+    // The camera's screen may not have caught up with the window yet in the frame the level loads.
+    if (const auto* screen = GetEngine().GetSystem<engine::Screen>()) {
+        cam->screenSize = screen->GetSize();
+    }
     glm::vec2 low{std::numeric_limits<float>::max()};
     glm::vec2 high{std::numeric_limits<float>::lowest()};
     for (const engine::MeshRenderer* piece : block->GetPieceMeshRenderers()) {
@@ -151,6 +156,14 @@ void Tutorial::FitHoleOverBlock() {
     const float side = std::max(size.x, size.y) + 2.0f * holeMargin;
     tapToDropHole->SetAnchoredPosition((low + high) * 0.5f);
     tapToDropHole->sizeDelta = glm::vec2(side);
+}
+
+void Tutorial::LateUpdate() {
+    // The camera frames the level and the window may be resized while the step waits for its tap:
+    // the hole follows the block.
+    if (tapToDropTutorial != nullptr && tapToDropTutorial->IsActiveInHierarchy()) {
+        FitHoleOverBlock();
+    }
 }
 
 // -- upgrades -----------------------------------------------------------------------------------

@@ -84,6 +84,9 @@ public:
     // Taps on a block counted by the tap-to-drop step.
     [[nodiscard]] std::int32_t GetDropCount() const { return _dropCount; }
 
+protected:
+    void LateUpdate() override;
+
 private:
     // Whether the ray through the pointer meets a block (layer "breakableObject").
     bool TapMeetsBlock();

@@ -201,7 +201,8 @@ TEST_F(SkinCollectionTest, StoredSkinIndexesOutsideTheSkinsCountAsEverySkinColle
     StartGameProject();
     LoadLevel();
     const auto skins = static_cast<int>(Skins().fallObjectSkins.size());
-    for (const int index : {skins, skins + 5, 100000, -1}) {
+    // A negative stored index no longer reaches the readers: the record's range check makes it 0.
+    for (const int index : {skins, skins + 5, 100000}) {
         SCOPED_TRACE(index);
         LoadWithRecord([index](game::FallObjectInitialState& state) {
             state.nextFallObjectSkin = index;

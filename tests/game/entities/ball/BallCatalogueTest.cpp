@@ -88,6 +88,8 @@ TEST(BallCatalogueTest, BrokenFilesNameTheFileAndTheField) {
         {"unknown type", with("type", "Rare"),
          "field \"balls\"[0].\"type\" must be one of Common, Unique, Legendary"},
         {"bad colour", with("colour", "red"), "field \"balls\"[0].\"colour\" must be a colour \"#rrggbb\""},
+        {"signed colour", with("colour", "#-1-1-1"), "field \"balls\"[0].\"colour\" must be a colour"},
+        {"blank colour", with("colour", "# 0 0 0"), "field \"balls\"[0].\"colour\" must be a colour"},
         {"no radius", with("radius", 0),
          "field \"balls\"[0].\"radius\" must be a number from 0.01 to 10 (is 0)"},
         {"low height", with("height", 0.1), "field \"balls\"[0].\"height\" must be above the ball's radius"},

@@ -61,6 +61,31 @@ TEST_F(FallObjectTest, ActivatorRadiusFollowsTheMass) {
     EXPECT_NEAR(sphere->GetRadius(), 3.16f, 1e-4f) << "a negative mass leaves the sphere as it was";
 }
 
+TEST_F(FallObjectTest, AHeavierBallLooksAndMeetsTheBlocksBigger) {
+    InjectAll();
+    for (const bool scaled : {true, false}) {
+        setting.scaleBallWithMass = scaled;
+        FallObject& ball = Ball(0.0f, 0.0f);
+        const glm::vec3 modelScale = ball.GetModel()->GetTransform().GetLocalScale();
+        auto* own = ball.GetComponent<engine::SphereCollider>();
+        const float radius = own->GetRadius();
+        struct Case {
+            float mass;
+            float scale;
+        };
+        // 1 + 0.12 per unit of mass over 1, from 1 up to 2.2.
+        for (const Case c :
+             {Case{1.0f, 1.0f}, Case{0.0f, 1.0f}, Case{6.0f, 1.6f}, Case{100.0f, 2.2f}, Case{2.0f, 1.12f}}) {
+            SCOPED_TRACE(c.mass);
+            ball.SetMass(c.mass, 0.0f);
+            const float expected = scaled ? c.scale : 1.0f;
+            EXPECT_NEAR(ball.GetModel()->GetTransform().GetLocalScale().x, modelScale.x * expected, 1e-4f);
+            EXPECT_NEAR(own->GetRadius(), radius * expected, 1e-4f);
+        }
+        engine::DestroyImmediate(ball.GetSceneObject());
+    }
+}
+
 TEST_F(FallObjectTest, ReleaseHangsUntilTriggeredThenPushesDownAtMostMaxSpeed) {
     InjectAll();
     setting.maxSpeed = 20.0f;

@@ -67,6 +67,13 @@ TEST(BlockSetDataTest, BrokenDataNamesTheFileAndField) {
         {"/themeMaterials", json::array({"#000000"}),
          "field \"themeMaterials\" must be an array of at least 2"},
         {"/blocks/0/materials/2", "red", "field \"blocks\"[0].\"materials\"[2] must be a colour"},
+        // exactly "#" and six hexadecimal digits: no sign, blank, prefix or shorthand
+        {"/blocks/0/materials/2", "#-1-1-1", "field \"blocks\"[0].\"materials\"[2] must be a colour"},
+        {"/blocks/0/materials/2", "# 1 1 1", "field \"blocks\"[0].\"materials\"[2] must be a colour"},
+        {"/blocks/0/materials/2", "#+1+1+1", "field \"blocks\"[0].\"materials\"[2] must be a colour"},
+        {"/blocks/0/materials/2", "#0x1234", "field \"blocks\"[0].\"materials\"[2] must be a colour"},
+        {"/blocks/0/materials/2", "#fff", "field \"blocks\"[0].\"materials\"[2] must be a colour"},
+        {"/blocks/0/materials/2", "#12345g", "field \"blocks\"[0].\"materials\"[2] must be a colour"},
         {"/blocks/1/materials", json::array({"#000000"}),
          "field \"blocks\"[1].\"materials\" must be an array of at least 6"},
         {"/blocks/0/thresholds", "1", "field \"blocks\"[0].\"thresholds\" must be an array"},

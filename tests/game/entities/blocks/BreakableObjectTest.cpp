@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -67,6 +68,18 @@ TEST_F(BreakableTest, BrokenWhenTheDamageReachesTheTrigger) {
     controller.currentBreakableObjects = {&Block(20.0f, 18)};
     (void)controller.GetDamageTaken();
     EXPECT_FALSE(controller.CheckDamageTakenEnough());
+}
+
+TEST_F(BreakableTest, TheWinCheckReadsTheBlocksAsTheyAreWithoutARefresh) {
+    auto& controller = engine.CreateObject("set").AddComponent<BreakableObjectController>();
+    controller.setting = &setting;
+    engine.RunFrame(1.0f / 60.0f);
+    BreakableObject& block = Block(20.0f, 18); // 90 %
+    controller.currentBreakableObjects = {&block};
+    (void)controller.GetDamageTaken();
+    EXPECT_FALSE(controller.CheckDamageTakenEnough());
+    block.Damage(); // 95 %, and no one asks the set for its rate (no bar is wired)
+    EXPECT_TRUE(controller.CheckDamageTakenEnough());
 }
 
 TEST_F(BreakableTest, BlockReadsItsTriggerFromTheSettingWhenCreated) {
@@ -270,6 +283,35 @@ TEST_F(GatheringTest, FallingSphereGathersExactlyThePiecesItOverlapsOnce) {
     for (engine::Rigidbody* piece : again.GetRigidbodies()) {
         EXPECT_EQ(std::find(freed.begin(), freed.end(), piece), freed.end());
     }
+}
+
+// Two balls' spheres may sweep the same piece in turn; each lists it once, whatever the order, and
+// a sphere made after another has gone is not mistaken for it.
+TEST_F(GatheringTest, EachSphereListsAPieceOnceWhenSpheresTakeTurns) {
+    engine::Rigidbody* bodyA = nullptr;
+    engine::Rigidbody* bodyB = nullptr;
+    BreakableObjectPiecesActivator& a = Ball({0.0f, 50.0f, 0.0f}, 1.0f, bodyA);
+    BreakableObjectPiecesActivator& b = Ball({5.0f, 50.0f, 0.0f}, 1.0f, bodyB);
+    engine::Rigidbody& piece = *bodyA; // any rigid body stands for a piece here
+    engine::Rigidbody& other = *bodyB;
+    std::weak_ptr<const int> pieceMark;
+    std::weak_ptr<const int> otherMark;
+    a.Gather(piece, pieceMark);
+    a.Gather(piece, pieceMark);
+    b.Gather(piece, pieceMark);
+    a.Gather(piece, pieceMark); // back to the first sphere after the second listed it
+    b.Gather(piece, pieceMark);
+    a.Gather(other, otherMark);
+    EXPECT_EQ(a.GetRigidbodies(), (std::vector<engine::Rigidbody*>{&piece, &other}));
+    EXPECT_EQ(b.GetRigidbodies(), (std::vector<engine::Rigidbody*>{&piece}));
+
+    engine::DestroyImmediate(b.GetSceneObject());
+    a.Gather(piece, pieceMark);
+    EXPECT_EQ(a.GetRigidbodies().size(), 2u) << "the mark of a sphere that is gone still tells";
+    engine::Rigidbody* bodyC = nullptr;
+    BreakableObjectPiecesActivator& c = Ball({9.0f, 50.0f, 0.0f}, 1.0f, bodyC);
+    c.Gather(piece, pieceMark);
+    EXPECT_EQ(c.GetRigidbodies(), (std::vector<engine::Rigidbody*>{&piece}));
 }
 
 TEST_F(GatheringTest, FreedPiecesHeldUpStayAndThoseUnderneathHoldTheRest) {

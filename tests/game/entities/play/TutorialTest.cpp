@@ -9,13 +9,17 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/window/Screen.h"
 #include "game/GameSceneFixture.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/economy/shop/ShopController.h"
+#include "game/entities/blocks/BreakableObject.h"
+#include "game/entities/play/FallAndBreakableObjectSetter.h"
 #include "game/entities/play/CutOutMask.h"
 #include "game/entities/play/TouchInput.h"
 #include "game/entities/play/Tutorial.h"
@@ -265,6 +269,40 @@ TEST_F(TutorialTest, AnUpgradeTooDearForTheCoinsStillMovesTheTutorialOn) {
     EXPECT_EQ(Scene().GetFallObjectInitialState().fakeMass, mass) << "nothing is bought without the coins";
     EXPECT_EQ(Preferences().GetCoins(), 0);
     EXPECT_EQ(ShownButtons(), std::vector<std::string>{"TutorialSpeedButton"});
+}
+
+// The hole and the hand sit on the block whatever the screen: phone shapes, a dense screen and a
+// window resized while the step waits.
+TEST_F(TutorialTest, TheHoleSitsOnTheBlockAtEveryScreenSize) {
+    auto* screen = engine.GetSystem<engine::Screen>();
+    ASSERT_NE(screen, nullptr);
+    const glm::ivec2 sizes[] = {{540, 960}, {390, 844}, {390 * 3, 844 * 3}, {720, 1280}, {800, 600}};
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        screen->SetSize(size.x, size.y);
+        LoadPlay(0);
+        Frames(3);
+        const engine::RectTransform* hole = Tutorial().tapToDropHole;
+        ASSERT_NE(hole, nullptr);
+        const engine::Rect rect = hole->GetScreenRect();
+        const engine::Camera& camera = Scene().GetMainCamera();
+        EXPECT_EQ(camera.screenSize, glm::vec2(size)) << "the taps' camera sees the screen as it is";
+        const game::BreakableObject* block = Scene().GetFallAndBreakableObjectSetter().GetBreakableObject();
+        ASSERT_NE(block, nullptr);
+        int outside = 0;
+        for (const engine::MeshRenderer* piece : block->GetPieceMeshRenderers()) {
+            const glm::vec3 seen = camera.WorldToScreenPoint(piece->GetTransform().GetPosition());
+            outside += rect.Contains(glm::vec2(seen)) ? 0 : 1;
+        }
+        EXPECT_EQ(outside, 0) << "every piece of the block shows in the hole " << rect.min.x << ".." << rect.max.x
+                              << ", " << rect.min.y << ".." << rect.max.y;
+        EXPECT_TRUE(rect.Contains(game::AutoPlayer::ChooseTapPoint(Scene())));
+        // Resized while the step waits: the hole follows.
+        screen->SetSize(size.y, size.x);
+        Frames(2);
+        const engine::Rect moved = hole->GetScreenRect();
+        EXPECT_TRUE(moved.Contains(game::AutoPlayer::ChooseTapPoint(Scene())));
+    }
 }
 
 } // namespace
