@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the gtest filter that leaves out, under node, the tests needing what a WebAssembly
 program there does not have: a child process (the game's own program), a window, fork, a thread,
-or the capture of the process's standard output or error (file-descriptor redirection).
+the capture of the process's standard output or error (file-descriptor redirection), or a named
+pipe (node's file system has none).
 
 A test is left out when its body, or a function of its file or of a test header that its body
 calls, uses one of those; every test of tests/window/ and of a file built on the program-process helpers is too.
@@ -14,6 +15,8 @@ import sys
 MARKERS = re.compile(r"\bfork\s*\(|\bpopen\s*\(|std::j?thread\b|std::async\b|RUBBLEDROP_BINARY|"
                      r"\bwaitpid\s*\(|\bkill\s*\(|posix_spawn|std::system\s*\(|CaptureStd(err|out)\b|"
                      r"Window::Open\b|xvfb")
+# Files whose fixtures make named pipes for their tests (node's file system has none).
+WHOLE_FILE_MARKERS = re.compile(r"\bmkfifo\s*\(")
 WHOLE_FILE = re.compile(r'#include "(app/ProgramProcess|window/DisplaySupport|window/WindowedEngine)\.h"')
 TEST = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST)\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)", re.M)
 # A function definition, at the top level or a class's member (its closing brace is indented as
@@ -42,7 +45,8 @@ def main():
                    if m.group(2) not in KEYWORDS and MARKERS.search(body)}
     for path in sorted(root.rglob("*.cpp")):
         text = path.read_text()
-        whole = path.parts[len(root.parts)] == "window" or WHOLE_FILE.search(text)
+        whole = (path.parts[len(root.parts)] == "window" or WHOLE_FILE.search(text)
+                 or WHOLE_FILE_MARKERS.search(text))
         helpers = {m.group(2) for m, body in bodies(text, FUNCTION)
                    if m.group(2) not in KEYWORDS and MARKERS.search(body)}
         helpers |= shared

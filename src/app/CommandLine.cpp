@@ -244,7 +244,7 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
             o.size = std::make_pair(w, h);
         } else if (name == "--pixel-ratio") {
             float r = 0.0f;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), r);
+            auto [end, ec] = engine::FromChars(value.data(), value.data() + value.size(), r);
             if (ec != std::errc() || end != value.data() + value.size() || !(r >= 1.0f && r <= 4.0f)) {
                 result.error = "option --pixel-ratio needs a number from 1 to 4, not \"" + value + "\"";
                 return result;
