@@ -27,6 +27,11 @@ double Percentile99(std::vector<double> samples) {
 
 // The process's resident memory in KiB (0 where the system does not tell).
 long ResidentKilobytes() {
+#if defined(__EMSCRIPTEN__)
+    // The game's memory is the WebAssembly memory (64 KiB pages); the /proc/self/statm a node
+    // run could read counts node's own pages, in the host's page size.
+    return static_cast<long>(__builtin_wasm_memory_size(0)) * 64;
+#else
     std::ifstream statm("/proc/self/statm");
     long sizePages = 0;
     long residentPages = 0;
@@ -34,6 +39,7 @@ long ResidentKilobytes() {
         return 0;
     }
     return residentPages * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/util/NumberText.h"
+
 namespace app {
 
 namespace {
@@ -190,7 +192,7 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (name == "--seconds") {
             double s = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+            auto [end, ec] = engine::FromChars(value.data(), value.data() + value.size(), s);
             if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(s) || s < 0) {
                 result.error = "option --seconds needs a number of seconds, not \"" + value + "\"";
                 return result;
@@ -306,7 +308,7 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
             o.size = std::make_pair(w, h);
         } else if (name == "--pixel-ratio") {
             float r = 0.0f;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), r);
+            auto [end, ec] = engine::FromChars(value.data(), value.data() + value.size(), r);
             if (ec != std::errc() || end != value.data() + value.size() || !(r >= 1.0f && r <= 4.0f)) {
                 result.error = "option --pixel-ratio needs a number from 1 to 4, not \"" + value + "\"";
                 return result;

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/util/NumberText.h"
 #include "engine/window/Screen.h"
 
 namespace app {
@@ -48,7 +49,7 @@ bool SplitFrame(std::string_view option, std::string_view form, std::string_view
 }
 
 bool ParseCoordinate(std::string_view text, float& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(out) &&
            out >= 0.0f;
 }

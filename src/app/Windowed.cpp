@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -13,6 +14,7 @@
 #include "engine/debug/ImGuiDebugBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AddressOpener.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Renderer.h"
@@ -93,75 +95,95 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
         std::fprintf(stderr, "rubbledrop: %s; run with --headless to play without a window\n", e.what());
         return 1;
     }
-    DebugUiAttachment debugUi(engine, *window);
+    // The loop's state is on the heap: in the browser this function returns before the frames run.
+    struct Session {
+        WindowOptions options;
+        std::unique_ptr<engine::Window> window;
+        DebugUiAttachment debugUi;
+        FrameTimeWindow frameTimes; // only the latest frames: a long run must not grow memory
+        double last = 0.0;
+        bool stopped = false; // by beforeFrame
+        int result = 0;
+    };
+    engine::Window& opened = *window;
+    auto session = std::shared_ptr<Session>(new Session{
+        options, std::move(window), DebugUiAttachment(engine, opened), FrameTimeWindow(), 0.0, false, 0});
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->OpenDevice();
     }
     if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
         opener->SetSystemOpenEnabled(true);
     }
+    session->last = session->window->GetSeconds();
 
-    bool stopped = false;       // by beforeFrame
-    FrameTimeWindow frameTimes; // only the latest frames: a long run must not grow memory
-    double last = window->GetSeconds();
-    while (!LimitReached(options, engine) && !engine.IsQuitRequested() &&
-           (interrupted == nullptr || !interrupted->load())) {
-        if (!window->PumpEvents(input, screen)) {
-            break;
+    const auto frame = [session, &engine, screen, input, interrupted] {
+        Session& s = *session;
+        if (LimitReached(s.options, engine) || engine.IsQuitRequested() ||
+            (interrupted != nullptr && interrupted->load())) {
+            return false;
         }
-        if (std::string failure; options.beforeFrame && !options.beforeFrame(failure)) {
+        if (!s.window->PumpEvents(input, screen)) {
+            return false;
+        }
+        if (std::string failure; s.options.beforeFrame && !s.options.beforeFrame(failure)) {
             std::fprintf(stderr, "rubbledrop: %s\n", EscapeForOneLine(failure).c_str());
-            stopped = true;
-            break;
+            s.stopped = true;
+            return false;
         }
-        const double start = window->GetSeconds();
-        engine.RunFrame(static_cast<float>(start - last));
-        last = start;
-        const double end = window->GetSeconds();
-        if (options.reportFrameTimes) {
-            frameTimes.Add(end - start);
+        const double start = s.window->GetSeconds();
+        engine.RunFrame(static_cast<float>(start - s.last));
+        s.last = start;
+        const double end = s.window->GetSeconds();
+        if (s.options.reportFrameTimes) {
+            s.frameTimes.Add(end - start);
         }
-        window->Present();
+        s.window->Present();
         // Keep to the target frame rate where vsync does not (or is off).
         const int target = std::max(engine.GetTime().targetFrameRate, 1);
         const double budget = 1.0 / static_cast<double>(target);
-        const double spent = window->GetSeconds() - start;
+        const double spent = s.window->GetSeconds() - start;
         if (spent < budget) {
-            window->Sleep(budget - spent);
+            s.window->Sleep(budget - spent);
         }
-    }
-
-    int result = stopped ? 1 : 0;
-    if (options.screenshot) {
-        // The presented image is gone from the back buffer; draw the final state once more, the
-        // debug windows and overlays over it.
-        renderer->Render();
-        if (auto* debugWindows = engine.GetSystem<engine::DebugUi>()) {
-            debugWindows->Render();
+        return true;
+    };
+    const auto finish = [session, &engine, renderer] {
+        Session& s = *session;
+        s.result = s.stopped ? 1 : 0;
+        std::string failure;
+        if (s.options.screenshot) {
+            // The presented image is gone from the back buffer; draw the final state once more, the
+            // debug windows and overlays over it.
+            renderer->Render();
+            if (auto* debugWindows = engine.GetSystem<engine::DebugUi>()) {
+                debugWindows->Render();
+            }
+            if (!renderer->SaveScreenshot(*s.options.screenshot, failure)) {
+                std::fprintf(stderr, "rubbledrop: screenshot: %s\n", failure.c_str());
+                s.result = 1;
+            }
         }
-        if (!renderer->SaveScreenshot(*options.screenshot, error)) {
-            std::fprintf(stderr, "rubbledrop: screenshot: %s\n", error.c_str());
-            result = 1;
+        if (s.options.reportFrameTimes && s.frameTimes.GetFrameCount() > 0) {
+            const auto& stats = renderer->GetStats();
+            std::printf(
+                "frames %zu, median CPU frame time %.2f ms (worst %.2f ms, last %zu frames), draw calls %d "
+                "(scene %d, ui %d, shadow %d), instances %zu, quality %s\n",
+                s.frameTimes.GetFrameCount(), s.frameTimes.GetMedian() * 1000.0,
+                s.frameTimes.GetWorst() * 1000.0, s.frameTimes.GetSampleCount(), stats.DrawCalls(),
+                stats.sceneDrawCalls, stats.uiDrawCalls, stats.shadowDrawCalls, stats.instances,
+                engine::RenderQualityName(renderer->GetQuality()));
         }
-    }
-    if (options.reportFrameTimes && frameTimes.GetFrameCount() > 0) {
-        const auto& stats = renderer->GetStats();
-        std::printf(
-            "frames %zu, median CPU frame time %.2f ms (worst %.2f ms, last %zu frames), draw calls %d "
-            "(scene %d, ui %d, shadow %d), instances %zu, quality %s\n",
-            frameTimes.GetFrameCount(), frameTimes.GetMedian() * 1000.0, frameTimes.GetWorst() * 1000.0,
-            frameTimes.GetSampleCount(), stats.DrawCalls(), stats.sceneDrawCalls, stats.uiDrawCalls,
-            stats.shadowDrawCalls, stats.instances, engine::RenderQualityName(renderer->GetQuality()));
-    }
-    if (auto* audio = engine.GetSystem<engine::Audio>()) {
-        audio->CloseDevice();
-    }
-    if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
-        opener->SetSystemOpenEnabled(false);
-    }
-    debugUi.Detach();
-    renderer->AttachDevice(nullptr); // GL objects go before the context
-    return result;
+        if (auto* audio = engine.GetSystem<engine::Audio>()) {
+            audio->CloseDevice();
+        }
+        if (auto* opener = engine.GetSystem<engine::AddressOpener>()) {
+            opener->SetSystemOpenEnabled(false);
+        }
+        s.debugUi.Detach();
+        renderer->AttachDevice(nullptr); // GL objects go before the context
+    };
+    engine::RunFrameLoop(frame, finish);
+    return session->result;
 }
 
 } // namespace app

@@ -17,6 +17,7 @@
 #include "engine/di/Container.h"
 #include "engine/log/DebugLog.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataDirectory.h"
@@ -201,9 +202,11 @@ int main(int argc, char** argv) {
         engineOptions.dataDir = engine::ResolveDataDirectory(dataDirOverride);
         // The game's own debug lines reach standard error only with --verbose; the log outlives
         // the engine, whose teardown may still write to it.
-        engine::DebugLog debugLog(options.verbose);
-        engine::Engine engine(engineOptions);
-        engine.GetProjectContainer().Bind<engine::DebugLog>().FromInstance(debugLog);
+        // On the heap: in the browser main returns while the frames go on, and these stay.
+        auto debugLog = std::make_unique<engine::DebugLog>(options.verbose);
+        auto ownedEngine = std::make_unique<engine::Engine>(engineOptions);
+        engine::Engine& engine = *ownedEngine;
+        engine.GetProjectContainer().Bind<engine::DebugLog>().FromInstance(*debugLog);
         engine::AddPlatformSystems(engine);
         auto physics = engine::PhysicsWorld::FromAssets(engine);
         if (options.physicsClusters) {
@@ -256,7 +259,8 @@ int main(int argc, char** argv) {
             autoplay->SetBuyBalls(options.buyBalls);
         }
         engine.LoadScene(first);
-        app::UiAutomation automation(options.automation);
+        auto ownedAutomation = std::make_unique<app::UiAutomation>(options.automation);
+        app::UiAutomation& automation = *ownedAutomation;
         // A stuck autoplay run has said so on standard error; it fails the run.
         const auto result = [autoplay](int code) {
             return autoplay != nullptr && autoplay->HasFailed() ? 1 : code;
@@ -292,7 +296,14 @@ int main(int argc, char** argv) {
             }
             return automation.BeforeFrame(engine, error);
         };
-        return SaveAtExit(engine, result(app::RunWindowed(engine, window, &g_interrupted)));
+        const int code = SaveAtExit(engine, result(app::RunWindowed(engine, window, &g_interrupted)));
+        if (engine::FrameLoopReturnsAtOnce()) {
+            // The page's frames still use them; they last as long as the page.
+            (void)ownedAutomation.release();
+            (void)ownedEngine.release();
+            (void)debugLog.release();
+        }
+        return code;
     } catch (const std::exception& e) {
         std::cerr << "rubbledrop: " << e.what() << "\n";
         return 1;

@@ -114,7 +114,12 @@ ImGuiDebugBackend::ImGuiDebugBackend(SDL_Window* window, void* glContext) : _win
         ImGui::DestroyContext(_context);
         throw std::runtime_error("the debug UI cannot use the window (Dear ImGui's SDL backend)");
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+#if defined(__EMSCRIPTEN__)
+    constexpr const char* GLSL_VERSION = "#version 300 es"; // WebGL 2
+#else
+    constexpr const char* GLSL_VERSION = "#version 330 core";
+#endif
+    if (!ImGui_ImplOpenGL3_Init(GLSL_VERSION)) {
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext(_context);
         throw std::runtime_error("the debug UI cannot draw (Dear ImGui's OpenGL backend)");

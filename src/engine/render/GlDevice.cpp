@@ -4,9 +4,13 @@
 // Index: shaders; GPU meshes; the 3D pass; the UI pass (ImGui draw data with stencil masks);
 // picture textures; reading pixels back.
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +38,12 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Shaders (the bodies stay GLSL ES 3.0 compatible)
 
+// WebGL 2 takes GLSL ES 3.0 only, which has no default float precision in fragment shaders.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* HEADER = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
 constexpr const char* HEADER = "#version 330 core\nprecision highp float;\n";
+#endif
 
 constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
@@ -517,6 +526,18 @@ struct GpuMesh {
 
 constexpr long EVICT_AFTER_FRAMES = 600;
 
+// Points the bound UI vertex array at the vertex buffer from vertex `first` on. WebGL 2 has no
+// glDrawElementsBaseVertex, so a draw command's vertex offset moves the attributes instead.
+void PointUiVertices(unsigned first) {
+    const std::uintptr_t base = static_cast<std::uintptr_t>(first) * sizeof(ImDrawVert);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(base + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(base + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
+}
+
 } // namespace
 
 struct GlDevice::State {
@@ -622,12 +643,7 @@ GlDevice::GlDevice(std::filesystem::path assetsDir) : _state(std::make_unique<St
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                          reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                          reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                          reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    PointUiVertices(0);
     glBindVertexArray(0);
 }
 
@@ -1218,6 +1234,8 @@ int GlDevice::State::DrawUi(const UiSystem& ui) {
         glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
                      list->VtxBuffer.Data, GL_STREAM_DRAW);
+        unsigned pointedAt = 0;
+        PointUiVertices(0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx), list->IdxBuffer.Data,
@@ -1265,11 +1283,14 @@ int GlDevice::State::DrawUi(const UiSystem& ui) {
                       static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
             glBindTexture(GL_TEXTURE_2D,
                           static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
-            glDrawElementsBaseVertex(
+            if (cmd.VtxOffset != pointedAt) {
+                PointUiVertices(cmd.VtxOffset);
+                pointedAt = cmd.VtxOffset;
+            }
+            glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                 sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),
-                static_cast<GLint>(cmd.VtxOffset));
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
             ++calls;
         }
     }

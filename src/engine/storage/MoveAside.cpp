@@ -22,6 +22,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
 
 // Renames unless `to` exists; false with errno EEXIST when it does.
 bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(__EMSCRIPTEN__)
+    // No renameat2 nor hard links in the browser's file system; one thread owns the files there,
+    // so nothing can take the name between the look and the rename.
+    if (access(to.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
@@ -34,6 +43,7 @@ bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesy
     }
     unlink(from.c_str());
     return true;
+#endif
 }
 
 bool AnyExists(const std::filesystem::path& candidate) {

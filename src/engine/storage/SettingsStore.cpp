@@ -16,9 +16,11 @@
 #include <sqlite3.h>
 
 #include "engine/data/FileReading.h"
+#include "engine/platform/LastingFiles.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/MoveAside.h"
 #include "engine/storage/SettingsDatabase.h"
+#include "engine/util/NumberText.h"
 
 namespace engine {
 
@@ -159,14 +161,14 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     }
     float value = 0.0f;
     const char* end = text->data() + text->size();
-    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    const auto [stop, error] = engine::FromChars(text->data(), end, value);
     return error == std::errc() && stop == end ? value : defaultValue;
 }
 
 void SettingsStore::SetFloat(std::string key, float value) {
     char buffer[32];
     // The shortest form that reads back as the same float.
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, error] = engine::ToChars(buffer, buffer + sizeof buffer, value);
     (void)error; // 32 characters hold every float
     SetString(std::move(key), std::string(buffer, end));
 }
@@ -296,6 +298,7 @@ void SettingsStore::Commit() {
         }
         database.Exec("COMMIT");
         ++_commitCount;
+        KeepCommittedFiles();
     } catch (...) {
         database.RollbackIfOpen();
         throw;

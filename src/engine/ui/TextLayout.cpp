@@ -1,4 +1,5 @@
 #include "engine/ui/TextLayout.h"
+#include "engine/util/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +48,7 @@ std::optional<float> ParseFloat(std::string_view s) {
     if (begin != end && *begin == '+') {
         ++begin;
     }
-    auto [ptr, ec] = std::from_chars(begin, end, value);
+    auto [ptr, ec] = engine::FromChars(begin, end, value);
     if (ec != std::errc() || ptr != end) {
         return std::nullopt;
     }

@@ -87,9 +87,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     std::unique_ptr<Window> window(new Window());
     window->_handles = std::make_unique<Handles>();
+#if defined(__EMSCRIPTEN__)
+    // The browser's WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -110,10 +117,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->_handles->window, window->_handles->context);
+#if defined(__EMSCRIPTEN__)
+    // The page's animation frames are the display's; SDL's swap interval would retime a main
+    // loop that does not exist yet.
+    window->_vsync = true;
+#else
     window->_vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync) {
         SDL_GL_SetSwapInterval(0);
     }
+#endif
     return window;
 }
 
@@ -236,9 +249,14 @@ double Window::GetSeconds() const {
 }
 
 void Window::Sleep(double seconds) const {
+#if defined(__EMSCRIPTEN__)
+    // The browser paces the frames; a wait here would only block its thread.
+    (void)seconds;
+#else
     if (seconds > 0.0) {
         SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
     }
+#endif
 }
 
 } // namespace engine

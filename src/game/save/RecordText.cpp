@@ -1,4 +1,5 @@
 #include "game/save/RecordText.h"
+#include "engine/util/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,7 +21,7 @@ std::string FormatFloat(float value) {
         return "0";
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = engine::ToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -82,9 +83,9 @@ float ReadFloat(const nlohmann::json& value, std::string_view key) {
     // The reader went through a double; casting that to float rounds twice and misses a few
     // values. The double's shortest text keeps the digits that were written, so read those.
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto written = engine::ToChars(buffer, buffer + sizeof buffer, v);
     float result = 0.0f;
-    const auto read = std::from_chars(buffer, written.ptr, result);
+    const auto read = engine::FromChars(buffer, written.ptr, result);
     if (read.ec == std::errc::result_out_of_range) {
         if (std::fabs(v) >= 1.0) {
             throw RecordError(Quoted(key) + " is out of the 32-bit float range");

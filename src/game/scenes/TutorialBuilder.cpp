@@ -33,7 +33,6 @@ constexpr glm::vec4 PILL{0.05f, 0.07f, 0.12f, 0.85f};
 constexpr glm::vec4 CLEAR{1.0f, 1.0f, 1.0f, 0.0f};
 
 constexpr glm::vec2 LOWER_LEFT{0.0f, 0.0f};
-constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 

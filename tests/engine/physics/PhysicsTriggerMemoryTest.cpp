@@ -22,6 +22,8 @@ namespace {
 std::size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    return static_cast<std::size_t>(mallinfo().uordblks); // the browser's C library has no mallinfo2
 #else
     return mallinfo2().uordblks;
 #endif

@@ -58,7 +58,7 @@ TEST(SignalBus, UndeclaredSignalThrowsWithItsName) {
     } catch (const std::logic_error& e) {
         EXPECT_NE(std::string(e.what()).find("Never"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(bus.Subscribe<Never>([](const Never&) {}), std::logic_error);
+    EXPECT_THROW((void)bus.Subscribe<Never>([](const Never&) {}), std::logic_error);
 }
 
 TEST(SignalBus, UnsubscribingDuringDeliveryIsSafe) {

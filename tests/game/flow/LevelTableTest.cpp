@@ -46,7 +46,7 @@ protected:
     }
 
     engine::Engine _engine;
-    const Setting _setting;
+    const Setting _setting{};
     int _restart = 0;
     std::vector<Entry> _entries;
 };

@@ -1,5 +1,5 @@
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -14,6 +14,19 @@ using game::FormatFloat;
 using game::ReadFloat;
 using game::ReadInt32;
 using game::RecordError;
+
+// Through memcpy: the browser build's C++ library has no std::bit_cast.
+std::uint32_t BitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FloatFromBits(std::uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 TEST(RecordTextTest, FloatsAreWrittenInTheirShortestForm) {
     const struct {
@@ -46,7 +59,7 @@ TEST(RecordTextTest, FloatsReadBackBitForBit) {
         3.4028235e38f, 16777217.0f, 0.3f,          123456.789f};
     std::mt19937 random(12345);
     for (int i = 0; i < 200000; ++i) {
-        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float f = FloatFromBits(static_cast<std::uint32_t>(random()));
         if (std::isfinite(f)) {
             values.push_back(f);
         }
@@ -54,8 +67,7 @@ TEST(RecordTextTest, FloatsReadBackBitForBit) {
     for (const float value : values) {
         const auto parsed = nlohmann::json::parse("[" + FormatFloat(value) + "]");
         const float back = ReadFloat(parsed[0], "x");
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value))
-            << FormatFloat(value);
+        ASSERT_EQ(BitsOf(back), BitsOf(value)) << FormatFloat(value);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/util/NumberText.h"
 #include "game/project/IDebugManager.h"
 #include "game/project/ISceneManager.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
@@ -82,7 +83,7 @@ std::string CheatView::FpsText(float framesPerSecond) {
     // nearbyint rounds in the default mode, to nearest with halves to even.
     const double rounded = std::nearbyint(static_cast<double>(framesPerSecond));
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), rounded);
+    const auto result = engine::ToChars(digits, digits + sizeof(digits), rounded);
     return "FPS: " + std::string(digits, result.ptr);
 }
 

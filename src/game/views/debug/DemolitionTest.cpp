@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/util/NumberText.h"
 #include "game/entities/ball/FallObject.h"
 #include "game/entities/blocks/BreakableObject.h"
 
@@ -13,7 +14,7 @@ namespace game {
 
 std::string DemolitionTest::IntegrityText(float robustness) {
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), robustness);
+    const auto result = engine::ToChars(digits, digits + sizeof(digits), robustness);
     return std::string(digits, result.ptr) + "%";
 }
 
