@@ -49,6 +49,8 @@ if [ -n "$node_build" ]; then
     cmake --build "$OUT/build" -j "$JOBS"
     mkdir -p "$OUT/node"
     cp "$OUT"/build/node/rubbledrop{,_tests}.{js,wasm} "$OUT/node/"
+    # Without /proc the programs read "assets" from the working folder: the unit suite runs here.
+    ln -sfn "$PWD/assets" "$OUT/node/assets"
 else
     cmake --build "$OUT/build" -j "$JOBS" --target rubbledrop
 fi

@@ -218,7 +218,7 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
             (name == "--out" ? o.out : o.importVox) = value;
         } else if (name == "--piece-size") {
             double s = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+            auto [end, ec] = engine::FromChars(value.data(), value.data() + value.size(), s);
             if (ec != std::errc() || end != value.data() + value.size() || !(s >= 0.001 && s <= 100.0)) {
                 result.error =
                     "option --piece-size needs a piece edge from 0.001 to 100 metres, not \"" + value + "\"";

@@ -41,12 +41,14 @@ std::atomic<bool> g_interrupted{false};
 bool g_saveFailureSaid = false;
 
 std::atomic<int> g_signal{0};
-std::atomic<bool> g_finished{false};
 
 void OnSignal(int signal) {
     g_interrupted = true;
     g_signal = signal;
 }
+
+#if !defined(__EMSCRIPTEN__)
+std::atomic<bool> g_finished{false};
 
 // The loops see the signal between frames; a frame that takes long (a huge level's set-up) would
 // keep the program past it. Every change is committed when it is made, so ending the process at
@@ -72,6 +74,7 @@ void GuardTheStop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
+#endif
 
 bool LimitReached(const app::Options& options, engine::Engine& engine) {
     const auto& time = engine.GetTime();
@@ -182,6 +185,8 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+#if !defined(__EMSCRIPTEN__)
+    // The browser build has no threads, and a page is stopped by closing it.
     std::thread stopGuard(GuardTheStop);
     struct JoinAtEnd {
         std::thread& thread;
@@ -190,6 +195,7 @@ int main(int argc, char** argv) {
             thread.join();
         }
     } joinAtEnd{stopGuard};
+#endif
 
     try {
         engine::EngineOptions engineOptions;

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DieWithParent.h"
 #include "TempFolder.h"
 
 namespace programtest {
@@ -49,7 +49,7 @@ public:
         _pid = fork();
         if (_pid == 0) {
             // A test that is killed (a timeout) takes its program with it.
-            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+            if (!testing_support::DieWithParent() || getppid() != parent) {
                 _exit(125);
             }
             const int out = open(_outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

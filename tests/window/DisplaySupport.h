@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,8 @@
 #include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "DieWithParent.h"
 
 namespace windowtest {
 
@@ -126,7 +127,7 @@ private:
         }
         if (_pid == 0) {
             // The server goes with the test, even when the test is killed.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            (void)testing_support::DieWithParent();
             if (getppid() != parent) {
                 _exit(126);
             }

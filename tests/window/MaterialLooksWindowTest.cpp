@@ -175,7 +175,7 @@ protected:
         darkening = withoutSum > 0.0f ? withSum / withoutSum : 1.0f;
     }
 
-    const game::Setting setting; // outlives the blocks, which keep a pointer to it
+    const game::Setting setting{}; // outlives the blocks, which keep a pointer to it
     WindowedEngine windowed;
     engine::SceneObject* set = nullptr;
     std::vector<game::BreakableObject*> blocks;

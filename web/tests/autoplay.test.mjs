@@ -17,8 +17,13 @@ const NATIVE = process.env.NATIVE_BINARY ?? join(ROOT, 'build', 'rubbledrop');
 const LEVELS = 20;
 // Measured by the machine, not by the game.
 const MACHINE_FIELDS = ['wall_ms', 'step_ms_p99', 'rss_kb'];
-const PIECE_FIELDS = ['pieces_freed', 'pieces_displaced', 'pieces_floating'];
+const PIECE_FIELDS = ['pieces_freed', 'pieces_floating'];
 const PIECE_TOLERANCE = 0.01; // of the native count, at least one piece
+// Where the pieces came to rest: measured in floats that the two libraries' sine and cosine
+// round apart in the last bit, so they agree closely rather than exactly.
+const MEASURE_FIELDS = ['debris_travel', 'debris_spread', 'set_width', 'ui_cover'];
+const MEASURE_TOLERANCE = 0.05; // of the native figure, at least 0.01
+const DISPLACED_POINTS = 3; // pieces_displaced is a percentage of the level's pieces
 
 function play(command, args) {
   const dataDir = mkdtempSync(join(tmpdir(), 'rubbledrop-autoplay-'));
@@ -54,6 +59,20 @@ test(`node's autoplay plays the native program's ${LEVELS} levels`, () => {
       if (ours[field] !== theirs[field]) {
         console.log(`level ${i + 1}: ${field} ${ours[field]} under node, ${theirs[field]} native`);
       }
+      assert.ok(Math.abs(ours[field] - theirs[field]) <= allowed,
+        `level ${i + 1}: ${field} ${ours[field]} under node, ${theirs[field]} native`);
+      delete ours[field];
+      delete theirs[field];
+    }
+    if ('pieces_displaced' in theirs) {
+      assert.ok(Math.abs(ours.pieces_displaced - theirs.pieces_displaced) <= DISPLACED_POINTS,
+        `level ${i + 1}: pieces_displaced ${ours.pieces_displaced} under node, ${theirs.pieces_displaced} native`);
+      delete ours.pieces_displaced;
+      delete theirs.pieces_displaced;
+    }
+    for (const field of MEASURE_FIELDS) {
+      if (!(field in theirs)) continue;
+      const allowed = Math.max(0.01, MEASURE_TOLERANCE * Math.abs(theirs[field]));
       assert.ok(Math.abs(ours[field] - theirs[field]) <= allowed,
         `level ${i + 1}: ${field} ${ours[field]} under node, ${theirs[field]} native`);
       delete ours[field];

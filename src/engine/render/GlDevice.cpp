@@ -977,6 +977,10 @@ void GlDevice::State::SmoothScene() {
 }
 
 void GlDevice::State::BeginTimer() {
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2 has no timer queries: the GPU time is left unknown there.
+}
+#else
     if (!timerQueries) {
         return;
     }
@@ -995,13 +999,17 @@ void GlDevice::State::BeginTimer() {
     glBeginQuery(GL_TIME_ELAPSED, queries[slot]);
 }
 
+#endif
+
 void GlDevice::State::EndTimer() {
+#if !defined(__EMSCRIPTEN__)
     if (!timerQueries) {
         return;
     }
     glEndQuery(GL_TIME_ELAPSED);
     queryPending[queryNext] = true;
     queryNext = (queryNext + 1) % 3;
+#endif
 }
 
 int GlDevice::State::DrawScene(const RenderFrame& frame) {
