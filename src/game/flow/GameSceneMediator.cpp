@@ -1,6 +1,7 @@
 #include "game/flow/GameSceneMediator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/signals/SignalBus.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
+#include "game/data/Setting.h"
 #include "game/economy/boosters/LastChanceToEarnExtraBallPanel.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/ball/MassCountImageSetter.h"
@@ -320,7 +322,7 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
         _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
     } else {
         _leavingLevel = true;
-        ReloadGame();
+        ShowFailedCollapseThenReload(collapseRate);
     }
     _adManager->ShowInterstitial();
 }
@@ -368,6 +370,28 @@ void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
         .GetTweens()
         .ToFloat([this] { return _finishCameraWait; }, [this](float v) { _finishCameraWait = v; },
                  FINISH_CAMERA_TIME, FINISH_CAMERA_TIME)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(TweenTarget())
+        .OnComplete([this] {
+            GetEngine().GetTweens().KillAll();
+            ReloadGame();
+        });
+}
+
+void GameSceneMediator::ShowFailedCollapseThenReload(std::int32_t collapseRate) {
+    const Setting& setting = _scene->GetSetting();
+    if (!setting.showFailedCollapse || setting.failedCollapseTime <= 0.0f) {
+        ReloadGame();
+        return;
+    }
+    _scene->GetGameView().ShowFailedCollapse(collapseRate,
+                                             static_cast<int>(std::lround(setting.triggerDamageTaken)));
+    // A delay made of a tween, as the finish camera's, so that stopping every tween cancels it.
+    _failNoticeWait = 0.0f;
+    GetEngine()
+        .GetTweens()
+        .ToFloat([this] { return _failNoticeWait; }, [this](float v) { _failNoticeWait = v; },
+                 setting.failedCollapseTime, setting.failedCollapseTime)
         .SetEase(engine::Ease::Linear)
         .SetTarget(TweenTarget())
         .OnComplete([this] {

@@ -101,6 +101,8 @@ private:
     void ShowRatePopup();
     void UpdateOwnershipFallObjects();
     void ChangeBallMaterial(std::int32_t id);
+    // Shows the failed level's notice for the tuned time, then reloads (at once when it is off).
+    void ShowFailedCollapseThenReload(std::int32_t collapseRate);
     void ReloadGame();
     // The won level's skin piece: the progress it brings, and the skin completed when it is full.
     void BookSkinPiece(float progressBefore, std::int32_t skinIndex);
@@ -145,6 +147,7 @@ private:
     bool _levelEnded = false;
     bool _leavingLevel = false;
     float _finishCameraWait = 0.0f; // the scratch value of the wait on the finish camera
+    float _failNoticeWait = 0.0f;   // the scratch value of the wait on the failed level's notice
 };
 
 } // namespace game

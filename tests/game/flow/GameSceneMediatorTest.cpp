@@ -120,6 +120,8 @@ TEST_P(FailedLevelCoinsTest, AFailedLevelPaysItsCoinsOnceWithTheEndGamePopupOnOr
         EXPECT_EQ(engine.GetActiveScene()->GetHandle(), scene) << "the keep-trying popup shows";
         Object("NextLevelButton").GetComponent<engine::Button>()->Click();
         Frames(1);
+    } else {
+        WaitOutFailNotice();
     }
     EXPECT_NE(engine.GetActiveScene()->GetHandle(), scene); // the same level again
     EXPECT_EQ(Loader().GetLevelIndex(), 1);
