@@ -23,16 +23,16 @@
 //                          through them; the step time should grow with N, not with N squared
 // Time is per step; the collapse cases add mean_ms and p99_ms over all their steps (the freeing step
 // counts), mean_cpu_ms and p99_cpu_ms (the same in the thread's processor time, which a machine
-// busy with other work does not inflate; the baselines' ratio_cpu is their ratio), resting_at_end (the share of pieces at rest after 4 s), sunk_into_floor (pieces whose
-// centre ended below a quarter piece), overlapping (pairs of pieces whose centres ended closer than
-// half a piece), mean_travel (how far a piece ended from where it stood), travel_spread (the
-// standard deviation of where the pieces ended) and, for ours, bodies_moved (the bodies the solver
-// moved in the freeing step: clusters count once).
+// busy with other work does not inflate; the baselines' ratio_cpu is their ratio), resting_at_end (the share
+// of pieces at rest after 4 s), sunk_into_floor (pieces whose centre ended below a quarter piece),
+// overlapping (pairs of pieces whose centres ended closer than half a piece), mean_travel (how far a piece
+// ended from where it stood), travel_spread (the standard deviation of where the pieces ended) and, for ours,
+// bodies_moved (the bodies the solver moved in the freeing step: clusters count once).
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <unordered_map>
 #include <vector>

@@ -43,6 +43,9 @@ import json
 import subprocess
 import sys
 
+sys.path.insert(0, "scripts")
+from balance_levels import kind_of  # noqa: E402
+
 binary, levels, data_dir, out = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 extra = sys.argv[5:]
 command = [binary, "--headless", "--autoplay", "--levels", str(3 * levels), "--data-dir", data_dir] + extra
@@ -86,15 +89,17 @@ for line in lines:
     row["won"] = line["result"] == "won"
     row.update(line["upgrades"])
 with open(out + "/report.dat", "w") as dat:
-    dat.write("# play level entry attempts won coins_total coins_earned coins_spent mass speed income heavier\n")
+    dat.write("# play level entry attempts won coins_total coins_earned coins_spent mass speed income heavier kind\n")
     before = 1  # a new player's mass plus speed
     for play, row in enumerate(rows, start=1):
         # The mass and speed upgrades bought over the level's attempts: what made its balls heavier.
         heavier = row["mass"] + row["speed"] - before
         before = row["mass"] + row["speed"]
-        dat.write("%d %d %d %d %d %d %d %d %d %d %d %d\n" % (
+        # The design's kind of the entry: 0 normal, 1 relief, 2 tight, 3 hard.
+        kind = {"normal": 0, "relief": 1, "tight": 2, "hard": 3}[kind_of(row["entry"])]
+        dat.write("%d %d %d %d %d %d %d %d %d %d %d %d %d\n" % (
             play, row["level"], row["entry"], row["attempts"], 1 if row["won"] else 0, row["total"],
-            row["earned"], row["spent"], row["mass"], row["speed"], row["income"], heavier))
+            row["earned"], row["spent"], row["mass"], row["speed"], row["income"], heavier, kind))
 
 earned = sum(line["coins_earned"] for line in lines)
 spent = sum(line["coins_spent"] for line in lines)
@@ -107,6 +112,17 @@ summary = ("%d levels won in %d attempts (most attempts at one level: %d%s); coi
               300 + earned - spent, last["coins_total"],
               "" if 300 + earned - spent == last["coins_total"] else " (MISMATCH)", last["upgrades"]["mass"],
               last["upgrades"]["speed"], last["upgrades"]["income"]))
+# The curve's figures: first tries failed from level 10 on, the longest run of failures at one level.
+late = [row for row in rows if row["level"] >= 10]
+first_failed = sum(1 for row in late if row["attempts"] > 1 or not row["won"])
+longest, run_now, last_level = 0, 0, None
+for line in lines:
+    failed = line["result"] != "won"
+    run_now = (run_now + 1 if line["level"] == last_level else 1) if failed else 0
+    last_level = line["level"]
+    longest = max(longest, run_now)
+summary += ("; first tries failed from level 10 on: %d of %d (%.0f %%); most failures in a row at one level: %d"
+            % (first_failed, len(late), 100.0 * first_failed / max(len(late), 1), longest))
 if stuck is not None:
     summary += "; STUCK at level %d (failed 3 times in a row)" % stuck
 print(summary)
@@ -141,7 +157,7 @@ set key outside right top vertical Left reverse
 set lmargin 11
 set rmargin 24
 set xrange [0.5:$XMAX]
-set xtics 1 font ",8"
+set xtics 5 font ",8"
 set xlabel ""
 # Coins: the balance after each level, with what it earned (all attempts) and spent on upgrades.
 set ylabel "coins"
@@ -168,12 +184,15 @@ unset y2tics
 set ytics mirror
 set key outside right top vertical Left reverse noopaque nobox
 set ylabel "attempts"
-set xlabel "level (the table repeats from entry 2 after level 32, so level 33 is skipped)"
+set xlabel "level (the table repeats from entry 2 after level 100, so level 101 is skipped and entry 2 is level 102)"
 set yrange [0:4.5]
 set ytics 1
 set boxwidth 0.7
 plot "$OUT/report.dat" using 2:(\$5 > 0 ? \$4 : 1/0) with boxes lc rgb "#43a047" title "won", \
      "" using 2:(\$5 > 0 ? 1/0 : \$4) with boxes lc rgb "#c62828" title "not won", \
+     "" using 2:(\$13 == 1 ? 3.9 : 1/0) with points pt 9 ps 1.0 lc rgb "#1e88e5" title "relief level", \
+     "" using 2:(\$13 == 2 ? 3.9 : 1/0) with points pt 7 ps 0.8 lc rgb "#fb8c00" title "tight level", \
+     "" using 2:(\$13 == 3 ? 3.9 : 1/0) with points pt 5 ps 1.0 lc rgb "#6a1b9a" title "hard level", \
      3 with lines dt 2 lw 2 lc rgb "#c62828" title "limit (3)"
 unset multiplot
 EOF

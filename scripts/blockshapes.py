@@ -23,6 +23,18 @@ FONT = {
     "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
     "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
     "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    "G": [".####", "#....", "#....", "#.###", "#...#", "#...#", ".###."],
+    "I": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"],
+    "N": ["#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
+    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
+    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    "0": [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
+    "1": ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    "!": ["..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."],
 }
 
 
@@ -169,3 +181,28 @@ def shift(cells, dx=0, dy=0, dz=0):
 
 def mirror_x(cells):
     return cells | {(-x - 1, y, z) for (x, y, z) in cells}
+
+
+def lathe(radii, y0=0, cx=0.0, cz=0.0, hollow=None):
+    """A round shape turned from its radius per layer, bottom first (hollow: inner radii)."""
+    cells = set()
+    for i, r in enumerate(radii):
+        if r > 0:
+            inner = hollow[i] if hollow else 0.0
+            cells |= cylinder(r, y0 + i, y0 + i + 1, cx, cz, hollow=inner)
+    return cells
+
+
+def sprite(rows, depth, chars="#", scale=1, y0=0, z0=None):
+    """Cells of a picture drawn in text, top row first, facing the camera: each character of
+    `chars` a cell `scale` wide and high, extruded `depth` cells along z, centred on x = 0."""
+    width = max(len(r) for r in rows)
+    x0 = -(width * scale) // 2
+    z0 = -depth // 2 if z0 is None else z0
+    cells = set()
+    for row, text in enumerate(rows):
+        gy = (len(rows) - 1 - row) * scale
+        for col, ch in enumerate(text):
+            if ch in chars:
+                cells |= box(x0 + col * scale, x0 + (col + 1) * scale, y0 + gy, y0 + gy + scale, z0, z0 + depth)
+    return cells

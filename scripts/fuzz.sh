@@ -13,7 +13,7 @@ if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
 fi
 SECONDS_EACH=$1
 shift
-ALL_TARGETS=(PreferencesRecordFuzz ProgressRecordFuzz BlockSetFuzz RemoteConfigFuzz TranslationTableFuzz)
+ALL_TARGETS=(PreferencesRecordFuzz ProgressRecordFuzz BlockSetFuzz RemoteConfigFuzz TranslationTableFuzz VoxFileFuzz)
 TARGETS=("${@:-${ALL_TARGETS[@]}}")
 
 # clang and libFuzzer's runtime (libclang-rt-14-dev) come from Debian, as the rest.
@@ -35,6 +35,13 @@ seeds_of() {
     esac
 }
 
+dict_of() {
+    case $1 in
+    VoxFileFuzz) echo fuzz/vox.dict ;;
+    *) echo fuzz/json.dict ;;
+    esac
+}
+
 run_one() {
     local target=$1 corpus="$BUILD/corpus/$1" log="$BUILD/logs/$1.log"
     mkdir -p "$corpus" "$BUILD/artifacts" "$BUILD/logs"
@@ -44,7 +51,7 @@ run_one() {
     done
     # -timeout: one input taking over 10 s is a hang; -rss_limit_mb: a reader must not balloon.
     if "$BUILD/fuzz/$target" "$corpus" "${seeds[@]}" -max_total_time="$SECONDS_EACH" -timeout=10 \
-        -rss_limit_mb=2048 -dict=fuzz/json.dict -print_final_stats=1 \
+        -rss_limit_mb=2048 -dict="$(dict_of "$target")" -print_final_stats=1 \
         -artifact_prefix="$BUILD/artifacts/$target-" >"$log" 2>&1; then
         echo "fuzz: $target: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no fault"
     else

@@ -41,21 +41,131 @@ THEME_MATERIALS = ["#7d8796", "#c9b8a3", "#5f6f80", "#a3775a"]
 DARKER = ("Trunk", "Legs", "Plinth", "Base", "Steps", "Podium", "Arena", "Fins", "Board", "Patches", "Seams",
           "Bands")
 ACCENT = ("Roof", "Hat", "Nose", "Spire", "Lamp", "Battlements", "Crown", "Head", "Deck", "Keep")
+# The characters of a block's "shadeLayers", as the game reads them.
+SHADE_CHARACTERS = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
 LEGACY_SETS = ["cube.json", "tower.json", "pyramid.json"]
 
-# Levels: block set, the number of upgrades bought within the level that it needs, and about how
-# many pieces its set has (None: as the shape is drawn). The first levels need none, so a new player wins them.
-LEVELS = [
-    ("Ziggurat", 0, 300), ("ArchGate", 0, 350), ("Staircase", 0, 420), ("Mushroom", 1, 480),
-    ("Tree", 1, 550), ("Snowman", 1, 620), ("LetterR", 1, 700), ("CastleWall", 1, 780),
-    ("Turtle", 1, 860), ("PineTree", 2, 950), ("House", 2, 1050), ("Bridge", 2, 1150),
-    ("Elephant", 2, 1250), ("Lighthouse", 2, 1350), ("Temple", 2, 1500), ("Castle", 2, 1650),
-    ("GreatPyramid", 2, 1800), ("LetterA", 3, 1950), ("Rocket", 3, 2100), ("Cat", 3, 2250),
-    ("WordRock", 3, 2400), ("Pagoda", 3, 2600), ("Giraffe", 3, 2800), ("Colosseum", 3, 3000),
-    ("BigTree", 3, 3200), ("Robot", 4, 3450), ("WordDrop", 4, None), ("GrandCastle", 4, 4000),
-    ("GrandPyramid", 4, 4300), ("GrandPagoda", 4, 4600), ("WordMax", 4, None),
-    ("GrandColosseum", 4, 5200),
-]
+def pieces_for(number):
+    """About how many pieces level `number`'s set has: from 300 at the first level rising to 5,600
+    at the hundredth, the tenth levels (the hard ones) a sixth larger."""
+    pieces = 300 + (5600 - 300) * (number - 1) // 99
+    return min(int(pieces * 7 / 6) if number % 10 == 0 else pieces, 5800)
+
+
+# Levels: block set, the number of upgrades bought within the level that it needs (a first guess:
+# scripts/balance_levels.py sets the curve), and about how many pieces its set has. The first
+# levels need none, so a new player wins them.
+# Signs keep the resolution they are drawn at (resampling would thicken their strokes unevenly),
+# and stand where the table's pieces come to their size.
+SIGNS = ("WordDrop", "WordMax")
+LEVELS = [(name, upgrades, None if name in SIGNS else pieces_for(number))
+          for number, (name, upgrades) in enumerate([
+    ("Ziggurat", 0),
+    ("ArchGate", 0),
+    ("Staircase", 0),
+    ("Mushroom", 1),
+    ("Tree", 1),
+    ("Snowman", 1),
+    ("LetterR", 1),
+    ("CastleWall", 1),
+    ("Turtle", 1),
+    ("PineTree", 2),
+    ("House", 2),
+    ("Bridge", 2),
+    ("Elephant", 2),
+    ("Lighthouse", 2),
+    ("Temple", 2),
+    ("Castle", 2),
+    ("GreatPyramid", 2),
+    ("LetterA", 3),
+    ("Rocket", 3),
+    ("Cat", 3),
+    ("WordRock", 3),
+    ("Pagoda", 3),
+    ("Giraffe", 3),
+    ("Colosseum", 3),
+    ("BigTree", 3),
+    ("Robot", 4),
+    ("Rook", 4),
+    ("GrandCastle", 4),
+    ("GrandPyramid", 4),
+    ("GrandPagoda", 4),
+    ("Frog", 4),
+    ("GrandColosseum", 4),
+    ("Heart", 1),
+    ("Star", 1),
+    ("Mug", 2),
+    ("Hourglass", 1),
+    ("Key", 2),
+    ("Tent", 2),
+    ("Duck", 1),
+    ("Church", 4),
+    ("Apple", 0),
+    ("Table", 1),
+    ("Alien", 2),
+    ("Anchor", 1),
+    ("Chair", 0),
+    ("Cactus", 2),
+    ("Pawn", 2),
+    ("Igloo", 1),
+    ("Candle", 2),
+    ("Volcano", 4),
+    ("Car", 0),
+    ("Ghost", 1),
+    ("Teapot", 2),
+    ("IceCream", 1),
+    ("Windmill", 0),
+    ("Penguin", 2),
+    ("Bell", 2),
+    ("Barn", 1),
+    ("WordDrop", 2),
+    ("ClockTower", 4),
+    ("Cupcake", 0),
+    ("Rabbit", 1),
+    ("Stonehenge", 2),
+    ("Train", 1),
+    ("Owl", 0),
+    ("Vase", 2),
+    ("Dice", 2),
+    ("Pig", 1),
+    ("SailingBoat", 2),
+    ("Skyscraper", 4),
+    ("Cake", 0),
+    ("Dinosaur", 1),
+    ("Trophy", 2),
+    ("Hammer", 1),
+    ("WordMax", 0),
+    ("Crown", 2),
+    ("Aeroplane", 2),
+    ("Obelisk", 1),
+    ("Snail", 2),
+    ("IronTower", 4),
+    ("TeddyBear", 0),
+    ("Burger", 1),
+    ("Gift", 2),
+    ("BowlingPin", 1),
+    ("Octopus", 0),
+    ("SwordInStone", 2),
+    ("Dog", 2),
+    ("TreasureChest", 1),
+    ("Whale", 2),
+    ("LeaningTower", 4),
+    ("Fountain", 0),
+    ("King", 1),
+    ("Sandcastle", 2),
+    ("Smiley", 1),
+    ("PalmTree", 0),
+    ("CatFace", 2),
+    ("Flower", 2),
+    ("WordWin", 1),
+    ("WordGold", 2),
+    ("Number100", 4),
+], start=1)]
+
+
+def material_of(number):
+    """The material type of level `number`: the six rise from Stone to Platinum over the table."""
+    return MATERIAL_NAMES[min((number - 1) * len(MATERIAL_NAMES) // len(LEVELS), len(MATERIAL_NAMES) - 1)]
 
 
 def hex_colour(rgb):
@@ -88,13 +198,32 @@ def set_parts(name, scale=1.0):
     """The set's blocks as (name, cells) in one grid, disjoint, empty parts dropped."""
     parts = []
     taken = set()
-    for part_name, cells in SETS[name][0]():
+    for part in SETS[name][0]():
+        part_name, cells = part[0], part[1]
         own = resample({c for c in cells if c not in taken and c[1] >= 0}, scale)
         taken |= {c for c in cells if c[1] >= 0}
         own -= set().union(*(p for _, p in parts)) if parts else set()
         if own:
             parts.append((part_name, own))
     return parts
+
+
+def set_paint(name, scale=1.0):
+    """The painted cells of the set at `scale`, {cell: "#rrggbb"}: a part may come with a third
+    element, the colours of some of its cells (eyes, ribbons), which the set keeps as shades."""
+    paint = {}
+    for part in SETS[name][0]():
+        if len(part) > 2:
+            paint.update(part[2])
+    if not paint or scale == 1.0:
+        return paint
+    out = {}
+    for cells in (c for _, c in set_parts(name, scale)):
+        for x, y, z in cells:
+            source = (math.floor((x + 0.5) / scale), math.floor((y + 0.5) / scale), math.floor((z + 0.5) / scale))
+            if source in paint:
+                out[(x, y, z)] = paint[source]
+    return out
 
 
 def scale_for(name, pieces):
@@ -105,6 +234,77 @@ def scale_for(name, pieces):
         count = sum(len(cells) for _, cells in set_parts(name, scale))
         scale *= (pieces / count) ** (1.0 / 3.0)
     return scale
+
+
+FACES = ((1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1))
+
+
+def grounded(cells):
+    """The cells a chain of face neighbours links to the lowest layer: the game frees the rest at
+    the first contact, as they would hang by an edge or in the air."""
+    ground = min(c[1] for c in cells)
+    reached = {c for c in cells if c[1] == ground}
+    queue = list(reached)
+    while queue:
+        x, y, z = queue.pop()
+        for dx, dy, dz in FACES:
+            n = (x + dx, y + dy, z + dz)
+            if n in cells and n not in reached:
+                reached.add(n)
+                queue.append(n)
+    return reached
+
+
+def two_blocks(parts):
+    """A shape drawn as one part is cut at half its height into a base and the rest, as every
+    level has at least two blocks to break."""
+    if len(parts) != 1:
+        return parts
+    name, cells = parts[0]
+    ys = sorted(c[1] for c in cells)
+    cut = ys[len(ys) // 2]
+    base = {c for c in cells if c[1] < cut}
+    top = cells - base
+    return [(name + "Base", base), (name, top)] if base and top else parts
+
+
+def stand(parts):
+    """The parts with the cells added that make every piece stand: a cell held only by an edge or
+    a corner gets the face cell between it and what holds it, and a cell over nothing a column
+    down to what is below it. The added cells go to the part of the cell they hold up."""
+    parts = [(name, set(cells)) for name, cells in parts]
+    for _ in range(10000):
+        every = set().union(*(c for _, c in parts))
+        reached = grounded(every)
+        loose = every - reached
+        if not loose:
+            return parts
+        # The loose cell nearest the ground, and the cells that would join it to the rest.
+        x, y, z = min(loose, key=lambda c: (c[1], c))
+        owner = next(cells for _, cells in parts if (x, y, z) in cells)
+        joined = False
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                for dz in (-1, 0, 1):
+                    if (dx, dy, dz) == (0, 0, 0) or (x + dx, y + dy, z + dz) not in reached:
+                        continue
+                    # Walk from the held cell to the loose one an axis at a time.
+                    step = [x + dx, y + dy, z + dz]
+                    for axis, d in ((1, dy), (0, dx), (2, dz)):
+                        if d:
+                            step[axis] -= d
+                            owner.add(tuple(step))
+                    joined = True
+                    break
+                if joined:
+                    break
+            if joined:
+                break
+        if not joined:
+            below = [c[1] for c in reached if c[0] == x and c[2] == z and c[1] < y]
+            for fill in range(max(below) + 1 if below else min(c[1] for c in every), y):
+                owner.add((x, fill, z))
+    raise SystemExit("the shape does not stand after 10000 joins")
 
 
 def layers_of(cells):
@@ -128,7 +328,8 @@ def set_json(name, piece_size, pieces):
     # Thin strokes (letters) keep their own resolution: resampling would thicken them unevenly.
     scale = scale_for(name, pieces) if pieces else 1.0
     piece_size = round(piece_size * SIZE / scale, 4)
-    parts = set_parts(name, scale)
+    parts = stand(two_blocks(set_parts(name, scale)))
+    paint = set_paint(name, scale)
     every = set().union(*(cells for _, cells in parts))
     xs = [c[0] for c in every]
     zs = [c[2] for c in every]
@@ -142,9 +343,17 @@ def set_json(name, piece_size, pieces):
         position = [round((low[0] + size[0] / 2.0 - centre_x) * piece_size, 4),
                     round((low[1] - ground) * piece_size, 4),
                     round((low[2] + size[2] / 2.0 - centre_z) * piece_size, 4)]
-        blocks.append({"name": part_name, "position": position, "materials": block_colours(part_name, index),
-                       "thresholds": [1, 2, 3, 4, 5], "breakRateMultiplier": [0, 1, 2, 3, 4, 5],
-                       "layers": layers})
+        block = {"name": part_name, "position": position, "materials": block_colours(part_name, index),
+                 "thresholds": [1, 2, 3, 4, 5], "breakRateMultiplier": [0, 1, 2, 3, 4, 5], "layers": layers}
+        painted = {c: paint[c] for c in cells if c in paint}
+        if painted:
+            shades = sorted(set(painted.values()))
+            grid = [[list(row) for row in layer] for layer in layers]
+            for (x, y, z), colour in painted.items():
+                grid[y - low[1]][z - low[2]][x - low[0]] = SHADE_CHARACTERS[shades.index(colour)]
+            block["shades"] = shades
+            block["shadeLayers"] = [["".join(row) for row in layer] for layer in grid]
+        blocks.append(block)
     return {"name": name, "pieceSize": piece_size, "themeMaterials": THEME_MATERIALS, "blocks": blocks}
 
 
@@ -316,7 +525,8 @@ def main():
         if os.path.exists(path):
             with open(path) as f:
                 old = json.load(f)
-            if [(b["name"], b["layers"]) for b in old["blocks"]] == [(b["name"], b["layers"]) for b in data["blocks"]]:
+            if ([(b["name"], b["layers"], b.get("shadeLayers")) for b in old["blocks"]] ==
+                    [(b["name"], b["layers"], b.get("shadeLayers")) for b in data["blocks"]]):
                 for block, previous in zip(data["blocks"], old["blocks"]):
                     block["breakRateMultiplier"] = previous["breakRateMultiplier"]
                 balanced.add(path)
@@ -356,7 +566,7 @@ def main():
             f.write("\n")
         needed = next(k for k in range(6) if k == 5 or multipliers[k + 1] >= first)
         pieces = sum(sum(row.count("#") for layer in b["layers"] for row in layer) for b in data["blocks"])
-        material = MATERIAL_NAMES[min((number - 1) // 5, 5)]
+        material = material_of(number)
         cost = sum(upgrade_prices(needed)(bought))
         bought += needed
         rows.append([number, name, len(data["blocks"]), pieces, material, needed, cost, multipliers])

@@ -60,6 +60,7 @@ void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
     _levelStart = now;
     auto& player = scene.CreateObject("AutoPlayer").AddComponent<game::AutoPlayer>();
     player.buyUpgrades = _buyUpgrades;
+    player.buyUntilLevel = _buyUntilLevel;
     player.buyBalls = _buyBalls;
     player.onLevelEnd = [this](const game::AutoPlayReport& report) {
         _pending = report;

@@ -41,6 +41,8 @@ public:
 
     // Whether the player buys upgrades between levels (on unless --buy none).
     void SetBuyUpgrades(bool buy) { _buyUpgrades = buy; }
+    // The last level at which it buys them (0: every level; --buy-until).
+    void SetBuyUntilLevel(int level) { _buyUntilLevel = level; }
     // Whether the player also buys the cheapest affordable common ball between levels (--shop).
     void SetBuyBalls(bool buy) { _buyBalls = buy; }
 
@@ -69,6 +71,7 @@ private:
     int _levelEnds = 0;
     bool _failed = false;
     bool _buyUpgrades = true;
+    int _buyUntilLevel = 0;
     bool _buyBalls = false;
     std::optional<game::AutoPlayReport> _pending;
     double _debrisTravel = 0.0; // of the pending report's level

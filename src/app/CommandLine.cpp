@@ -37,6 +37,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--buy", "POLICY",
      "with --autoplay: cheapest buys, before each level, the cheapest upgrade the coins afford until "
      "none is (the default); none buys nothing"},
+    {"--buy-until", "LEVEL",
+     "with --autoplay: buy upgrades (as --buy cheapest) up to level LEVEL only, and nothing after it"},
     {"--size", "WxH", "open the window W x H points large (headless: the screen's pixels; default 540x960)"},
     {"--pixel-ratio", "R", "R pixels per point (1 to 4, default 1), as on a dense phone screen"},
     {"--shop", nullptr,
@@ -59,6 +61,15 @@ constexpr OptionInfo OPTIONS[] = {
      "alike as one (the default, on, comes from physics/world.json)"},
     {"--decrease-pieces", "FILE",
      "thin the hidden inner pieces of the block set FILE, write it back and exit"},
+    {"--import-vox", "FILE",
+     "turn the MagicaVoxel file FILE into the block set --out names (a block per model, a piece per "
+     "voxel, its colour as the piece's shade) and exit"},
+    {"--out", "SET.json",
+     "with --import-vox: the block-set file to write (listed in the blocksets.json beside it)"},
+    {"--piece-size", "S", "with --import-vox: a piece's edge in metres (default 0.2)"},
+    {"--blocks", "GROUPING",
+     "with --import-vox: model makes a block of each model (the default), palette one of each row of "
+     "eight palette colours"},
     {"--help", nullptr, "show this help and exit"},
 };
 
@@ -197,6 +208,27 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
                 return result;
             }
             o.decreasePieces = value;
+        } else if (name == "--import-vox" || name == "--out") {
+            if (value.empty()) {
+                result.error = "option " + name + " needs a file";
+                return result;
+            }
+            (name == "--out" ? o.out : o.importVox) = value;
+        } else if (name == "--piece-size") {
+            double s = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+            if (ec != std::errc() || end != value.data() + value.size() || !(s >= 0.001 && s <= 100.0)) {
+                result.error =
+                    "option --piece-size needs a piece edge from 0.001 to 100 metres, not \"" + value + "\"";
+                return result;
+            }
+            o.pieceSize = static_cast<float>(s);
+        } else if (name == "--blocks") {
+            if (value != "model" && value != "palette") {
+                result.error = "option --blocks needs model or palette, not \"" + value + "\"";
+                return result;
+            }
+            o.blocksByPalette = value == "palette";
         } else if (name == "--screenshot") {
             if (value.empty()) {
                 result.error = "option --screenshot needs a file name";
@@ -248,6 +280,14 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
                 return result;
             }
             o.buyUpgrades = value == "cheapest";
+        } else if (name == "--buy-until") {
+            int n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 1) {
+                result.error = "option --buy-until needs a level number from 1 up, not \"" + value + "\"";
+                return result;
+            }
+            o.buyUntilLevel = n;
         } else if (name == "--shop") {
             o.buyBalls = true;
         } else if (name == "--size") {
@@ -320,12 +360,26 @@ ParseResult ParseWords(const std::vector<std::string>& args) {
         result.error = "option --buy needs --autoplay";
         return result;
     }
+    if (o.buyUntilLevel && (!o.autoplay || o.buyUpgrades == std::optional<bool>(false))) {
+        result.error = "option --buy-until needs --autoplay and buying (not --buy none)";
+        return result;
+    }
     if (o.buyBalls && !o.autoplay) {
         result.error = "option --shop needs --autoplay";
         return result;
     }
     if (o.levels && !o.autoplay) {
         result.error = "option --levels needs --autoplay";
+        return result;
+    }
+    if (o.importVox.has_value() != o.out.has_value()) {
+        result.error =
+            o.importVox ? "option --import-vox needs --out SET.json" : "option --out needs --import-vox";
+        return result;
+    }
+    if ((o.pieceSize || o.blocksByPalette) && !o.importVox) {
+        result.error =
+            std::string("option ") + (o.pieceSize ? "--piece-size" : "--blocks") + " needs --import-vox";
         return result;
     }
     if (o.headless && o.screenshot) {

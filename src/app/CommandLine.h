@@ -20,6 +20,10 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
     std::optional<std::string> decreasePieces;    // a block-set file to thin, instead of playing
+    std::optional<std::string> importVox;         // a .vox file to turn into the block set --out
+    std::optional<std::string> out;               // with --import-vox: the block-set file written
+    std::optional<float> pieceSize;               // with --import-vox: a piece's edge in metres
+    bool blocksByPalette = false;                 // with --import-vox: a block per palette row
     std::optional<std::string> screenshot;        // the last frame as a PNG (windowed runs)
     std::optional<int> pieces;                    // pieces in the sandbox's block
     std::optional<std::string> blockSet;          // a registered block set shown in the sandbox instead
@@ -29,6 +33,7 @@ struct Options {
     std::optional<int> levels;                    // with --autoplay: stop after this many level ends
     std::optional<bool> buyUpgrades;              // with --autoplay: --buy cheapest (the default) or none
     bool buyBalls = false;                        // with --autoplay: --shop
+    std::optional<int> buyUntilLevel;             // with --autoplay: the last level at which it buys
     std::optional<bool> physicsClusters;          // --physics-clusters on|off over physics/world.json
     std::optional<std::string> remoteConfig;      // the remote values, instead of the data directory's
     std::optional<engine::AdPolicy> ads;          // how ads end; by default none headless, panels in a window

@@ -24,6 +24,7 @@
 #include "engine/window/Screen.h"
 #include "game/entities/blocks/BlockSet.h"
 #include "game/entities/blocks/BlockSetDecreasing.h"
+#include "game/entities/blocks/VoxImport.h"
 #include "game/project/IntroScene.h"
 #include "game/project/Project.h"
 #include "game/scenes/DemolitionScene.h"
@@ -170,6 +171,13 @@ int main(int argc, char** argv) {
     if (options.decreasePieces) {
         return game::RunDecreasePiecesTool(*options.decreasePieces, std::cerr);
     }
+    if (options.importVox) {
+        game::VoxImportOptions import;
+        import.pieceSize = options.pieceSize.value_or(import.pieceSize);
+        import.blocks = options.blocksByPalette ? game::VoxImportOptions::Blocks::PaletteRow
+                                                : game::VoxImportOptions::Blocks::Model;
+        return game::RunImportVoxTool(*options.importVox, *options.out, import, std::cerr);
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -213,6 +221,9 @@ int main(int argc, char** argv) {
             project.remoteConfigFile = *options.remoteConfig;
         }
         project.adPolicy = options.ads;
+        // A player's run offers the day's reward; headless runs (tests, bots, benchmarks) and the
+        // autoplay player, whose lines account every coin to a level, leave it out.
+        project.dailyReward = !options.headless && !options.autoplay;
         game::TestSceneSettings sandbox;
         sandbox.pieces = options.pieces.value_or(sandbox.pieces);
         sandbox.blockSet = options.blockSet.value_or("");
@@ -241,6 +252,7 @@ int main(int argc, char** argv) {
             autoplay =
                 &engine.AddSystem(std::make_unique<app::AutoPlaySession>(engine, options.levels.value_or(1)));
             autoplay->SetBuyUpgrades(options.buyUpgrades.value_or(true));
+            autoplay->SetBuyUntilLevel(options.buyUntilLevel.value_or(0));
             autoplay->SetBuyBalls(options.buyBalls);
         }
         engine.LoadScene(first);

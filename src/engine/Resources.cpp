@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,6 +10,11 @@
 
 #include "engine/data/FileReading.h"
 #include "engine/data/JsonReading.h"
+
+// Where an installation keeps the assets, from its bin/ (CMake sets it from the install layout).
+#ifndef RUBBLEDROP_INSTALLED_ASSETS
+#define RUBBLEDROP_INSTALLED_ASSETS "../share/rubbledrop/assets"
+#endif
 
 namespace engine {
 
@@ -19,7 +25,22 @@ std::filesystem::path Resources::DefaultAssetsDir() {
     if (const char* env = std::getenv("RUBBLEDROP_ASSETS"); env != nullptr && *env != '\0') {
         return env;
     }
-    return RUBBLEDROP_ASSETS_DIR;
+    // Found from the program's own place, whatever the working folder: beside it in a build folder
+    // (the build links assets/ there; bench/ and fuzz/ programs look one folder up), or where the
+    // installation puts them relative to its bin/.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path dir = program.parent_path();
+        for (const std::filesystem::path& candidate :
+             {dir / "assets", dir.parent_path() / "assets", dir / RUBBLEDROP_INSTALLED_ASSETS}) {
+            if (std::filesystem::is_directory(candidate, error)) {
+                return candidate.lexically_normal();
+            }
+        }
+    }
+    // Without /proc (the web build's virtual file system) the assets sit in the working folder.
+    return "assets";
 }
 
 std::filesystem::path Resources::AssetPath(const std::string& relativePath) const {

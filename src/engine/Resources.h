@@ -18,8 +18,9 @@ public:
     explicit Resources(std::filesystem::path assetsDir);
     ~Resources();
 
-    // The folder the JSON assets are read from. RUBBLEDROP_ASSETS in the environment wins over
-    // the built-in default (the source tree's assets/).
+    // The folder the JSON assets are read from: RUBBLEDROP_ASSETS in the environment, else the one
+    // found from the program's own place (beside it in a build folder, share/rubbledrop/assets of an
+    // installation), else assets/ in the working folder.
     [[nodiscard]] static std::filesystem::path DefaultAssetsDir();
     [[nodiscard]] const std::filesystem::path& GetAssetsDir() const { return _assetsDir; }
     [[nodiscard]] std::filesystem::path AssetPath(const std::string& relativePath) const;

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
+
 #include "engine/storage/SettingsStore.h"
 
 namespace {
@@ -45,20 +47,11 @@ RunResult RunProgram(const std::string& prefix, const std::string& arguments, co
 
 class AutoPlayProgram : public ::testing::Test {
 protected:
-    AutoPlayProgram() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("rubbledrop-autoplay-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "data");
-    }
-    ~AutoPlayProgram() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    AutoPlayProgram() { std::filesystem::create_directories(root / "data"); }
     std::string DataDir() const { return (root / "data").string(); }
 
-    std::filesystem::path root;
+    testing_support::TempFolder folder{"autoplay"};
+    const std::filesystem::path& root = folder.Path();
 };
 
 TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
@@ -118,7 +111,7 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
 // nothing held hangs in the air, and the set fills the screen's middle clear of the interface, on
 // the first level's small set and on the largest, at two phone shapes.
 TEST_F(AutoPlayProgram, TheCollapseCountedIsTheCollapseThatMoved) {
-    for (const int level : {1, 32}) {
+    for (const int level : {1, 90}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const std::string data = (root / ("level" + std::to_string(level))).string();
         std::filesystem::create_directories(data);

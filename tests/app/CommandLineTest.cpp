@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "app/CommandLine.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -37,9 +38,13 @@ RunResult RunProgram(const std::string& arguments) {
     return result;
 }
 
-std::string TempDataDir() {
-    return ::testing::TempDir() + "rubbledrop-cli-" + std::to_string(::getpid());
-}
+// A data folder of the test's own, removed with it.
+struct TempDataDir {
+    testing_support::TempFolder folder{"cli"};
+    [[nodiscard]] std::string Path(const std::string& name = "data") const {
+        return (folder / name).string();
+    }
+};
 
 } // namespace
 
@@ -152,8 +157,8 @@ TEST(CommandLine, ReadsTheLookOptions) {
 }
 
 TEST(Program, TheRenderQualityIsRememberedInTheSettingsStore) {
-    const std::string dataDir = TempDataDir() + "-quality";
-    std::filesystem::remove_all(dataDir);
+    const TempDataDir temp;
+    const std::string dataDir = temp.Path("quality");
     const auto stored = [&dataDir] {
         engine::SettingsStore store(engine::SettingsStore::PathIn(dataDir));
         return store.GetString("renderQuality", "(none)");
@@ -167,16 +172,17 @@ TEST(Program, TheRenderQualityIsRememberedInTheSettingsStore) {
     r = RunProgram("--headless --frames 5 --data-dir " + dataDir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(stored(), "low") << "a later run without the option keeps the choice";
-    std::filesystem::remove_all(dataDir);
 }
 
 TEST(Program, HeadlessFramesExitZero) {
-    auto r = RunProgram("--headless --frames 600 --data-dir " + TempDataDir());
+    const TempDataDir dir;
+    auto r = RunProgram("--headless --frames 600 --data-dir " + dir.Path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(Program, HeadlessSecondsExitZero) {
-    auto r = RunProgram("--headless --seconds 1.5 --data-dir " + TempDataDir());
+    const TempDataDir dir;
+    auto r = RunProgram("--headless --seconds 1.5 --data-dir " + dir.Path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
@@ -249,10 +255,10 @@ std::vector<nlohmann::json> AdLines(const std::string& dataDir) {
 } // namespace
 
 TEST(Program, TheAdsPolicyReachesTheAdServiceAndHeadlessDefaultsToNone) {
+    const TempDataDir dir;
     for (const auto& [option, policy, loads] :
          {std::tuple<std::string, std::string, bool>{"--ads finish", "finish", true}, {"", "none", false}}) {
-        const std::string dataDir = TempDataDir() + "-ads-" + policy;
-        std::filesystem::remove_all(dataDir);
+        const std::string dataDir = dir.Path("ads-" + policy);
         const auto r = RunProgram("--headless --scene Game --seconds 2 " + option + " --data-dir " + dataDir);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const auto lines = AdLines(dataDir);
@@ -264,17 +270,16 @@ TEST(Program, TheAdsPolicyReachesTheAdServiceAndHeadlessDefaultsToNone) {
             return line["event"] == "rewarded_loaded";
         });
         EXPECT_EQ(loaded, loads) << policy;
-        std::filesystem::remove_all(dataDir);
     }
 }
 
 // Two presses of D once "Game" plays (from frame 120) raise the stored level by two, which the
 // next run starts at; without --debug the key does nothing.
 TEST(Program, TheCheatKeysWorkOnlyWithTheDebugSwitch) {
+    const TempDataDir dir;
     for (const bool debug : {true, false}) {
         SCOPED_TRACE(debug ? "--debug" : "without --debug");
-        const std::string dataDir = TempDataDir() + (debug ? "-cheats" : "-plain");
-        std::filesystem::remove_all(dataDir);
+        const std::string dataDir = dir.Path(debug ? "cheats" : "plain");
         const auto run = RunProgram(std::string("--headless --frames 300 --key D@200 --key D@240 ") +
                                     (debug ? "--debug " : "") + "--data-dir " + dataDir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -283,7 +288,6 @@ TEST(Program, TheCheatKeysWorkOnlyWithTheDebugSwitch) {
         EXPECT_EQ(nlohmann::json::parse(next.output.substr(0, next.output.find('\n'))).at("level"),
                   debug ? 3 : 1)
             << next.output;
-        std::filesystem::remove_all(dataDir);
     }
 }
 

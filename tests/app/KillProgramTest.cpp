@@ -102,20 +102,21 @@ TEST(KillProgram, KilledAtRandomMomentsWhileBuyingAndEarningTheSavesStayWholeAnd
     programtest::TestFolder folder;
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    // The kill moments follow how long a new player's first two levels take here, so that a slow
-    // machine or the sanitizers still meet the player buying and earning. Half the kills land in
-    // the first quarter of that (the first level's set-up, the purchases before a first drop),
-    // half anywhere in twice that (play and level ends).
+    // Half the kills land anywhere in the first half of a level's time here (the first level's
+    // set-up, the purchases before a first drop). The other half wait until the run has
+    // ended a level, whatever the machine's load, and then land anywhere in the next level's time
+    // (its purchases, its play, its end), so they always meet a level end and often a purchase.
     const auto start = std::chrono::steady_clock::now();
     const programtest::ProgramRun reference =
         programtest::RunProgram({"--headless", "--autoplay", "--levels", "2", "--scene", "Game", "--data-dir",
                                  (folder.Path() / "reference").string()});
     ASSERT_EQ(reference.exitCode, 0) << reference.errors;
-    const auto twoLevelsMs = static_cast<int>(
+    const auto levelMs = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count());
-    std::uniform_int_distribution<int> early(0, twoLevelsMs / 4);
-    std::uniform_int_distribution<int> late(0, 2 * twoLevelsMs);
+            .count() /
+        2);
+    std::uniform_int_distribution<int> early(0, levelMs / 2);
+    std::uniform_int_distribution<int> late(0, levelMs);
     int kills = 0;
     int runsWithPurchases = 0;
     int runsWithLevelEnds = 0;
@@ -123,12 +124,18 @@ TEST(KillProgram, KilledAtRandomMomentsWhileBuyingAndEarningTheSavesStayWholeAnd
         const fs::path data = folder.Path() / ("player" + std::to_string(player));
         Saves before = ReadSaves(data, "a new player");
         for (int k = 0; k < KILLS_PER_PLAYER; ++k) {
-            const int delayMs = k % 2 == 0 ? early(random) : late(random);
+            const bool afterALevelEnd = k % 2 != 0;
+            const int delayMs = afterALevelEnd ? late(random) : early(random);
             const std::string when = "seed " + std::to_string(seed) + ", player " + std::to_string(player) +
-                                     ", kill " + std::to_string(k) + " after " + std::to_string(delayMs) +
+                                     ", kill " + std::to_string(k) + " after " +
+                                     (afterALevelEnd ? "a level end and " : "") + std::to_string(delayMs) +
                                      " ms";
             programtest::Program program({"--headless", "--autoplay", "--levels", "1000", "--scene", "Game",
                                           "--data-dir", data.string()});
+            if (afterALevelEnd) {
+                ASSERT_TRUE(program.WaitForOutputLines(1)) << when << ": the run ended before a level did\n"
+                                                           << program.Wait().errors;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             program.Kill(SIGKILL);
             const programtest::ProgramRun run = program.Wait();

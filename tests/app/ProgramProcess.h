@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "TempFolder.h"
 
 namespace programtest {
 
@@ -41,8 +45,13 @@ public:
         std::vector<std::string> command = std::move(prefix);
         command.emplace_back(RUBBLEDROP_BINARY);
         command.insert(command.end(), arguments.begin(), arguments.end());
+        const pid_t parent = getpid();
         _pid = fork();
         if (_pid == 0) {
+            // A test that is killed (a timeout) takes its program with it.
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+                _exit(125);
+            }
             const int out = open(_outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = open(_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
@@ -84,6 +93,21 @@ public:
         return true;
     }
     void Kill(int signal = SIGKILL) const { kill(_pid, signal); }
+    // Waits until the program has written `lines` lines to its standard output; false when it
+    // ended before that.
+    [[nodiscard]] bool WaitForOutputLines(std::size_t lines) {
+        for (;;) {
+            const bool running = IsRunning();
+            const std::string output = ReadFile(_outFile);
+            if (static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) >= lines) {
+                return true;
+            }
+            if (!running) {
+                return false;
+            }
+            usleep(2000);
+        }
+    }
     // Waits for the end and returns what the run wrote.
     ProgramRun Wait() {
         if (!_waited) {
@@ -121,34 +145,14 @@ inline ProgramRun RunProgram(std::vector<std::string> arguments, std::vector<std
 }
 
 // A fresh folder for one test's runs, removed afterwards; others may read and enter it.
-class TestFolder {
+class TestFolder : public testing_support::TempFolder {
 public:
-    TestFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _path = std::filesystem::path(::testing::TempDir()) /
-                ("rubbledrop-program-" + std::to_string(getpid()) + "-" + info->name());
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
+    TestFolder() : TempFolder("program") {
         std::filesystem::permissions(
-            _path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                       std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                       std::filesystem::perms::others_exec);
+            Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                        std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                        std::filesystem::perms::others_exec);
     }
-    ~TestFolder() {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(_path, ignored)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TestFolder(const TestFolder&) = delete;
-    TestFolder& operator=(const TestFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
 };
 
 } // namespace programtest

@@ -30,7 +30,7 @@ protected:
 
     // What the program does at start-up, plus a note of every scene announcement.
     void StartProject() {
-        game::SetUpProject(engine);
+        game::SetUpProject(engine, projectOptions);
         game::RegisterProjectScenes(engine);
         auto& bus = engine.GetProjectContainer().Resolve<engine::SignalBus>();
         KeepSubscription(bus.Subscribe<game::SceneLoadSignal>(
@@ -68,6 +68,8 @@ protected:
     std::vector<std::string> announcements; // the engine's end still announces unloads
     engine::Engine engine{Options(dir)};
     engine::Input* input = nullptr;
+    // What the program passes to SetUpProject (the defaults unless a test says otherwise).
+    game::ProjectOptions projectOptions;
 };
 
 } // namespace projecttest

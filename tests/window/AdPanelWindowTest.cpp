@@ -15,6 +15,7 @@
 
 #include "DisplaySupport.h"
 #include "Pixels.h"
+#include "TempFolder.h"
 #include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
@@ -54,8 +55,8 @@ TEST(AdPanelWindow, ARewardedVideoCoversTheScreenAndTheBannerSitsAtTheBottom) {
 
     auto* input = engine.GetSystem<engine::Input>();
     auto* screen = engine.GetSystem<engine::Screen>();
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("rubbledrop-ad-panel-" + std::to_string(::getpid()) + ".png");
+    const testing_support::TempFolder folder("ad-panel");
+    const auto path = folder / "ad-panel.png";
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             window->PumpEvents(input, screen);
@@ -78,7 +79,6 @@ TEST(AdPanelWindow, ARewardedVideoCoversTheScreenAndTheBannerSitsAtTheBottom) {
             rgba.assign(data, data + static_cast<std::size_t>(width) * height * 4);
             stbi_image_free(data);
         }
-        std::filesystem::remove(path);
         return std::make_tuple(rgba, width, height);
     };
 

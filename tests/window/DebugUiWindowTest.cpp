@@ -14,6 +14,7 @@
 #include "DisplaySupport.h"
 #include "KeepSubscription.h"
 #include "Pixels.h"
+#include "TempFolder.h"
 #include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/debug/DebugOverlay.h"
@@ -68,8 +69,8 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
 
     auto* input = engine.GetSystem<engine::Input>();
     auto* screen = engine.GetSystem<engine::Screen>();
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("rubbledrop-debug-ui-" + std::to_string(::getpid()) + ".png");
+    const testing_support::TempFolder folder("debug-ui");
+    const auto path = folder / "debug-ui.png";
     auto frame = [&](bool screenshot = false) {
         window->PumpEvents(input, screen);
         engine.RunFrame(1.0f / 60.0f);
@@ -88,7 +89,6 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
     ASSERT_NE(data, nullptr);
     const std::vector<unsigned char> rgba(data, data + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(data);
-    std::filesystem::remove(path);
 
     // Dear ImGui places the first window 10 points from the top-left corner.
     const glm::vec3 onWindow = PixelAt(rgba, width, 40, 40);
@@ -205,8 +205,8 @@ TEST(DebugUiWindow, AnOverlayDrawsItsTextInItsCornerWithTheWindowsHidden) {
         o.Label({0.0f, 0.0f}, {100.0f, 50.0f}, "FPS: 60", green);
     });
 
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("rubbledrop-debug-overlay-" + std::to_string(::getpid()) + ".png");
+    const testing_support::TempFolder folder("debug-overlay");
+    const auto path = folder / "debug-overlay.png";
     for (int i = 0; i < 3; ++i) {
         window->PumpEvents(engine.GetSystem<engine::Input>(), engine.GetSystem<engine::Screen>());
         engine.RunFrame(1.0f / 60.0f);
@@ -222,7 +222,6 @@ TEST(DebugUiWindow, AnOverlayDrawsItsTextInItsCornerWithTheWindowsHidden) {
     ASSERT_NE(data, nullptr);
     const std::vector<unsigned char> rgba(data, data + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(data);
-    std::filesystem::remove(path);
 
     auto greenPixels = [&](int x0, int y0, int x1, int y1) {
         int count = 0;

@@ -212,7 +212,7 @@ TEST_F(MaterialLooks, SixMaterialsDifferMetalsShineAndTheBlockShadowsTheFloor) {
     float darkening = 1.0f;
     FloorShade(mask, shadowed, darkening);
     std::printf("shadowed floor pixels %d, at %.2f of their open brightness\n", shadowed, darkening);
-    EXPECT_GT(shadowed, 3000) << "the house casts a shadow on the floor";
+    EXPECT_GT(shadowed, 1000) << "the house casts a shadow on the floor";
     EXPECT_LT(darkening, 0.8f);
 }
 

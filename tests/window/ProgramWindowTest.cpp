@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "DisplaySupport.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -47,10 +48,6 @@ bool ProgramHasWindow() {
     return Execute(Binary() + " --help").output.find("--screenshot") != std::string::npos;
 }
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("rubbledrop-" + std::to_string(::getpid()) + "-" + name);
-}
-
 // The last frame of a window run, read back from its PNG.
 struct Screenshot {
     int width = 0;
@@ -63,20 +60,19 @@ struct Screenshot {
     }
 };
 
-// Runs the program in a window with `options`, the data directory `dataDir` and --screenshot, then
-// removes both. `run` gets the exit code and output; no picture when no PNG was written.
-std::optional<Screenshot> RunForScreenshot(const std::string& options, const std::filesystem::path& dataDir,
-                                           ProcessResult& run) {
-    const auto shot = TempPath("shot.png");
-    run = Execute(windowtest::WindowCommandPrefix() + Binary() + " " + options + " --data-dir '" +
-                  dataDir.string() + "' --screenshot '" + shot.string() + "'");
+// Runs the program in a window with `options`, the data directory `dataDir` and --screenshot. `run`
+// gets the exit code and output; no picture when no PNG was written.
+std::optional<Screenshot> RunForScreenshot(const windowtest::TestDisplay& display, const std::string& options,
+                                           const std::filesystem::path& dataDir, ProcessResult& run) {
+    const testing_support::TempFolder folder("shot");
+    const auto shot = folder / "shot.png";
+    run = Execute(display.CommandPrefix() + Binary() + " " + options + " --data-dir '" + dataDir.string() +
+                  "' --screenshot '" + shot.string() + "'");
     int width = 0;
     int height = 0;
     int channels = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> pixels(
         stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
-    std::filesystem::remove(shot);
-    std::filesystem::remove_all(dataDir);
     if (pixels == nullptr) {
         return std::nullopt;
     }
@@ -89,11 +85,10 @@ TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
     if (!ProgramHasWindow()) {
         GTEST_SKIP() << "the program does not take --screenshot yet";
     }
-    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
-        GTEST_SKIP() << "no display and no xvfb-run to make one";
-    }
+    WINDOW_TEST_DISPLAY(display);
     ProcessResult run;
-    const auto shot = RunForScreenshot("--scene Test --frames 120", TempPath("data"), run);
+    const testing_support::TempFolder data("data");
+    const auto shot = RunForScreenshot(display, "--scene Test --frames 120", data.Path(), run);
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_TRUE(shot.has_value()) << "no PNG was written";
     EXPECT_EQ(shot->width, 540);
@@ -118,10 +113,11 @@ TEST(ProgramWindow, SandboxScreenshotShowsSkyFloorAndBlock) {
 
 // The share of the debug console's corner (where Dear ImGui puts its first window) that is dark,
 // in a game run that presses F1 at frame 200, with and without the debug switch.
-double DarkShareOfConsoleCorner(const std::string& extraOptions) {
+double DarkShareOfConsoleCorner(const windowtest::TestDisplay& display, const std::string& extraOptions) {
+    const testing_support::TempFolder data("console");
     ProcessResult run;
     const auto shot =
-        RunForScreenshot(extraOptions + " --key F1@200 --frames 260", TempPath("console-data"), run);
+        RunForScreenshot(display, extraOptions + " --key F1@200 --frames 260", data.Path(), run);
     EXPECT_EQ(run.code, 0) << run.output;
     if (!shot.has_value() || shot->width < 270 || shot->height < 200) {
         ADD_FAILURE() << "no PNG of the window was written";
@@ -140,29 +136,28 @@ double DarkShareOfConsoleCorner(const std::string& extraOptions) {
 }
 
 TEST(ProgramWindow, F1ShowsTheDebugConsoleOverTheGameOnlyWithTheDebugSwitch) {
-    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
-        GTEST_SKIP() << "no display and no xvfb-run to make one";
-    }
-    EXPECT_GT(DarkShareOfConsoleCorner("--debug"), 0.4) << "the console's dark window in the corner";
-    EXPECT_LT(DarkShareOfConsoleCorner(""), 0.1) << "without --debug F1 opens nothing: the game shows";
+    WINDOW_TEST_DISPLAY(display);
+    EXPECT_GT(DarkShareOfConsoleCorner(display, "--debug"), 0.4) << "the console's dark window in the corner";
+    EXPECT_LT(DarkShareOfConsoleCorner(display, ""), 0.1)
+        << "without --debug F1 opens nothing: the game shows";
 }
 
 TEST(ProgramWindow, TheShopButtonOpensTheShopOverTheShowroomBall) {
     if (!ProgramHasWindow()) {
         GTEST_SKIP() << "the program does not take --screenshot yet";
     }
-    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
-        GTEST_SKIP() << "no display and no xvfb-run to make one";
-    }
-    const auto dataDir = TempPath("shop-data");
+    WINDOW_TEST_DISPLAY(display);
+    const testing_support::TempFolder data("shop");
+    const std::filesystem::path& dataDir = data.Path();
     // The first two plays are tutorials, which keep the shop closed: play them first. The third
-    // level opens with the rate-us panel, declined before the shop opens.
+    // level opens with the rate-us panel and the day's reward, both closed before the shop opens.
     const ProcessResult tutorials =
         Execute(Binary() + " --headless --autoplay --levels 2 --data-dir '" + dataDir.string() + "'");
     ASSERT_EQ(tutorials.code, 0) << tutorials.output;
     ProcessResult run;
-    const auto shot =
-        RunForScreenshot("--press RateUsNoButton@150 --press ShopButton@200 --frames 320", dataDir, run);
+    const auto shot = RunForScreenshot(
+        display, "--press CollectButton@140 --press RateUsNoButton@170 --press ShopButton@220 --frames 340",
+        dataDir, run);
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_TRUE(shot.has_value()) << "no PNG was written";
     ASSERT_EQ(shot->width, 540);
@@ -217,25 +212,24 @@ TEST(ProgramWindow, TheFirstLevelOfANewPlayerShowsTheTutorialsHoleOverTheBlock) 
     if (!ProgramHasWindow()) {
         GTEST_SKIP() << "the program does not take --screenshot yet";
     }
-    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
-        GTEST_SKIP() << "no display and no xvfb-run to make one";
-    }
+    WINDOW_TEST_DISPLAY(display);
     ProcessResult run;
-    const auto shot = RunForScreenshot("--frames 260", TempPath("tutorial-data"), run);
+    const testing_support::TempFolder data("tutorial");
+    const auto shot = RunForScreenshot(display, "--frames 260", data.Path(), run);
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_TRUE(shot.has_value()) << "no PNG was written";
     ASSERT_EQ(shot->width, 540);
     ASSERT_EQ(shot->height, 960);
     auto at = [&](int x, int y) { return shot->At(x, y); };
-    // The floor beside the block inside the hole shows in its own green; the same floor outside
-    // the hole, lower down, is darkened.
-    const glm::ivec3 inHole = at(120, 340);
+    // The floor in front of the block inside the hole shows in its own green; the same floor
+    // outside the hole, lower down, is darkened.
+    const glm::ivec3 inHole = at(270, 615);
     const glm::ivec3 outside = at(100, 760);
     EXPECT_GT(inHole.g, inHole.r + 40) << "floor green in the hole";
     EXPECT_GT(inHole.g, 2 * outside.g) << "the overlay darkens what is outside the hole";
     EXPECT_LT(outside.g, 90);
     // The hole sits on the block: grey pieces at its centre.
-    const glm::ivec3 block = at(300, 470);
+    const glm::ivec3 block = at(200, 450);
     EXPECT_LT(std::abs(block.r - block.g), 30) << "the block's grey in the middle of the hole";
     EXPECT_GT(block.r, 90);
 }

@@ -18,9 +18,9 @@ struct WindowRun {
     std::string output;
 };
 
-WindowRun RunWindowed(const std::string& arguments) {
+WindowRun RunWindowed(const windowtest::TestDisplay& display, const std::string& arguments) {
     const std::string command =
-        windowtest::WindowCommandPrefix() + "'" + RUBBLEDROP_BINARY + "' " + arguments + " 2>&1";
+        display.CommandPrefix() + "'" + RUBBLEDROP_BINARY + "' " + arguments + " 2>&1";
     WindowRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -43,25 +43,21 @@ std::string StoredPreferences(const testing_support::TestDataDir& dir) {
 // The gear sits 46 pixels from the top-left corner of the 540 x 960 window; the intro hands over
 // to the game at frame 120.
 TEST(UiAutomationWindow, TapOnTheGearAndPressOnASwitchAreStored) {
-    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
-        GTEST_SKIP() << "no display and no xvfb-run to make one";
-    }
+    WINDOW_TEST_DISPLAY(display);
     testing_support::TestDataDir dir;
-    const WindowRun run = RunWindowed("--frames 200 --data-dir '" + dir.Path().string() +
-                                      "' --tap 46,46@150 --press VibrationButton@170");
+    const WindowRun run = RunWindowed(display, "--frames 200 --data-dir '" + dir.Path().string() +
+                                                   "' --tap 46,46@150 --press VibrationButton@170");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(StoredPreferences(dir).find("\"Vibration\":false"), std::string::npos)
         << StoredPreferences(dir);
 }
 
 TEST(UiAutomationWindow, AButtonMissingAtItsFrameStopsTheRun) {
-    if (!windowtest::HasDisplay() && !windowtest::HasXvfb()) {
-        GTEST_SKIP() << "no display and no xvfb-run to make one";
-    }
+    WINDOW_TEST_DISPLAY(display);
     testing_support::TestDataDir dir;
     // Before the gear is tapped the settings popup does not exist.
     const WindowRun run =
-        RunWindowed("--frames 200 --data-dir '" + dir.Path().string() + "' --press SoundButton@150");
+        RunWindowed(display, "--frames 200 --data-dir '" + dir.Path().string() + "' --press SoundButton@150");
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.output.find("rubbledrop: --press: no button named \"SoundButton\" at frame 150\n"),
               std::string::npos)

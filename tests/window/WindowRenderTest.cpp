@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "DisplaySupport.h"
+#include "TempFolder.h"
 #include "WindowedEngine.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
@@ -87,8 +88,8 @@ protected:
 
         auto* input = engine.GetSystem<engine::Input>();
         auto* screen = engine.GetSystem<engine::Screen>();
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("rubbledrop-window-" + std::to_string(::getpid()) + ".png");
+        const testing_support::TempFolder folder("window");
+        const auto path = folder / "window.png";
         for (int i = 0; i < frames; ++i) {
             window->PumpEvents(input, screen);
             engine.RunFrame(1.0f / 60.0f);
@@ -99,7 +100,6 @@ protected:
         }
         stats = renderer->GetStats();
         Picture picture = Load(path);
-        std::filesystem::remove(path);
         return picture;
     }
 
@@ -269,14 +269,13 @@ TEST(WindowLooks, AGlossyMetalShinesWhereAMatteBoxOfItsColourDoesNot) {
         box.AddComponent<engine::MeshRenderer>(material);
     }
 
-    const auto path =
-        std::filesystem::temp_directory_path() / ("rubbledrop-looks-" + std::to_string(::getpid()) + ".png");
+    const testing_support::TempFolder folder("looks");
+    const auto path = folder / "looks.png";
     window->PumpEvents(nullptr, nullptr);
     engine.RunFrame(1.0f / 60.0f);
     ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
     window->Present();
     const Picture picture = Load(path);
-    std::filesystem::remove(path);
     ASSERT_GT(picture.width, 0);
 
     const glm::vec3 dull = Brightest(picture, 0, picture.width / 2);

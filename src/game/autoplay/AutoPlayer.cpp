@@ -51,7 +51,9 @@ void AutoPlayer::Start() {
     const auto* ads = GetEngine().GetSystem<engine::AdService>();
     takeOffers = ads != nullptr && ads->GetPolicy() == engine::AdPolicy::Finish;
     _boosters = std::make_unique<AutoPlayBoosters>(GetSceneObject().GetScene());
-    _upgrades = std::make_unique<AutoPlayUpgrades>(buyUpgrades);
+    const int level = _levelLoader != nullptr ? _levelLoader->GetLevelIndex() : 0;
+    _upgrades =
+        std::make_unique<AutoPlayUpgrades>(buyUpgrades && (buyUntilLevel == 0 || level <= buyUntilLevel));
     // Leaving the end-of-level popup may reload the scene before this frame's LateUpdate (a video
     // result comes at the frame's end), so the report goes out with the signal itself, after the
     // level flow has credited the coins.

@@ -79,6 +79,9 @@ public:
     // Buy upgrades with the coins before the level's first drop (the cheapest affordable one, until
     // none is); set before the player starts.
     bool buyUpgrades = true;
+    // With buyUpgrades: the last level number at which it buys (0: every level), so a run shows
+    // what the levels after it are without purchases.
+    int buyUntilLevel = 0;
     // Then buy the cheapest common ball the coins afford, once the market has nothing more to sell,
     // and put it in use; set before the player starts.
     bool buyBalls = false;

@@ -84,6 +84,7 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "maxForce", s.maxForce, 0.0, MAX_FORCE, fileName);
     ReadFloat(json, "maxSpeed", s.maxSpeed, 0.0, MAX_SPEED, fileName);
     ReadInt(json, "addedMassForEarnNewSkin", s.addedMassForEarnNewSkin, 0, MAX_ADDED_MASS, fileName);
+    ReadList(json, "dailyRewardCoins", s.dailyRewardCoins, fileName);
     ReadBool(json, "pushFreedPieces", s.pushFreedPieces, fileName);
     ReadFloat(json, "freedPiecePush", s.freedPiecePush, 0.0, MAX_SPEED, fileName);
     ReadFloat(json, "freedPiecePushPerMass", s.freedPiecePushPerMass, 0.0, MAX_SPEED, fileName);

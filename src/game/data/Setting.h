@@ -31,6 +31,8 @@ struct Setting {
     // -- dropping
     float maxSpeed = 20.0f;
     std::int32_t addedMassForEarnNewSkin = 5;
+    // -- the daily reward: the coins of each day of its cycle, first day first (empty: none)
+    std::vector<std::int32_t> dailyRewardCoins{50, 75, 100, 150, 200, 300, 500};
     // -- the collapse shows as it is counted
     // A piece freed by a contact leaves its place: pushed away from the contact, outward and up (out
     // of the bowl of held pieces it lies in; a splash that falls outside the hole),

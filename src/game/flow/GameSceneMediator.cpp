@@ -14,6 +14,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "game/data/Setting.h"
+#include "game/economy/DailyReward.h"
 #include "game/economy/boosters/LastChanceToEarnExtraBallPanel.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/ball/MassCountImageSetter.h"
@@ -82,6 +83,7 @@ void GameSceneMediator::Inject(engine::Injector& in) {
     _levelLoaderSystem = &in.Resolve<LevelLoaderSystem>();
     _analyticsManagers = in.ResolveAll<IHyperCasualAnalyticsManager>();
     _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
+    _dailyReward = in.TryResolve<DailyReward>();
     _sceneManager = &in.Resolve<ISceneManager>();
     _adManager = &in.Resolve<AdManager>();
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
@@ -161,6 +163,7 @@ void GameSceneMediator::OnLevelLoaded() {
 
 void GameSceneMediator::OnLevelStart() {
     ShowRatePopup();
+    ShowDailyReward();
 }
 
 void GameSceneMediator::ShowRatePopup() {

@@ -33,6 +33,7 @@ class FallObjectInitialState;
 class GameScene;
 class IDebugManager;
 class IHyperCasualPreferencesManager;
+class DailyReward;
 class ISceneManager;
 class LevelLoaderSystem;
 class RemoteConfigManager;
@@ -99,6 +100,9 @@ private:
     // second, none later.
     void OpenTutorial();
     void ShowRatePopup();
+    // The day's reward, once a run after the tutorials: credited, shown in the balance and in its
+    // popup.
+    void ShowDailyReward();
     void UpdateOwnershipFallObjects();
     void ChangeBallMaterial(std::int32_t id);
     // Shows the failed level's notice for the tuned time, then reloads (at once when it is off).
@@ -126,6 +130,7 @@ private:
     LevelLoaderSystem* _levelLoaderSystem = nullptr;
     AnalyticsManagers _analyticsManagers;
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;
+    DailyReward* _dailyReward = nullptr; // none bound: no reward
     ISceneManager* _sceneManager = nullptr;
     AdManager* _adManager = nullptr;
     RemoteConfigManager* _remoteConfig = nullptr;

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 
+#include "core/PopupController.h"
+#include "game/data/Setting.h"
+#include "game/economy/DailyReward.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/play/FallAndBreakableObjectSetter.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/GameSceneMediator.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/scenes/GameSceneBuilder.h"
 #include "game/signals/ChangeUsedFallObjectSignal.h"
 #include "game/signals/EnableProductOwnershipSignal.h"
 #include "game/signals/NumberOfAdsWatchedChangedSignal.h"
@@ -17,8 +21,25 @@
 #include "game/views/GameView.h"
 #include "game/views/MarketButtonController.h"
 #include "game/views/MassText.h"
+#include "game/views/popups/DailyRewardPopupView.h"
 
 namespace game {
+
+void GameSceneMediator::ShowDailyReward() {
+    if (_dailyReward == nullptr) {
+        return;
+    }
+    const std::optional<DailyRewardOffer> offer = _dailyReward->TakeOffer(*_preferencesManager);
+    if (!offer) {
+        return;
+    }
+    _scene->GetGameView().UpdateCoins();
+    RefreshMarket();
+    const int cycle = static_cast<int>(_scene->GetSetting().dailyRewardCoins.size());
+    _scene->GetPopupController().ShowPopupView<DailyRewardPopupView>(
+        GamePopupPaths::DAILY_REWARD,
+        [offer, cycle](DailyRewardPopupView& popup) { popup.InitWithOffer(*offer, cycle); });
+}
 
 void GameSceneMediator::UseCoin(std::int32_t coin) {
     GameView& gameView = _scene->GetGameView();

@@ -15,6 +15,7 @@
 #include "engine/services/RemoteConfigService.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/data/Setting.h"
+#include "game/economy/DailyReward.h"
 #include "game/entities/blocks/BlockSet.h"
 #include "game/managers/AdSettings.h"
 #include "game/managers/AdjustSettings.h"
@@ -83,6 +84,10 @@ void SetUpProject(engine::Engine& engine, const ProjectOptions& options) {
     auto setting = std::make_unique<Setting>(Setting::Load(engine.GetResources()));
     Setting& tuning = *setting;
     container.Own(std::move(setting));
+    auto dailyReward = std::make_unique<DailyReward>(options.dailyReward ? tuning.dailyRewardCoins
+                                                                         : std::vector<std::int32_t>{});
+    container.Bind<DailyReward>().FromInstance(*dailyReward);
+    container.Own(std::move(dailyReward));
     // Block-set templates read their thresholds from the tuning, which lives as long as the project.
     BlockSet::RegisterAll(engine.GetResources(), tuning);
     container.Install<ProjectInstaller>(tuning);

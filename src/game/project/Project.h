@@ -8,7 +8,7 @@
 namespace engine {
 class Engine;
 enum class AdPolicy;
-}
+} // namespace engine
 
 namespace game {
 
@@ -17,6 +17,9 @@ struct ProjectOptions {
     std::optional<std::filesystem::path> remoteConfigFile;
     // How ads end; headless runs default to none (no ad ever fills), windows to the panels.
     std::optional<engine::AdPolicy> adPolicy;
+    // The daily reward. The program offers it to players; set-ups for tests and the autoplay
+    // player (whose lines account every coin to a level) leave it out.
+    bool dailyReward = false;
 };
 
 // Fills the engine's project container and initialises it: the platform services the game uses

@@ -20,6 +20,12 @@ public:
     virtual void SetIsShowRatePopup(bool value) = 0;
     [[nodiscard]] virtual bool IsShowRatePopup() const = 0;
     virtual void ClaimFirstRun() = 0; // IsFirstRun becomes false
+    // The day and the cycle day of the last daily reward (0 and 0 before the first).
+    [[nodiscard]] virtual int GetDailyRewardDay() const = 0;
+    [[nodiscard]] virtual int GetDailyRewardStreak() const = 0;
+    // Credits `coins` and stamps the reward's day and cycle day, in one write of the record, so a
+    // reward is either credited and stamped or neither.
+    virtual void CreditDailyReward(int day, int streak, int coins) = 0;
     [[nodiscard]] virtual int GetAdTimeIndex() const = 0;
     virtual void SetAdTimeIndex(int value) = 0;
     [[nodiscard]] virtual int GetLevelFailCounter() const = 0;

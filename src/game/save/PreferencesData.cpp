@@ -19,7 +19,7 @@ struct Field {
 };
 
 // Declaration order is the order of the keys in the stored text.
-const std::array<Field, 10> FIELDS{{
+const std::array<Field, 12> FIELDS{{
     {"Music", &PreferencesData::Music},
     {"Sound", &PreferencesData::Sound},
     {"Vibration", &PreferencesData::Vibration},
@@ -30,6 +30,8 @@ const std::array<Field, 10> FIELDS{{
     {"PlayCount", &PreferencesData::PlayCount},
     {"AdTimeIndex", &PreferencesData::AdTimeIndex},
     {"LevelFailCounter", &PreferencesData::LevelFailCounter},
+    {"DailyRewardDay", &PreferencesData::DailyRewardDay},
+    {"DailyRewardStreak", &PreferencesData::DailyRewardStreak},
 }};
 
 } // namespace

@@ -20,8 +20,12 @@ struct PreferencesData {
     std::int32_t PlayCount = 0;
     std::int32_t AdTimeIndex = 0;
     std::int32_t LevelFailCounter = 0;
+    // The daily reward: the local calendar day (days since 1970-01-01) it was last offered, 0 for
+    // never, and that offer's day of the cycle, 1 to 7.
+    std::int32_t DailyRewardDay = 0;
+    std::int32_t DailyRewardStreak = 0;
 
-    // The stored form: the ten keys in declaration order, no whitespace.
+    // The stored form: the twelve keys in declaration order, no whitespace.
     [[nodiscard]] std::string ToJson() const;
     // Starts from the first-run record and overwrites every field whose key is present; unknown
     // keys are ignored. Throws RecordError when the text is not an object of this shape.

@@ -97,10 +97,25 @@ void PreferencesManager::SetPlayCount(int value) {
     Save();
 }
 
+namespace {
+
+std::int32_t SaturatedSum(std::int32_t balance, int coins) {
+    const std::int64_t sum = std::int64_t{balance} + coins;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
 void PreferencesManager::IncreaseCoins(int coins) {
-    const std::int64_t sum = std::int64_t{_data.Coins} + coins;
-    _data.Coins = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    _data.Coins = SaturatedSum(_data.Coins, coins);
+    Save();
+}
+
+void PreferencesManager::CreditDailyReward(int day, int streak, int coins) {
+    _data.Coins = SaturatedSum(_data.Coins, coins);
+    _data.DailyRewardDay = day;
+    _data.DailyRewardStreak = streak;
     Save();
 }
 

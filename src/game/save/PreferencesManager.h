@@ -60,6 +60,9 @@ public:
     void SetIsShowRatePopup(bool value) override;
     [[nodiscard]] bool IsShowRatePopup() const override { return _data.IsShowRatePopup; }
     void ClaimFirstRun() override;
+    [[nodiscard]] int GetDailyRewardDay() const override { return _data.DailyRewardDay; }
+    [[nodiscard]] int GetDailyRewardStreak() const override { return _data.DailyRewardStreak; }
+    void CreditDailyReward(int day, int streak, int coins) override;
     [[nodiscard]] int GetAdTimeIndex() const override { return _data.AdTimeIndex; }
     void SetAdTimeIndex(int value) override;
     [[nodiscard]] int GetLevelFailCounter() const override { return _data.LevelFailCounter; }

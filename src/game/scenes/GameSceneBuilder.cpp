@@ -234,6 +234,7 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
         {GamePopupPaths::LEVEL_FINISHED, GamePopupPaths::LEVEL_FINISHED_PATH},
         {GamePopupPaths::SETTINGS, SETTINGS_POPUP_PATH},
         {GamePopupPaths::LEVEL_FAILED, LEVEL_FAILED_POPUP_PATH},
+        {GamePopupPaths::DAILY_REWARD, DAILY_REWARD_POPUP_PATH},
     });
 
     auto& state = AddBound<FallObjectInitialState>(scene, container, "FallObjectInitialState");

@@ -49,6 +49,7 @@ struct GamePopupPaths {
     static constexpr const char* LEVEL_FINISHED = "LevelFinishedPopupView";
     static constexpr const char* LEVEL_FINISHED_PATH = "Popups/LevelFinishedPopupView";
     static constexpr const char* LEVEL_FAILED = "LevelFailedPopupView";
+    static constexpr const char* DAILY_REWARD = "DailyRewardPopupView";
 };
 
 // Throws std::runtime_error naming the file of a level table, ball catalogue, skin list or shop

@@ -19,6 +19,7 @@
 #include "game/entities/ball/BallCatalogue.h"
 #include "game/scenes/EarnSkinPopupBuilder.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/popups/DailyRewardPopupView.h"
 #include "game/views/popups/LevelFailedPopupView.h"
 #include "game/views/popups/LevelFinishedPopupView.h"
 #include "game/views/popups/MultiplierCoinController.h"
@@ -263,6 +264,18 @@ void BuildLevelFailedPopup(engine::SceneObject& root, const Translate& translate
                     [&view] { view.OnPlayAgainButtonClicked(); });
 }
 
+void BuildDailyRewardPopup(engine::SceneObject& root, const Translate& translate) {
+    PopupRoot(root);
+    auto& view = root.AddComponent<DailyRewardPopupView>();
+    Header(root, "DailyRewardHeader", translate("daily_reward_title"), HEADER_TRY);
+    auto& card = Card(root, {0.0f, -330.0f}, {470.0f, 300.0f});
+    view.SetDayText(
+        LineLabel(Pinned(card, "DailyRewardDay", TOP, {0.0f, -70.0f}, {420.0f, 60.0f}), "", 40.0f));
+    view.SetCoinsText(Coins(card, -200.0f));
+    NextLevelButton(root, "CollectButton", translate("daily_reward_collect"),
+                    [&view] { view.OnCollectButtonClicked(); });
+}
+
 } // namespace
 
 std::vector<PointerArea> DefaultPointerAreas() {
@@ -285,6 +298,10 @@ void RegisterLevelFinishedPopups(engine::Engine& engine) {
         {LevelFinishedPopupView::NAME, [translate, pictures](engine::SceneObject& root) {
              BuildLevelFinishedPopup(root, translate, pictures);
          }});
+    engine.GetResources().RegisterTemplate(
+        DAILY_REWARD_POPUP_PATH, {DailyRewardPopupView::NAME, [translate](engine::SceneObject& root) {
+                                      BuildDailyRewardPopup(root, translate);
+                                  }});
     engine.GetResources().RegisterTemplate(
         LEVEL_FAILED_POPUP_PATH, {LevelFailedPopupView::NAME, [translate](engine::SceneObject& root) {
                                       BuildLevelFailedPopup(root, translate);

@@ -24,6 +24,7 @@ namespace game {
 
 inline constexpr const char* LEVEL_FINISHED_POPUP_PATH = "Popups/LevelFinishedPopupView";
 inline constexpr const char* LEVEL_FAILED_POPUP_PATH = "Popups/LevelFailedPopupView";
+inline constexpr const char* DAILY_REWARD_POPUP_PATH = "Popups/DailyRewardPopupView";
 
 // The multiplier row's areas in the pointer's local x: 2, 3, 5, 3 and 2 times, left to right.
 [[nodiscard]] std::vector<PointerArea> DefaultPointerAreas();

@@ -26,6 +26,11 @@ struct PairingCase {
     int otherMovers; // moving bodies far away, to pick the search the simulation uses
 };
 
+// Names the case in test output instead of printing its bytes.
+void PrintTo(const PairingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PairingTest : public ::testing::TestWithParam<PairingCase> {
 protected:
     PhysicsSimulation sim;
@@ -64,7 +69,8 @@ TEST_P(PairingTest, StillObjectJoiningUnderAFallingBodyHoldsItUp) {
         (void)sim.CreateBody(far);
     }
     // A slow box coming down, just above where the still object appears.
-    const BodyHandle falling = Box({0.0f, PIECE * 1.5f + 0.015f, 0.0f}, RigidbodyConstraints::None, {0.0f, -0.3f, 0.0f});
+    const BodyHandle falling =
+        Box({0.0f, PIECE * 1.5f + 0.015f, 0.0f}, RigidbodyConstraints::None, {0.0f, -0.3f, 0.0f});
     Steps(2);
     ASSERT_TRUE(sim.IsMoving(falling));
     const glm::vec3 under{0.0f, PIECE * 0.5f, 0.0f};

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/storage/FaultyDisk.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/storage/StoreFiles.h"
@@ -25,21 +26,10 @@ using storetest::FaultyDisk;
 using storetest::ReadTable;
 
 struct SettingsStoreDiskTest : ::testing::Test {
-    fs::path dir;
-    fs::path file;
-    fs::path log;
-
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rd-disk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = SettingsStore::PathIn(dir);
-        log = file.string() + "-wal";
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
+    testing_support::TempFolder folder{"disk"};
+    fs::path dir = folder.Path();
+    fs::path file = SettingsStore::PathIn(dir);
+    fs::path log = file.string() + "-wal";
 
     [[nodiscard]] std::uintmax_t LogSize() const {
         std::error_code error;

@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include "TempFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/storage/StoreFiles.h"
 
@@ -29,22 +30,9 @@ using storetest::ReadTable;
 using storetest::WriteBytes;
 
 struct SettingsStoreRecoveryTest : ::testing::Test {
-    fs::path dir;
-    fs::path file;
-
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rd-recovery-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = SettingsStore::PathIn(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        for (const auto& entry : fs::recursive_directory_iterator(dir, error)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
-        }
-        fs::remove_all(dir, error);
-    }
+    testing_support::TempFolder folder{"recovery"};
+    fs::path dir = folder.Path();
+    fs::path file = SettingsStore::PathIn(dir);
 
     // Opens the store on the file as it is now and expects it moved to `movedTo`, byte for byte,
     // with one line naming both paths and `reason`, and a fresh, working store in its place.

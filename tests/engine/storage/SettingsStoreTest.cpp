@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include "TempFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/storage/StoreFiles.h"
 
@@ -31,20 +32,9 @@ using storetest::ReadTable;
 using storetest::WriteBytes;
 
 struct SettingsStoreTest : ::testing::Test {
-    fs::path dir;
-    fs::path file;
-
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rd-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = SettingsStore::PathIn(dir);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, error);
-        fs::remove_all(dir, error);
-    }
+    testing_support::TempFolder folder{"settings"};
+    fs::path dir = folder.Path();
+    fs::path file = SettingsStore::PathIn(dir);
 
     // Opening, with the file's permissions set to `mode`, must fail with one line naming the file
     // and leave the file exactly as it was.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/tween/EasePrinter.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {

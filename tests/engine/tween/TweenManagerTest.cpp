@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TweenValueProbe.h"
+#include "engine/tween/EasePrinter.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "engine/MainThreadQueue.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/tween/EasePrinter.h"
 #include "engine/tween/TweenManager.h"
 #include "game/ProjectFixture.h"
 #include "game/data/Setting.h"
@@ -33,7 +34,7 @@ using ProjectTest = ProjectFixture;
 constexpr const char* FIRST_RUN =
     "{\"Music\":true,\"Sound\":true,\"Vibration\":true,\"LevelIndex\":1,\"Coins\":300,"
     "\"IsFirstRun\":true,\"IsShowRatePopup\":false,\"PlayCount\":0,\"AdTimeIndex\":0,"
-    "\"LevelFailCounter\":0}";
+    "\"LevelFailCounter\":0,\"DailyRewardDay\":0,\"DailyRewardStreak\":0}";
 
 TEST_F(ProjectTest, AFreshRunGoesThroughTheIntroIntoGameAndStoresTheFirstRunPreferences) {
     StartProject();

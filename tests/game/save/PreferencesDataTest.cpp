@@ -10,7 +10,7 @@ using game::PreferencesData;
 constexpr const char* FIRST_RUN =
     "{\"Music\":true,\"Sound\":true,\"Vibration\":true,\"LevelIndex\":1,\"Coins\":300,"
     "\"IsFirstRun\":true,\"IsShowRatePopup\":false,\"PlayCount\":0,\"AdTimeIndex\":0,"
-    "\"LevelFailCounter\":0}";
+    "\"LevelFailCounter\":0,\"DailyRewardDay\":0,\"DailyRewardStreak\":0}";
 
 TEST(PreferencesDataTest, FirstRunRecordHasTheTenKeysInOrder) {
     EXPECT_EQ(PreferencesData{}.ToJson(), FIRST_RUN);
@@ -28,10 +28,12 @@ TEST(PreferencesDataTest, EveryFieldRoundTrips) {
     data.PlayCount = 2147483647;
     data.AdTimeIndex = 3;
     data.LevelFailCounter = 4;
+    data.DailyRewardDay = 20456;
+    data.DailyRewardStreak = 7;
     EXPECT_EQ(data.ToJson(),
               "{\"Music\":false,\"Sound\":false,\"Vibration\":false,\"LevelIndex\":57,\"Coins\":-20,"
               "\"IsFirstRun\":false,\"IsShowRatePopup\":true,\"PlayCount\":2147483647,"
-              "\"AdTimeIndex\":3,\"LevelFailCounter\":4}");
+              "\"AdTimeIndex\":3,\"LevelFailCounter\":4,\"DailyRewardDay\":20456,\"DailyRewardStreak\":7}");
     EXPECT_EQ(PreferencesData::FromJson(data.ToJson()), data);
 }
 

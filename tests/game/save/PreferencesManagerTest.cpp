@@ -13,7 +13,7 @@ constexpr const char* KEY = "PreferencesData";
 constexpr const char* FIRST_RUN =
     "{\"Music\":true,\"Sound\":true,\"Vibration\":true,\"LevelIndex\":1,\"Coins\":300,"
     "\"IsFirstRun\":true,\"IsShowRatePopup\":false,\"PlayCount\":0,\"AdTimeIndex\":0,"
-    "\"LevelFailCounter\":0}";
+    "\"LevelFailCounter\":0,\"DailyRewardDay\":0,\"DailyRewardStreak\":0}";
 
 class PreferencesManagerTest : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ TEST_F(PreferencesManagerTest, ARecordLackingAKeyLoadsItsFirstRunValueAndIsRewri
     EXPECT_EQ(StoredOnDisk(),
               "{\"Music\":false,\"Sound\":true,\"Vibration\":true,\"LevelIndex\":8,\"Coins\":55,"
               "\"IsFirstRun\":false,\"IsShowRatePopup\":false,\"PlayCount\":9,\"AdTimeIndex\":2,"
-              "\"LevelFailCounter\":0}");
+              "\"LevelFailCounter\":0,\"DailyRewardDay\":0,\"DailyRewardStreak\":0}");
 }
 
 // Level numbers start at 1: the level loader indexes its table with (LevelIndex - 1) mod N.

@@ -131,6 +131,11 @@ struct UpgradeCase {
     int nextPrice; // with the steps 30, 40, 60
 };
 
+// Names the case in test output instead of printing its bytes.
+void PrintTo(const UpgradeCase& c, std::ostream* out) {
+    *out << c.button;
+}
+
 float UpgradeValue(const game::FallObjectInitialState& state, Upgrade upgrade) {
     switch (upgrade) {
     case Upgrade::Mass:
@@ -232,6 +237,10 @@ struct VideoCase {
     engine::AdPolicy policy;
     bool granted;
 };
+
+void PrintTo(const VideoCase& c, std::ostream* out) {
+    *out << engine::AdService::PolicyName(c.policy) << (c.granted ? ", granted" : ", refused");
+}
 
 class MarketVideoTest : public MarketButtonControllerTest, public ::testing::WithParamInterface<VideoCase> {};
 

@@ -38,6 +38,7 @@ struct Shared {
     engine::MaterialRef inner;
     std::vector<engine::MaterialRef> themes;
     std::vector<std::vector<engine::MaterialRef>> blockMaterials;
+    std::vector<std::vector<std::vector<engine::MaterialRef>>> blockShadedMaterials; // [block][shade][type]
 };
 
 glm::vec3 CellCentre(const BlockData& block, const glm::ivec3& cell, float size) {
@@ -101,6 +102,8 @@ void BuildBlock(engine::SceneObject& root, const Shared& shared, std::size_t ind
 
     auto& block = blockObject.AddComponent<BreakableObject>();
     block.breakableObjectMaterials = materials;
+    block.shadedMaterials = shared.blockShadedMaterials[index];
+    const bool shaded = data.cellShades.size() == data.cells.size() && !block.shadedMaterials.empty();
     block.fakeMassListForTakeDamage = data.thresholds;
     block.breakRateMultiplier = data.breakRateMultiplier;
     block.totalPiece = static_cast<float>(data.cells.size());
@@ -110,7 +113,8 @@ void BuildBlock(engine::SceneObject& root, const Shared& shared, std::size_t ind
     glm::vec3 high(-1e9f);
     const CellGrid filled(data.cells);
     block.pieceMeshRenderers.reserve(block.pieceMeshRenderers.size() + data.cells.size());
-    for (const glm::ivec3& c : data.cells) {
+    for (std::size_t i = 0; i < data.cells.size(); ++i) {
+        const glm::ivec3& c = data.cells[i];
         const glm::vec3 centre = CellCentre(data, c, size);
         low = glm::min(low, centre - size * 0.5f);
         high = glm::max(high, centre + size * 0.5f);
@@ -124,12 +128,17 @@ void BuildBlock(engine::SceneObject& root, const Shared& shared, std::size_t ind
         piece.SetTag(utils::TagNames::PİECE);
         piece.GetTransform().SetLocalPosition(centre);
         piece.AddComponent<engine::MeshFilter>(shared.pieceMesh);
-        auto& renderer = piece.AddComponent<engine::MeshRenderer>(outer ? materials[0] : shared.inner);
+        const std::uint8_t shade = shaded ? data.cellShades[i] : 0;
+        const engine::MaterialRef& face = shade > 0 ? block.shadedMaterials[shade - 1u][0] : materials[0];
+        auto& renderer = piece.AddComponent<engine::MeshRenderer>(outer ? face : shared.inner);
         renderer.SetOcclusion(OcclusionOf(filled, c));
         piece.AddComponent<engine::Rigidbody>().SetConstraints(engine::RigidbodyConstraints::FreezeAll);
         piece.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(size));
         piece.AddComponent<BreakableObjectPiece>();
         block.pieceMeshRenderers.push_back(&renderer);
+        if (shaded) {
+            block.pieceShades.push_back(shade);
+        }
     }
     auto& volume = blockObject.AddComponent<engine::BoxCollider>();
     volume.SetTrigger(true);
@@ -229,7 +238,20 @@ engine::ObjectTemplate BlockSet::MakeTemplate(const BlockSetData& data, const Se
             materials.push_back(MakeMaterial(block.name + " " + std::to_string(i), colour));
             BlockSet::ApplyShine(*materials.back(), data, i);
         }
+        // A shaded piece changes material with the level as a plain one does: one per shade and type.
+        std::vector<std::vector<engine::MaterialRef>> shaded;
+        for (std::size_t s = 0; s < block.shades.size(); ++s) {
+            std::vector<engine::MaterialRef> types;
+            for (std::size_t i = 0; i < block.materials.size(); ++i) {
+                types.push_back(
+                    MakeMaterial(block.name + " " + std::to_string(i) + " shade " + std::to_string(s),
+                                 BlockSetData::ShadedColour(block.materials[i], block.shades[s])));
+                BlockSet::ApplyShine(*types.back(), data, i);
+            }
+            shaded.push_back(std::move(types));
+        }
         shared->blockMaterials.push_back(std::move(materials));
+        shared->blockShadedMaterials.push_back(std::move(shaded));
     }
     return {data.name, [shared](engine::SceneObject& root) {
                 auto& controller = root.AddComponent<BreakableObjectController>();

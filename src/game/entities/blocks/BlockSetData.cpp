@@ -130,6 +130,48 @@ struct Reader : FieldReader {
             Fail(where + (block.contains("grid") ? "\"grid\"" : "\"layers\""), "holds no piece");
         }
     }
+
+    void Shades(const json& block, const std::string& where, BlockData& out) const {
+        if (!block.contains("shades") && !block.contains("shadeLayers")) {
+            return;
+        }
+        constexpr std::string_view CHARACTERS = BlockSetData::SHADE_CHARACTERS;
+        out.shades = Colours(Need(block, "shades", where), where + "\"shades\"", 1);
+        if (out.shades.size() > CHARACTERS.size()) {
+            Fail(where + "\"shades\"", "must hold at most " + std::to_string(CHARACTERS.size()) + " colours");
+        }
+        const json& layers = Need(block, "shadeLayers", where);
+        const std::string field = where + "\"shadeLayers\"";
+        if (!layers.is_array()) {
+            Fail(field, "must be an array of layers, bottom first");
+        }
+        out.cellShades.assign(out.cells.size(), 0);
+        for (std::size_t i = 0; i < out.cells.size(); ++i) {
+            const glm::ivec3& c = out.cells[i];
+            const auto y = static_cast<std::size_t>(c.y);
+            const auto z = static_cast<std::size_t>(c.z);
+            const auto x = static_cast<std::size_t>(c.x);
+            if (y >= layers.size() || !layers[y].is_array() || z >= layers[y].size()) {
+                continue;
+            }
+            const json& row = layers[y][z];
+            if (!row.is_string()) {
+                Fail(field + "[" + std::to_string(y) + "][" + std::to_string(z) + "]",
+                     "must be a string of shades");
+            }
+            const std::string& text = row.get_ref<const std::string&>();
+            const std::size_t shade = x < text.size() ? CHARACTERS.find(text[x]) : std::string_view::npos;
+            if (shade == std::string_view::npos) {
+                continue;
+            }
+            if (shade >= out.shades.size()) {
+                Fail(field + "[" + std::to_string(y) + "][" + std::to_string(z) + "]",
+                     "names shade " + std::string(1, text[x]) + ", past the block's " +
+                         std::to_string(out.shades.size()) + " shades");
+            }
+            out.cellShades[i] = static_cast<std::uint8_t>(shade + 1);
+        }
+    }
 };
 
 std::string Hex(const glm::vec4& colour) {
@@ -194,9 +236,15 @@ BlockSetData BlockSetData::FromJson(const json& data, const std::string& fileNam
                       "must hold at least " + std::to_string(block.thresholds.size() + 1) + " numbers");
         }
         read.Shape(b, where, block, maxPieces);
+        read.Shades(b, where, block);
         set.blocks.push_back(std::move(block));
     }
     return set;
+}
+
+glm::vec4 BlockSetData::ShadedColour(const glm::vec4& material, const glm::vec4& shade) {
+    const glm::vec3 mix = glm::vec3(SHADE_FLOOR) + (1.0f - SHADE_FLOOR) * glm::vec3(shade);
+    return {glm::vec3(material) * mix, material.a};
 }
 
 json BlockSetData::ToJson() const {
@@ -227,6 +275,19 @@ json BlockSetData::ToJson() const {
                   [static_cast<std::size_t>(c.x)] = '#';
         }
         b["layers"] = layers;
+        if (!block.shades.empty() && block.cellShades.size() == block.cells.size()) {
+            b["shades"] = json::array();
+            for (const glm::vec4& c : block.shades) {
+                b["shades"].push_back(Hex(c));
+            }
+            for (std::size_t i = 0; i < block.cells.size(); ++i) {
+                const glm::ivec3& c = block.cells[i];
+                const std::uint8_t shade = block.cellShades[i];
+                layers[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.z)]
+                      [static_cast<std::size_t>(c.x)] = shade == 0 ? '#' : SHADE_CHARACTERS[shade - 1u];
+            }
+            b["shadeLayers"] = layers;
+        }
         out["blocks"].push_back(std::move(b));
     }
     return out;

@@ -11,9 +11,16 @@
 //
 // "layers" lists the horizontal layers from the bottom up; each layer's strings are rows along z,
 // each character a cell along x: '#' is a piece, anything else is empty.
+//
+// A block may shade its pieces, so that a pattern drawn in a voxel editor shows: "shades" lists up
+// to 62 colours and "shadeLayers", laid out as "layers", names a piece's shade by a character of
+// SHADE_CHARACTERS (its index in "shades"); any other character leaves the piece plain. A shaded
+// piece takes its material's colour times ShadedColour's mix of white and the shade.
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,6 +36,8 @@ struct BlockData {
     std::vector<glm::vec4> materials;
     std::vector<float> thresholds;
     std::vector<float> breakRateMultiplier;
+    std::vector<glm::vec4> shades;        // the block's shade colours, empty when it has none
+    std::vector<std::uint8_t> cellShades; // per cell: 0 plain, k shades[k - 1]; empty when plain
 };
 
 struct BlockSetData {
@@ -44,6 +53,14 @@ struct BlockSetData {
     static constexpr double MAX_PIECE_SIZE = 100.0;
     static constexpr double MAX_POSITION = 10000.0;
     static constexpr double MAX_MASS = 1000000.0;
+    static constexpr std::string_view SHADE_CHARACTERS =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // A shade darkens a material no further than this share of it, so that a black drawn in the
+    // editor still reads as the level's stone or gold.
+    static constexpr float SHADE_FLOOR = 0.35f;
+
+    // The colour of a piece of `material` with `shade`.
+    [[nodiscard]] static glm::vec4 ShadedColour(const glm::vec4& material, const glm::vec4& shade);
 
     std::string name;
     float pieceSize = 0.5f;

@@ -59,9 +59,15 @@ engine::MeshRef SurfaceMesh(const BlockData& block, float size) {
                            -static_cast<float>(block.gridSize.z) * size * 0.5f);
     std::vector<engine::MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
-    for (const glm::ivec3& c : block.cells) {
+    const bool shaded = block.cellShades.size() == block.cells.size();
+    for (std::size_t i = 0; i < block.cells.size(); ++i) {
+        const glm::ivec3& c = block.cells[i];
         const glm::vec3 centre = origin + (glm::vec3(c) + 0.5f) * size;
-        const glm::vec4 shade = PieceShade(c);
+        glm::vec4 shade = PieceShade(c);
+        // The vertex colour multiplies the block's material, as a shaded piece's colour does.
+        if (shaded && block.cellShades[i] > 0) {
+            shade = BlockSetData::ShadedColour(shade, block.shades[block.cellShades[i] - 1u]);
+        }
         for (const Face& face : FACES) {
             if (has(c + face.normal)) {
                 continue;

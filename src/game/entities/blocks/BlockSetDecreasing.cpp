@@ -45,8 +45,8 @@ private:
     std::vector<std::uint8_t> _filled;
 };
 
-// The pieces the decreaser would leave in `block`.
-std::vector<glm::ivec3> ThinBlock(const BlockData& block, std::ostream& log, std::mt19937& random) {
+// Leaves in `block` the pieces the decreaser would (their shades with them).
+void ThinBlock(BlockData& block, std::ostream& log, std::mt19937& random) {
     log << "parça düşürmeyi denedim\n";
     // The component finds every piece's renderer and the block's own solid one, which has the
     // outer colour.
@@ -70,13 +70,19 @@ std::vector<glm::ivec3> ThinBlock(const BlockData& block, std::ostream& log, std
     DrawRemovablePieces(renderers / 2, removable.size(), random,
                         [&](std::size_t index) { removed[removable[index]] = 1; });
     std::vector<glm::ivec3> kept;
+    std::vector<std::uint8_t> keptShades;
     kept.reserve(block.cells.size());
+    const bool shaded = block.cellShades.size() == block.cells.size();
     for (std::size_t i = 0; i < block.cells.size(); ++i) {
         if (removed[i] == 0) {
             kept.push_back(block.cells[i]);
+            if (shaded) {
+                keptShades.push_back(block.cellShades[i]);
+            }
         }
     }
-    return kept;
+    block.cells = std::move(kept);
+    block.cellShades = std::move(keptShades);
 }
 
 } // namespace
@@ -85,7 +91,7 @@ BlockSetData DecreaseBlockSetPieces(const BlockSetData& data, std::ostream& log,
     std::mt19937 random(seed);
     BlockSetData thinned = data;
     for (BlockData& block : thinned.blocks) {
-        block.cells = ThinBlock(block, log, random);
+        ThinBlock(block, log, random);
     }
     return thinned;
 }

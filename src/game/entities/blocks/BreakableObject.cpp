@@ -47,9 +47,13 @@ void BreakableObject::SetObjectMaterial(int materialIndex) {
                                 std::to_string(materialIndex) + " of " +
                                 std::to_string(breakableObjectMaterials.size()));
     }
-    const engine::MaterialRef& material = breakableObjectMaterials[static_cast<std::size_t>(materialIndex)];
-    for (engine::MeshRenderer* renderer : pieceMeshRenderers) {
-        SetPieceMaterial(material, *renderer);
+    const auto type = static_cast<std::size_t>(materialIndex);
+    const engine::MaterialRef& material = breakableObjectMaterials[type];
+    for (std::size_t i = 0; i < pieceMeshRenderers.size(); ++i) {
+        const std::size_t shade = i < pieceShades.size() ? pieceShades[i] : 0;
+        const bool shaded =
+            shade > 0 && shade <= shadedMaterials.size() && type < shadedMaterials[shade - 1].size();
+        SetPieceMaterial(shaded ? shadedMaterials[shade - 1][type] : material, *pieceMeshRenderers[i]);
     }
 }
 

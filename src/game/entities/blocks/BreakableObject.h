@@ -2,6 +2,7 @@
 // One breakable block: its pieces' renderers, its damage model and its materials. Damage is the
 // percentage of its pieces freed so far; robustness the percentage still in place.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -27,6 +28,10 @@ public:
     std::vector<float> breakRateMultiplier{0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
     const Setting* setting = nullptr;
     std::vector<engine::MeshRenderer*> pieceMeshRenderers;
+    // A drawn pattern: per piece renderer 0 (plain) or k, whose pieces take
+    // shadedMaterials[k - 1][type] instead of breakableObjectMaterials[type]. Empty when plain.
+    std::vector<std::uint8_t> pieceShades;
+    std::vector<std::vector<engine::MaterialRef>> shadedMaterials;
 
     [[nodiscard]] const std::vector<engine::MeshRenderer*>& GetPieceMeshRenderers() const {
         return pieceMeshRenderers;

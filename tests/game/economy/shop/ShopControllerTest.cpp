@@ -126,6 +126,11 @@ struct BuyCase {
     bool bought;
 };
 
+// Names the case in test output instead of printing its bytes.
+void PrintTo(const BuyCase& c, std::ostream* out) {
+    *out << c.coins << " coins, " << (c.bought ? "bought" : "refused");
+}
+
 class CommonPurchaseTest : public ShopControllerTest, public ::testing::WithParamInterface<BuyCase> {};
 
 TEST_P(CommonPurchaseTest, BuysWithExactlyThePriceAndRefusesOneCoinLess) {
@@ -169,6 +174,10 @@ struct VideoCase {
     engine::AdPolicy policy;
     bool unlocked;
 };
+
+void PrintTo(const VideoCase& c, std::ostream* out) {
+    *out << engine::AdService::PolicyName(c.policy) << (c.unlocked ? ", unlocked" : ", still locked");
+}
 
 class UniqueVideoTest : public ShopControllerTest, public ::testing::WithParamInterface<VideoCase> {};
 
@@ -351,7 +360,7 @@ TEST_F(ShopControllerTest, AFillRefreshesTheEntriesAndAppendsABallTheListsLack) 
     EXPECT_EQ(common[3].price, 0);
     EXPECT_TRUE(common[1].HasFallObject); // Dice, refreshed from the catalogue
     EXPECT_EQ(Shop().legendaryFallObjectShopDataList.front().NumberOfAdsWatched, 2);
-    EXPECT_EQ(Shop().uniqueFallObjectShopDataList.size(), 3u); // nothing appended twice
+    EXPECT_EQ(Shop().uniqueFallObjectShopDataList.size(), 10u); // the ten unique balls, none appended twice
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(ShopLists, ReadsTheListsInOrder) {
 }
 
 TEST(ShopLists, TheShippedListsOfferEveryCatalogueBallInItsTab) {
-    engine::Resources resources(RUBBLEDROP_ASSETS_DIR);
+    engine::Resources resources(std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets");
     const game::BallCatalogue balls = game::BallCatalogue::Load(resources);
     std::vector<FallObjectData> catalogue;
     for (const game::BallDefinition& ball : balls.balls) {
@@ -72,6 +72,11 @@ struct BrokenCase {
     nlohmann::json value;
     const char* message; // part of the error
 };
+
+// Names the case in test output instead of printing its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrokenShopLists : public ::testing::TestWithParam<BrokenCase> {};
 

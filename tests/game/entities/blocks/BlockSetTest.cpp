@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -190,8 +191,8 @@ TEST(BlockSetDecreasingTest, ThinsOnlyInnerPieces) {
 }
 
 TEST(BlockSetDecreasingTest, ToolRewritesTheFileAndLeavesBrokenOnesAlone) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("rubbledrop-decrease-" + std::to_string(::getpid()));
+    const testing_support::TempFolder folder("decrease");
+    const std::filesystem::path& dir = folder.Path();
     std::filesystem::create_directories(dir);
     json data = Valid();
     data["blocks"][0]["grid"] = {{"size", {4, 4, 4}}};

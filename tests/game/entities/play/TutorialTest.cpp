@@ -8,8 +8,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,8 +19,8 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/economy/shop/ShopController.h"
 #include "game/entities/blocks/BreakableObject.h"
-#include "game/entities/play/FallAndBreakableObjectSetter.h"
 #include "game/entities/play/CutOutMask.h"
+#include "game/entities/play/FallAndBreakableObjectSetter.h"
 #include "game/entities/play/TouchInput.h"
 #include "game/entities/play/Tutorial.h"
 #include "game/save/FallObjectInitialState.h"
@@ -294,8 +294,8 @@ TEST_F(TutorialTest, TheHoleSitsOnTheBlockAtEveryScreenSize) {
             const glm::vec3 seen = camera.WorldToScreenPoint(piece->GetTransform().GetPosition());
             outside += rect.Contains(glm::vec2(seen)) ? 0 : 1;
         }
-        EXPECT_EQ(outside, 0) << "every piece of the block shows in the hole " << rect.min.x << ".." << rect.max.x
-                              << ", " << rect.min.y << ".." << rect.max.y;
+        EXPECT_EQ(outside, 0) << "every piece of the block shows in the hole " << rect.min.x << ".."
+                              << rect.max.x << ", " << rect.min.y << ".." << rect.max.y;
         EXPECT_TRUE(rect.Contains(game::AutoPlayer::ChooseTapPoint(Scene())));
         // Resized while the step waits: the hole follows.
         screen->SetSize(size.y, size.x);
