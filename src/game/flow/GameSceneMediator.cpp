@@ -8,6 +8,7 @@
 
 #include "core/PopupController.h"
 #include "engine/Engine.h"
+#include "engine/camera/Camera.h"
 #include "engine/di/Container.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/signals/SignalBus.h"
@@ -213,8 +214,14 @@ void GameSceneMediator::StartGame(FallObjectInitialState& fallObjectInitialState
     _scene->GetTouchInput().TouchDown();
 }
 
-void GameSceneMediator::Contact(std::int32_t collapseRate) {
-    _scene->GetSoundController().MakeSound(collapseRate);
+void GameSceneMediator::Contact(std::int32_t collapseRate, glm::vec3 position) {
+    float pan = 0.0f;
+    if (const engine::Camera* camera = _scene->GetTouchInput().cam;
+        camera != nullptr && camera->screenSize.x > 0.0f) {
+        pan = std::clamp(camera->WorldToScreenPoint(position).x / camera->screenSize.x * 2.0f - 1.0f, -1.0f,
+                         1.0f);
+    }
+    _scene->GetSoundController().MakeSound(collapseRate, pan);
 }
 
 void GameSceneMediator::OpenTutorial() {

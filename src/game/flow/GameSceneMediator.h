@@ -63,7 +63,8 @@ public:
     // Every tap outside the upgrade buttons: the first one outside a tutorial starts play; each
     // drops a ball.
     void StartGame(FallObjectInitialState& fallObjectInitialState);
-    void Contact(std::int32_t collapseRate);
+    // The impact sound, placed left or right by where `position` shows on the screen.
+    void Contact(std::int32_t collapseRate, glm::vec3 position);
     void OpenLastChanceToEarnExtraBallPanel();
     void OnLevelSucceed(std::int32_t point, std::int32_t collapseRate) override;
     void OnLevelFail(std::int32_t point, std::int32_t collapseRate) override;
