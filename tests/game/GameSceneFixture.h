@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ProjectFixture.h"
+#include "game/data/Setting.h"
 #include "game/entities/ball/FallObjectController.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/GameSceneMediator.h"
@@ -37,6 +38,8 @@ protected:
     game::GameSceneMediator& Mediator() { return SceneContainer().Resolve<game::GameSceneMediator>(); }
     game::LevelLoaderSystem& Loader() { return SceneContainer().Resolve<game::LevelLoaderSystem>(); }
     float BallCount() { return Scene().GetFallObjectController().GetBallCount(); }
+    // A failed level shows what the collapse reached for a moment before it reloads.
+    void WaitOutFailNotice() { Seconds(Scene().GetSetting().failedCollapseTime + 0.1); }
 };
 
 } // namespace projecttest

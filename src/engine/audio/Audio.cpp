@@ -67,17 +67,17 @@ void Audio::CloseDevice() {
     }
 }
 
-void Audio::PlayOneShot(const AudioClipRef& clip, float volume) {
+void Audio::PlayOneShot(const AudioClipRef& clip, float volume, float pan) {
     // A muted game plays nothing at all: the clip is neither mixed nor counted as heard.
     if (!clip || _muted) {
         return;
     }
-    _played.push_back({clip->name, volume, _engine->GetTime().frameCount});
+    _played.push_back({clip->name, volume, _engine->GetTime().frameCount, pan});
     if (_played.size() > MAX_RECORDED) {
         _played.pop_front();
     }
     if (_device != 0) {
-        _mixer->Play(clip, volume);
+        _mixer->Play(clip, volume, pan);
     }
 }
 

@@ -20,6 +20,7 @@ struct PlayedSound {
     std::string clip;
     float volume = 1.0f;
     long frame = 0;
+    float pan = 0.0f; // -1 left .. 1 right
 };
 
 class Audio : public EngineSystem {
@@ -37,7 +38,7 @@ public:
     [[nodiscard]] bool HasDevice() const { return _device != 0; }
 
     // Mixes the clip and records the play; a muted system does neither.
-    void PlayOneShot(const AudioClipRef& clip, float volume = 1.0f);
+    void PlayOneShot(const AudioClipRef& clip, float volume = 1.0f, float pan = 0.0f);
     [[nodiscard]] const std::deque<PlayedSound>& GetPlayed() const { return _played; }
     void ClearPlayed() { _played.clear(); }
 

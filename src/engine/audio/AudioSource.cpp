@@ -5,9 +5,9 @@
 
 namespace engine {
 
-void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale, float pan) {
     if (auto* audio = GetEngine().GetSystem<Audio>(); audio != nullptr && IsActiveAndEnabled()) {
-        audio->PlayOneShot(oneShot, volume * volumeScale);
+        audio->PlayOneShot(oneShot, volume * volumeScale, pan);
     }
 }
 

@@ -11,7 +11,8 @@ public:
     float volume = 1.0f;
     AudioClipRef clip; // played by Play()
 
-    void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f);
+    // `pan` from -1 (left) to 1 (right).
+    void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f, float pan = 0.0f);
     void Play() { PlayOneShot(clip); }
 };
 

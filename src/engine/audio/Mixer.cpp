@@ -1,10 +1,11 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
-void Mixer::Play(AudioClipRef clip, float volume) {
+void Mixer::Play(AudioClipRef clip, float volume, float pan) {
     if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || volume <= 0.0f) {
         return;
     }
@@ -16,6 +17,10 @@ void Mixer::Play(AudioClipRef clip, float volume) {
     voice.step = static_cast<double>(clip->sampleRate) / static_cast<double>(_sampleRate);
     voice.clip = std::move(clip);
     voice.volume = volume;
+    // A balance rather than equal power: a centred voice keeps its full level on both channels.
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    voice.left = std::min(1.0f, 1.0f - pan);
+    voice.right = std::min(1.0f, 1.0f + pan);
     _voices.push_back(std::move(voice));
 }
 
@@ -49,16 +54,33 @@ void Mixer::Mix(float* out, std::size_t frames, int channels) {
             const auto frac = static_cast<float>(voice.position - static_cast<double>(index));
             const float value =
                 (samples[index] + (next - samples[index]) * frac) * voice.volume * _masterVolume;
+            float* frame = out + f * static_cast<std::size_t>(channels);
             for (int c = 0; c < channels; ++c) {
-                out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] += value;
+                const float gain =
+                    channels < 2 ? 1.0f : (c == 0 ? voice.left : (c == 1 ? voice.right : 1.0f));
+                frame[c] += value * gain;
             }
             voice.position += voice.step;
         }
     }
     std::erase_if(_voices,
                   [](const Voice& v) { return v.position >= static_cast<double>(v.clip->samples.size()); });
-    for (std::size_t i = 0; i < frames * static_cast<std::size_t>(channels); ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // A peak limiter: the gain drops at once to what keeps the loudest channel at LIMIT and comes
+    // back over LIMIT_RELEASE, so a pile of impacts ducks instead of clipping.
+    const float release = 1.0f - std::exp(-1.0f / (LIMIT_RELEASE * static_cast<float>(_sampleRate)));
+    for (std::size_t f = 0; f < frames; ++f) {
+        float* frame = out + f * static_cast<std::size_t>(channels);
+        float peak = 0.0f;
+        for (int c = 0; c < channels; ++c) {
+            peak = std::max(peak, std::abs(frame[c]));
+        }
+        _limiterGain += (1.0f - _limiterGain) * release;
+        if (peak * _limiterGain > LIMIT) {
+            _limiterGain = LIMIT / peak;
+        }
+        for (int c = 0; c < channels; ++c) {
+            frame[c] = std::clamp(frame[c] * _limiterGain, -LIMIT, LIMIT);
+        }
     }
 }
 

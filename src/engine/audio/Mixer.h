@@ -1,6 +1,7 @@
 #pragma once
-// Plays one-shot clips over each other: every voice adds its samples until its clip ends; the sum
-// is clamped to -1..1. At most MAX_VOICES sound at once (a new one takes the oldest's place).
+// Plays one-shot clips over each other: every voice adds its samples, placed left or right by its
+// pan, until its clip ends. A limiter keeps the sum at or below LIMIT (loud moments duck for a
+// moment instead of clipping). At most MAX_VOICES sound at once (a new one takes the oldest's place).
 // Play may be called from the main thread while Mix runs on the audio thread.
 
 #include <cstddef>
@@ -14,12 +15,16 @@ namespace engine {
 class Mixer {
 public:
     static constexpr std::size_t MAX_VOICES = 32;
+    static constexpr float LIMIT = 0.89f;         // about -1 dB below full scale
+    static constexpr float LIMIT_RELEASE = 0.15f; // seconds for the ducked gain to come most of the way back
 
     explicit Mixer(int sampleRate = 44100) : _sampleRate(sampleRate) {}
 
-    void Play(AudioClipRef clip, float volume);
+    // `pan` from -1 (left only) through 0 (both channels at full) to 1 (right only); clamped.
+    void Play(AudioClipRef clip, float volume, float pan = 0.0f);
     void StopAll();
-    // Fills `frames` frames of `channels` interleaved samples (the same mono mix on every channel).
+    // Fills `frames` frames of `channels` interleaved samples: with two or more channels the first is
+    // left and the second right (others get the centre mix); with one, every voice at full.
     void Mix(float* out, std::size_t frames, int channels);
     [[nodiscard]] std::size_t GetVoiceCount() const;
     [[nodiscard]] int GetSampleRate() const { return _sampleRate; }
@@ -31,12 +36,15 @@ private:
         double position = 0.0; // in the clip's samples
         double step = 1.0;     // clip samples per output sample
         float volume = 1.0f;
+        float left = 1.0f; // the pan's gains
+        float right = 1.0f;
     };
 
     int _sampleRate;
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;
     float _masterVolume = 1.0f;
+    float _limiterGain = 1.0f; // ducked below 1 while the sum would pass LIMIT
 };
 
 } // namespace engine

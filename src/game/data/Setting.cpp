@@ -16,6 +16,7 @@ namespace {
 constexpr std::int32_t MAX_COST = 1000000000;
 constexpr double MAX_RADIUS = 100.0;    // world units
 constexpr double MAX_SHAKE_TIME = 60.0; // seconds
+constexpr double MAX_WAIT = 60.0;       // seconds
 constexpr double MAX_FORCE = 100.0;
 constexpr double MAX_SPEED = 1000.0; // world units per second
 constexpr std::int32_t MAX_ADDED_MASS = 1000000;
@@ -103,6 +104,8 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "ballScalePerMass", s.ballScalePerMass, 0.0, MAX_FACTOR, fileName);
     ReadFloat(json, "ballScaleMax", s.ballScaleMax, 1.0, MAX_FACTOR, fileName);
     ReadFloat(json, "ballScaleSetShare", s.ballScaleSetShare, 0.01, 1.0, fileName);
+    ReadBool(json, "showFailedCollapse", s.showFailedCollapse, fileName);
+    ReadFloat(json, "failedCollapseTime", s.failedCollapseTime, 0.0, MAX_WAIT, fileName);
     return s;
 }
 

@@ -65,6 +65,10 @@ struct Setting {
     float ballScalePerMass = 0.12f;
     float ballScaleMax = 2.2f;
     float ballScaleSetShare = 0.3f;
+    // -- a failed level that reloads at once first shows the collapse reached and the collapse
+    // needed for failedCollapseTime seconds.
+    bool showFailedCollapse = true;
+    float failedCollapseTime = 1.0f;
 
     static constexpr const char* FILE_NAME = "setting.json";
 

@@ -1,17 +1,20 @@
 #include "game/flow/GameSceneMediator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
 #include "core/PopupController.h"
 #include "engine/Engine.h"
+#include "engine/camera/Camera.h"
 #include "engine/di/Container.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/signals/SignalBus.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/TweenManager.h"
+#include "game/data/Setting.h"
 #include "game/economy/DailyReward.h"
 #include "game/economy/boosters/LastChanceToEarnExtraBallPanel.h"
 #include "game/economy/skins/FallObjectSkinController.h"
@@ -211,8 +214,14 @@ void GameSceneMediator::StartGame(FallObjectInitialState& fallObjectInitialState
     _scene->GetTouchInput().TouchDown();
 }
 
-void GameSceneMediator::Contact(std::int32_t collapseRate) {
-    _scene->GetSoundController().MakeSound(collapseRate);
+void GameSceneMediator::Contact(std::int32_t collapseRate, glm::vec3 position) {
+    float pan = 0.0f;
+    if (const engine::Camera* camera = _scene->GetTouchInput().cam;
+        camera != nullptr && camera->screenSize.x > 0.0f) {
+        pan = std::clamp(camera->WorldToScreenPoint(position).x / camera->screenSize.x * 2.0f - 1.0f, -1.0f,
+                         1.0f);
+    }
+    _scene->GetSoundController().MakeSound(collapseRate, pan);
 }
 
 void GameSceneMediator::OpenTutorial() {
@@ -323,7 +332,7 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
         _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
     } else {
         _leavingLevel = true;
-        ReloadGame();
+        ShowFailedCollapseThenReload(collapseRate);
     }
     _adManager->ShowInterstitial();
 }
@@ -371,6 +380,28 @@ void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
         .GetTweens()
         .ToFloat([this] { return _finishCameraWait; }, [this](float v) { _finishCameraWait = v; },
                  FINISH_CAMERA_TIME, FINISH_CAMERA_TIME)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(TweenTarget())
+        .OnComplete([this] {
+            GetEngine().GetTweens().KillAll();
+            ReloadGame();
+        });
+}
+
+void GameSceneMediator::ShowFailedCollapseThenReload(std::int32_t collapseRate) {
+    const Setting& setting = _scene->GetSetting();
+    if (!setting.showFailedCollapse || setting.failedCollapseTime <= 0.0f) {
+        ReloadGame();
+        return;
+    }
+    _scene->GetGameView().ShowFailedCollapse(collapseRate,
+                                             static_cast<int>(std::lround(setting.triggerDamageTaken)));
+    // A delay made of a tween, as the finish camera's, so that stopping every tween cancels it.
+    _failNoticeWait = 0.0f;
+    GetEngine()
+        .GetTweens()
+        .ToFloat([this] { return _failNoticeWait; }, [this](float v) { _failNoticeWait = v; },
+                 setting.failedCollapseTime, setting.failedCollapseTime)
         .SetEase(engine::Ease::Linear)
         .SetTarget(TweenTarget())
         .OnComplete([this] {

@@ -63,7 +63,8 @@ public:
     // Every tap outside the upgrade buttons: the first one outside a tutorial starts play; each
     // drops a ball.
     void StartGame(FallObjectInitialState& fallObjectInitialState);
-    void Contact(std::int32_t collapseRate);
+    // The impact sound, placed left or right by where `position` shows on the screen.
+    void Contact(std::int32_t collapseRate, glm::vec3 position);
     void OpenLastChanceToEarnExtraBallPanel();
     void OnLevelSucceed(std::int32_t point, std::int32_t collapseRate) override;
     void OnLevelFail(std::int32_t point, std::int32_t collapseRate) override;
@@ -105,6 +106,8 @@ private:
     void ShowDailyReward();
     void UpdateOwnershipFallObjects();
     void ChangeBallMaterial(std::int32_t id);
+    // Shows the failed level's notice for the tuned time, then reloads (at once when it is off).
+    void ShowFailedCollapseThenReload(std::int32_t collapseRate);
     void ReloadGame();
     // The won level's skin piece: the progress it brings, and the skin completed when it is full.
     void BookSkinPiece(float progressBefore, std::int32_t skinIndex);
@@ -150,6 +153,7 @@ private:
     bool _levelEnded = false;
     bool _leavingLevel = false;
     float _finishCameraWait = 0.0f; // the scratch value of the wait on the finish camera
+    float _failNoticeWait = 0.0f;   // the scratch value of the wait on the failed level's notice
 };
 
 } // namespace game

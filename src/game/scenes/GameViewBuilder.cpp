@@ -31,6 +31,7 @@ namespace {
 
 // -- palette
 constexpr glm::vec4 PILL{0.05f, 0.07f, 0.12f, 0.45f};
+constexpr glm::vec4 NOTICE{0.05f, 0.07f, 0.12f, 0.72f}; // darker, to read over the rubble
 constexpr glm::vec4 CAPTION{1.0f, 1.0f, 1.0f, 0.8f};
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.80f, 0.20f, 1.0f};
 constexpr glm::vec4 BAR_BACK{0.05f, 0.07f, 0.12f, 0.55f};
@@ -120,6 +121,19 @@ void BuildLevelStates(engine::SceneObject& view, GameViewObjects& out) {
     auto& massText = label.GetSceneObject().AddComponent<MassText>();
     massText.text = &label;
     out.massText = &massText;
+}
+
+// The failed level's notice, centred over the set and hidden until a failed level shows it.
+void BuildFailNotice(engine::SceneObject& sceneCanvas, GameView& gameView, const Translate& translate) {
+    auto& view = ViewObject(sceneCanvas, "FailNoticeView");
+    auto& pill = Pinned(view, "FailNotice", CENTRE, {0.0f, 120.0f}, {360.0f, 96.0f});
+    Decor(pill, engine::Sprite::MakeRounded(0.5f), NOTICE);
+    auto& label = Label(Stretched(pill, "FailNoticeText", {16.0f, 0.0f}, {-16.0f, 0.0f}), "", 44.0f);
+    label.wordWrap = false;
+    view.SetActive(false);
+    gameView.failNotice = &view;
+    gameView.failNoticeText = &label;
+    gameView.failNoticeFormat = translate("level_failed_collapse");
 }
 
 void BuildRateUs(engine::SceneObject& view, GameViewObjects& out, const Translate& translate) {
@@ -232,6 +246,7 @@ GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject
     BuildRateUs(view, out, translate);
     gameView.rateUs = out.rateUs;
 
+    BuildFailNotice(sceneCanvas, gameView, translate);
     BuildHome(sceneCanvas, out);
     BuildJoystick(sceneCanvas, out);
 

@@ -53,6 +53,22 @@ int GameView::GetCoin() const {
     return _preferencesManager->GetCoins();
 }
 
+void GameView::ShowFailedCollapse(int reached, int needed) {
+    if (failNotice == nullptr || failNoticeText == nullptr) {
+        return;
+    }
+    std::string text = failNoticeFormat;
+    const auto replace = [&text](const std::string& key, int value) {
+        if (const auto at = text.find(key); at != std::string::npos) {
+            text.replace(at, key.size(), std::to_string(value));
+        }
+    };
+    replace("{reached}", reached);
+    replace("{needed}", needed);
+    failNoticeText->SetText(text);
+    failNotice->SetActive(true);
+}
+
 void GameView::CloseGameView() {
     GetSceneObject().SetActive(false);
 }

@@ -4,6 +4,7 @@
 // SaveCoins changes the record without touching the label (UpdateCoins refreshes it).
 
 #include <functional>
+#include <string>
 
 #include "core/BaseView.h"
 
@@ -30,6 +31,11 @@ public:
     // Hidden by DisableShop while a level is played (and during the first tutorials), with the
     // way into it.
     ShopController* shopController = nullptr;
+    // The failed level's notice: a sibling of the view, so it stays up after CloseGameView. Its
+    // format holds "{reached}" and "{needed}" (a term of the translation tables).
+    engine::SceneObject* failNotice = nullptr;
+    engine::Text* failNoticeText = nullptr;
+    std::string failNoticeFormat = "{reached}% of {needed}%";
 
     void SetCoinsText(engine::Text& text) { _coinsText = &text; }
     void SetLevelText(engine::Text& text) { _levelText = &text; }
@@ -59,6 +65,8 @@ public:
     void EnableBoosterPanel();
     void DisableShop();
     void EnableShop();
+    // Shows the failed level's notice: the collapse `reached` and the collapse `needed`, in percent.
+    void ShowFailedCollapse(int reached, int needed);
     // Opens the rate-us panel; `action` runs when the player accepts.
     void ShowRateUs(std::function<void()> action);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -58,7 +60,7 @@ TEST(Mixer, VoicesAddUpClampAndEnd) {
     mixer.Play(Constant(0.9f, 4), 1.0f);
     mixer.Play(Constant(0.9f, 4), 1.0f);
     mixer.Mix(out, 1, 1);
-    EXPECT_FLOAT_EQ(out[0], 1.0f) << "the sum is clamped";
+    EXPECT_FLOAT_EQ(out[0], engine::Mixer::LIMIT) << "the sum is limited below full scale";
 
     mixer.StopAll();
     for (std::size_t i = 0; i < engine::Mixer::MAX_VOICES + 5; ++i) {
@@ -68,6 +70,48 @@ TEST(Mixer, VoicesAddUpClampAndEnd) {
     mixer.Play(nullptr, 1.0f);
     mixer.Play(Constant(0.5f, 0), 1.0f);
     EXPECT_EQ(mixer.GetVoiceCount(), engine::Mixer::MAX_VOICES);
+}
+
+TEST(Mixer, ALoudPileStaysBelowFullScaleAndTheGainComesBack) {
+    engine::Mixer mixer(1000);
+    for (int i = 0; i < 20; ++i) {
+        mixer.Play(Constant(0.8f, 100, 1000), 1.0f, i % 2 == 0 ? -0.5f : 0.5f);
+    }
+    std::vector<float> out(2 * 1000);
+    mixer.Mix(out.data(), 1000, 2);
+    float peak = 0.0f;
+    for (float s : out) {
+        peak = std::max(peak, std::abs(s));
+    }
+    EXPECT_LE(peak, engine::Mixer::LIMIT);
+    EXPECT_GT(peak, 0.8f) << "limited, not silenced";
+    // After the pile ends, a quiet clip plays at its own level again once the release has passed.
+    mixer.Play(Constant(0.2f, 100, 1000), 1.0f);
+    mixer.Mix(out.data(), 100, 2);
+    EXPECT_NEAR(out[2 * 99], 0.2f, 0.01f);
+}
+
+TEST(Mixer, ThePanPlacesAVoiceBetweenTheChannels) {
+    struct Case {
+        float pan;
+        float left;
+        float right;
+    };
+    for (const Case c : {Case{-1.0f, 0.5f, 0.0f}, Case{-0.5f, 0.5f, 0.25f}, Case{0.0f, 0.5f, 0.5f},
+                         Case{0.5f, 0.25f, 0.5f}, Case{1.0f, 0.0f, 0.5f}, Case{3.0f, 0.0f, 0.5f}}) {
+        SCOPED_TRACE(c.pan);
+        engine::Mixer mixer(100);
+        mixer.Play(Constant(0.5f, 4), 1.0f, c.pan);
+        float out[2] = {};
+        mixer.Mix(out, 1, 2);
+        EXPECT_FLOAT_EQ(out[0], c.left);
+        EXPECT_FLOAT_EQ(out[1], c.right);
+    }
+    engine::Mixer mono(100);
+    mono.Play(Constant(0.5f, 4), 1.0f, -1.0f);
+    float one = 0.0f;
+    mono.Mix(&one, 1, 1);
+    EXPECT_FLOAT_EQ(one, 0.5f) << "one channel hears every voice";
 }
 
 TEST(Mixer, ClipsAtAnotherRateAreResampled) {

@@ -178,8 +178,11 @@ TEST_F(GameLevelCycleTest, TheLevelIsWonAtTheThresholdAndFailedBelowIt) {
         if (c.won) {
             Seconds(game::FallObjectSkinPiece::ANIMATION_TIME); // the skin piece rises first
             PressNextLevel();
+        } else {
+            EXPECT_EQ(SceneHandle(), scene);
+            WaitOutFailNotice();
         }
-        // A failed level has reloaded in the frame it ended; a won one waits on its finish camera.
+        // A failed level has reloaded after its notice; a won one waits on its finish camera.
         EXPECT_EQ(SceneHandle() != scene, !c.won);
         if (c.won) {
             EXPECT_TRUE(Mediator().HasLevelEnded());

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "engine/audio/Audio.h"
+#include "engine/camera/Camera.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -14,8 +16,10 @@
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/play/DesignTool.h"
+#include "game/entities/play/TouchInput.h"
 #include "game/flow/GameManager.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/signals/ContactSignal.h"
 #include "game/signals/NumberOfAdsWatchedChangedSignal.h"
 #include "game/signals/UpgradeMassSignal.h"
 #include "game/signals/UseCoinSignal.h"
@@ -120,6 +124,8 @@ TEST_P(FailedLevelCoinsTest, AFailedLevelPaysItsCoinsOnceWithTheEndGamePopupOnOr
         EXPECT_EQ(engine.GetActiveScene()->GetHandle(), scene) << "the keep-trying popup shows";
         Object("NextLevelButton").GetComponent<engine::Button>()->Click();
         Frames(1);
+    } else {
+        WaitOutFailNotice();
     }
     EXPECT_NE(engine.GetActiveScene()->GetHandle(), scene); // the same level again
     EXPECT_EQ(Loader().GetLevelIndex(), 1);
@@ -190,4 +196,30 @@ TEST_F(GameSceneMediatorTest, TheShopsChangesGoThroughTheGameManagerAndAreSaved)
 }
 
 } // namespace
+} // namespace projecttest
+
+namespace projecttest {
+
+TEST_F(GameSceneMediatorTest, AContactSoundIsPlacedWhereTheContactShowsOnTheScreen) {
+    StartGameProject();
+    LoadLevel(1);
+    const engine::Camera& camera = *Scene().GetTouchInput().cam;
+    auto& audio = *engine.GetSystem<engine::Audio>();
+    // Points at the screen's left edge, its middle and its right edge, at the depth of the set.
+    const auto at = [&camera](float screenX) {
+        return camera.ScreenToWorldPoint({screenX * camera.screenSize.x, camera.screenSize.y * 0.5f, 10.0f});
+    };
+    struct Case {
+        float screenX;
+        float pan;
+    };
+    for (const Case c : {Case{0.0f, -1.0f}, Case{0.25f, -0.5f}, Case{0.5f, 0.0f}, Case{1.0f, 1.0f}}) {
+        SCOPED_TRACE(c.screenX);
+        audio.ClearPlayed();
+        Bus().Fire(game::ContactSignal(50, at(c.screenX)));
+        ASSERT_EQ(audio.GetPlayed().size(), 1u);
+        EXPECT_NEAR(audio.GetPlayed().back().pan, c.pan, 0.02f);
+    }
+}
+
 } // namespace projecttest

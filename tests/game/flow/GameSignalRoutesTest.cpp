@@ -49,7 +49,9 @@ public:
     void UpgradeSpeed() { Note("UpgradeSpeed"); }
     void Income() { Note("Income"); }
     void StartGame(game::FallObjectInitialState& state) { Note("StartGame", Address(state)); }
-    void Contact(std::int32_t rate) { Note("Contact", std::to_string(rate)); }
+    void Contact(std::int32_t rate, glm::vec3 position) {
+        Note("Contact", std::to_string(rate) + "," + std::to_string(static_cast<int>(position.x)));
+    }
     void EnableProductOwnership(const game::EnableProductOwnershipSignal& s) {
         Note("EnableProductOwnership", std::to_string(s.ProductId));
     }
@@ -117,7 +119,7 @@ TEST_F(GameSignalRoutesTest, EachSignalReachesItsOneHandlerWithItsPayload) {
     ExpectRoute(game::UpgradeSpeedSignal{}, "UpgradeSpeed");
     ExpectRoute(game::IncomeSignal{}, "Income");
     ExpectRoute(game::StartGameSignal(state), "StartGame", RecordingMediator::Address(state));
-    ExpectRoute(game::ContactSignal(42), "Contact", "42");
+    ExpectRoute(game::ContactSignal(42, {3.0f, 0.0f, 0.0f}), "Contact", "42,3");
     game::EnableProductOwnershipSignal own;
     own.ProductId = 4;
     ExpectRoute(own, "EnableProductOwnership", "4");

@@ -116,7 +116,7 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
     }
     // The rate is the block's damage before this contact's pieces count.
     if (_signalBus != nullptr) {
-        _signalBus->Fire(ContactSignal(block->GetDamageTaken()));
+        _signalBus->Fire(ContactSignal(block->GetDamageTaken(), GetTransform().GetPosition()));
     }
     Contact(otherObject.GetTransform(), *block);
     // The set computes its collapse at every contact; the bar, where there is one, only shows it.

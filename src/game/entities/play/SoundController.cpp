@@ -20,7 +20,7 @@ int SoundController::ClipIndex(int collapseRate) {
     return -1;
 }
 
-void SoundController::MakeSound(int collapseRate) {
+void SoundController::MakeSound(int collapseRate, float pan) {
     const int index = ClipIndex(collapseRate);
     if (index < 0 || audioSource == nullptr) {
         return;
@@ -29,7 +29,7 @@ void SoundController::MakeSound(int collapseRate) {
         throw std::out_of_range("SoundController: no clip " + std::to_string(index) + " of " +
                                 std::to_string(audioClips.size()));
     }
-    audioSource->PlayOneShot(audioClips[static_cast<std::size_t>(index)]);
+    audioSource->PlayOneShot(audioClips[static_cast<std::size_t>(index)], 1.0f, pan);
 }
 
 } // namespace game

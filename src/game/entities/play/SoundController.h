@@ -18,7 +18,8 @@ public:
     std::vector<engine::AudioClipRef> audioClips; // at least four, lightest first
     engine::AudioSource* audioSource = nullptr;
 
-    void MakeSound(int collapseRate);
+    // `pan` places the sound from -1 (left) to 1 (right).
+    void MakeSound(int collapseRate, float pan = 0.0f);
     // The clip MakeSound plays for `collapseRate`, or -1 for none.
     [[nodiscard]] static int ClipIndex(int collapseRate);
 };

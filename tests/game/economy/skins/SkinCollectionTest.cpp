@@ -162,8 +162,8 @@ TEST_F(SkinCollectionTest, AFailedLevelRevealsNoPiece) {
     LoadLevel();
     const int scene = engine.GetActiveScene()->GetHandle();
     EndLevelAt(80);
-    Frames(2);
-    ASSERT_NE(engine.GetActiveScene()->GetHandle(), scene); // the same level again, at once
+    WaitOutFailNotice();
+    ASSERT_NE(engine.GetActiveScene()->GetHandle(), scene); // the same level again
     EXPECT_EQ(StoredProgress()["progressNewFallObjectSkin"], 0.0f);
     EXPECT_EQ(StoredProgress()["nextFallObjectSkin"], 1);
     // The same piece still waits for the next win.

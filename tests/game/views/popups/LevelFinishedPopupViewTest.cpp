@@ -3,6 +3,7 @@
 
 #include "game/views/popups/LevelFinishedPopupView.h"
 
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameSceneFixture.h"
 #include "game/StoredRecords.h"
+#include "game/data/Setting.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
@@ -28,6 +30,7 @@
 #include "game/scenes/LevelFinishedPopupBuilder.h"
 #include "game/signals/CompleteSkinPiecesSignal.h"
 #include "game/signals/LoseFallObjectSkinSignal.h"
+#include "game/views/GameView.h"
 #include "game/views/popups/EarnSkinPopup.h"
 #include "game/views/popups/LevelFailedPopupView.h"
 #include "game/views/popups/MultiplierCoinController.h"
@@ -305,15 +308,34 @@ TEST_F(LevelFinishedPopupViewTest, TheSkinBarShowsTheBallOfTheSkinBeingCollected
     EXPECT_EQ(popup.skinSliderFiller->GetSprite(), sprite);
 }
 
-TEST_F(LevelFinishedPopupViewTest, AFailedLevelWithTheSwitchOffReloadsAtOnceWithoutAPopup) {
+TEST_F(LevelFinishedPopupViewTest, AFailedLevelWithTheSwitchOffShowsTheCollapseThenReloadsWithoutAPopup) {
     StartLevel(AdPolicy::Finish, false);
     const int scene = SceneHandle();
     const int coins = Preferences().GetCoins();
+    const game::Setting& setting = Scene().GetSetting();
+    ASSERT_TRUE(setting.showFailedCollapse);
     FinishAt(80);
     EXPECT_EQ(Preferences().GetCoins(), coins + LEVEL_ONE_COINS_PER_PERCENT * 80);
+    // The level stays for the notice: what the collapse reached and what it needed.
+    EXPECT_EQ(SceneHandle(), scene);
+    EXPECT_EQ(Active(), nullptr);
+    const game::GameView& view = Scene().GetGameView();
+    ASSERT_TRUE(Shown(view.failNotice));
+    const int needed = static_cast<int>(std::lround(setting.triggerDamageTaken));
+    EXPECT_EQ(TextOf(view.failNoticeText), "80% of " + std::to_string(needed) + "%");
+    Seconds(setting.failedCollapseTime + 0.1);
     EXPECT_NE(SceneHandle(), scene);
     EXPECT_EQ(Active(), nullptr);
     EXPECT_EQ(Loader().GetLevelIndex(), 1);
+}
+
+TEST_F(LevelFinishedPopupViewTest, AFailedLevelWithTheNoticeTunedOffReloadsAtOnce) {
+    StartLevel(AdPolicy::Finish, false);
+    const int scene = SceneHandle();
+    SceneContainer().Resolve<game::Setting>("setting").showFailedCollapse = false;
+    FinishAt(80);
+    EXPECT_NE(SceneHandle(), scene);
+    EXPECT_EQ(Active(), nullptr);
 }
 
 TEST_F(LevelFinishedPopupViewTest, AFailedLevelWithTheSwitchOnOpensTheKeepTryingForm) {
