@@ -85,8 +85,10 @@ BlockSetData BlockSetFromVox(const VoxScene& scene, const std::string& name, con
             if (!taken.emplace(std::make_tuple(cell.x, cell.y, cell.z), true).second) {
                 continue;
             }
-            Part* part = &parts.back();
-            if (options.blocks == VoxImportOptions::Blocks::PaletteRow) {
+            Part* part = nullptr;
+            if (options.blocks == VoxImportOptions::Blocks::Model) {
+                part = &parts.back();
+            } else {
                 const std::size_t row = (v.colour - 1u) / 8u;
                 auto found = rowPart.find(row);
                 if (found == rowPart.end()) {
