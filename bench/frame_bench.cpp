@@ -18,6 +18,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "GameBenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
@@ -68,15 +69,7 @@ struct LevelRun {
     int entry = 1;
 
     LevelRun() {
-        std::filesystem::create_directories(dataDir);
-        engine::EngineOptions options;
-        options.dataDir = dataDir;
-        engine = std::make_unique<engine::Engine>(options);
-        engine::AddPlatformSystems(*engine);
-        engine->AddSystem(engine::PhysicsWorld::FromAssets(*engine));
-        game::SetUpProject(*engine);
-        engine->RegisterScene("Game", game::MakeGameSceneBuilder());
-        game::RegisterProjectScenes(*engine);
+        engine = MakeGameBenchEngine(dataDir);
         entry =
             std::getenv("FRAME_BENCH_ENTRY") ? std::atoi(std::getenv("FRAME_BENCH_ENTRY")) : LargestEntry();
     }

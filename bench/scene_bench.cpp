@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "GameBenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -96,15 +97,7 @@ struct GameRun {
 
     GameRun() {
         dataDir = std::filesystem::temp_directory_path() / ("rubbledrop-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        engine::EngineOptions options;
-        options.dataDir = dataDir;
-        engine = std::make_unique<engine::Engine>(options);
-        engine::AddPlatformSystems(*engine);
-        engine->AddSystem(engine::PhysicsWorld::FromAssets(*engine));
-        game::SetUpProject(*engine);
-        engine->RegisterScene("Game", game::MakeGameSceneBuilder());
-        game::RegisterProjectScenes(*engine);
+        engine = MakeGameBenchEngine(dataDir);
     }
     ~GameRun() {
         engine.reset();
