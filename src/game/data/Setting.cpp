@@ -91,6 +91,9 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "freedPiecePushPerSpeed", s.freedPiecePushPerSpeed, 0.0, MAX_FACTOR, fileName);
     ReadFloat(json, "freedPiecePushMax", s.freedPiecePushMax, 0.0, MAX_SPEED, fileName);
     ReadFloat(json, "freedPiecePushUp", s.freedPiecePushUp, -MAX_FACTOR, MAX_FACTOR, fileName);
+    ReadBool(json, "pushFreedPiecesClear", s.pushFreedPiecesClear, fileName);
+    ReadFloat(json, "freedPiecePushClear", s.freedPiecePushClear, 0.0, MAX_FACTOR, fileName);
+    ReadFloat(json, "freedPiecePushClearUp", s.freedPiecePushClearUp, -MAX_FACTOR, MAX_FACTOR, fileName);
     ReadBool(json, "dropUnsupportedPieces", s.dropUnsupportedPieces, fileName);
     ReadFloat(json, "unsupportedPiecePushShare", s.unsupportedPiecePushShare, 0.0, MAX_FACTOR, fileName);
     ReadBool(json, "frameBlockSet", s.frameBlockSet, fileName);

@@ -45,6 +45,13 @@ struct Setting {
     float freedPiecePushMax = 5.0f;
     float freedPiecePushUp =
         1.0f; // the upward part of the direction (below 0: down), the outward part being 1
+    // The push also turns towards the freed piece's shortest way out to the side of the set
+    // (through loose pieces, to a side nothing stands against), at freedPiecePushClear against the
+    // outward part, with freedPiecePushClearUp as its upward part: pushed straight out from the
+    // contact, the pieces behind it jam against what still stands and stay where they were.
+    bool pushFreedPiecesClear = true;
+    float freedPiecePushClear = 4.0f;
+    float freedPiecePushClearUp = 0.5f;
     // After a contact, held pieces that no held path links to the ground are freed and counted,
     // nudged away from the contact at unsupportedPiecePushShare of the freed pieces' push.
     bool dropUnsupportedPieces = true;

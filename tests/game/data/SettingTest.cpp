@@ -68,6 +68,9 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"scaleBallWithMass": 0})", "scaleBallWithMass"},
         {R"({"ballScaleMax": 0.5})", "ballScaleMax"},
         {R"({"unsupportedPiecePushShare": -1})", "unsupportedPiecePushShare"},
+        {R"({"pushFreedPiecesClear": "yes"})", "pushFreedPiecesClear"},
+        {R"({"freedPiecePushClear": -1})", "freedPiecePushClear"},
+        {R"({"freedPiecePushClearUp": "up"})", "freedPiecePushClearUp"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
@@ -88,13 +91,15 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     const Setting made;
     EXPECT_TRUE(made.pushFreedPieces);
     EXPECT_TRUE(made.dropUnsupportedPieces);
+    EXPECT_TRUE(made.pushFreedPiecesClear);
     EXPECT_TRUE(made.frameBlockSet);
     EXPECT_TRUE(made.scaleBallWithMass);
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     json text = shipped.LoadJson(Setting::FILE_NAME);
     text.update(json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
                                 "freedPiecePushPerMass": 0.5, "freedPiecePushPerSpeed": 0.1, "freedPiecePushMax": 9,
-                                "freedPiecePushUp": 1})"));
+                                "freedPiecePushUp": 1, "pushFreedPiecesClear": false, "freedPiecePushClear": 3,
+                                "freedPiecePushClearUp": -0.5})"));
     const Setting off = Setting::FromJson(text, "setting.json");
     EXPECT_FALSE(off.pushFreedPieces);
     EXPECT_FALSE(off.dropUnsupportedPieces);
@@ -103,6 +108,9 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     EXPECT_FLOAT_EQ(off.freedPiecePushPerSpeed, 0.1f);
     EXPECT_FLOAT_EQ(off.freedPiecePushMax, 9.0f);
     EXPECT_FLOAT_EQ(off.freedPiecePushUp, 1.0f);
+    EXPECT_FALSE(off.pushFreedPiecesClear);
+    EXPECT_FLOAT_EQ(off.freedPiecePushClear, 3.0f);
+    EXPECT_FLOAT_EQ(off.freedPiecePushClearUp, -0.5f);
 }
 
 TEST(SettingTest, LoadsTheShippedAssetAndRefusesAMissingOrIrregularFile) {

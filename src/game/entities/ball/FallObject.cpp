@@ -152,26 +152,24 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
             continue;
         }
         contactBreakableObject.FreePiece(*piece);
-        if (push > 0.0f) {
-            piece->SetVelocity(push * PushDirection(contactPoint, piece->GetTransform().GetPosition()));
-        }
         dragList.push_back(piece);
     }
     gathered.swap(kept);
     const bool freedAny = !dragList.empty();
+    const std::size_t freedByContact = dragList.size();
+    auto* support = contactParent.GetSceneObject().GetComponentInParent<BreakableObjectSupport>(true);
     // What the freed pieces held up falls with them.
-    if (freedAny && setting != nullptr && setting->dropUnsupportedPieces) {
-        if (auto* support =
-                contactParent.GetSceneObject().GetComponentInParent<BreakableObjectSupport>(true)) {
-            const std::size_t first = dragList.size();
-            support->FreeUnsupported(dragList);
-            // A nudge away from the contact, so that a stack left standing on loose pieces topples.
-            const float nudge = push * setting->unsupportedPiecePushShare;
-            for (std::size_t i = first; nudge > 0.0f && i < dragList.size(); ++i) {
-                dragList[i]->SetVelocity(
-                    nudge * PushDirection(contactPoint, dragList[i]->GetTransform().GetPosition()));
-            }
-        }
+    if (freedAny && support != nullptr && setting != nullptr && setting->dropUnsupportedPieces) {
+        support->FreeUnsupported(dragList);
+    }
+    // Pushed once all are free, so that each goes where nothing holds it back. What fell unsupported
+    // gets a nudge, so that a stack left standing on loose pieces topples.
+    const float nudge = setting != nullptr ? push * setting->unsupportedPiecePushShare : 0.0f;
+    const std::vector<glm::vec3> ways = WaysOut(support, dragList);
+    for (std::size_t i = 0; push > 0.0f && i < dragList.size(); ++i) {
+        engine::Rigidbody& piece = *dragList[i];
+        piece.SetVelocity((i < freedByContact ? push : nudge) *
+                          PushDirection(contactPoint, piece.GetTransform().GetPosition(), ways[i]));
     }
 
     auto* blockRenderer = contactBreakableObject.GetComponent<engine::MeshRenderer>();
@@ -206,13 +204,31 @@ float FallObject::PushSpeed() const {
                                                     setting->freedPiecePushPerSpeed * speed);
 }
 
-glm::vec3 FallObject::PushDirection(const glm::vec3& contactPoint, const glm::vec3& piecePosition) const {
+std::vector<glm::vec3> FallObject::WaysOut(BreakableObjectSupport* support,
+                                           const std::vector<engine::Rigidbody*>& pieces) const {
+    if (support == nullptr || setting == nullptr || !setting->pushFreedPiecesClear || pieces.empty()) {
+        return std::vector<glm::vec3>(pieces.size(), glm::vec3(0.0f));
+    }
+    std::vector<glm::vec3> ways = support->WaysOut(pieces);
+    for (glm::vec3& way : ways) {
+        way *= setting->freedPiecePushClear;
+    }
+    return ways;
+}
+
+glm::vec3 FallObject::PushDirection(const glm::vec3& contactPoint, const glm::vec3& piecePosition,
+                                    const glm::vec3& wayOut) const {
     glm::vec3 outward = piecePosition - contactPoint;
     outward.y = 0.0f;
     const float reach = glm::length(outward);
     // A piece straight under the contact only goes up (or down).
     outward = reach > 1e-4f ? outward / reach : glm::vec3(0.0f);
-    const glm::vec3 direction = outward + glm::vec3(0.0f, setting->freedPiecePushUp, 0.0f);
+    outward += wayOut;
+    const float level = glm::length(outward);
+    outward = level > 1e-4f ? outward / level : glm::vec3(0.0f);
+    // A piece with a way out to the side needs less lift to leave.
+    const float up = glm::length(wayOut) > 1e-4f ? setting->freedPiecePushClearUp : setting->freedPiecePushUp;
+    const glm::vec3 direction = outward + glm::vec3(0.0f, up, 0.0f);
     const float length = glm::length(direction);
     return length > 1e-4f ? direction / length : glm::vec3(0.0f, 1.0f, 0.0f);
 }

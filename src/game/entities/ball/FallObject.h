@@ -29,6 +29,7 @@ namespace game {
 
 class BreakableObject;
 class BreakableObjectPiecesActivator;
+class BreakableObjectSupport;
 class CameraShaker;
 class DesignTool;
 class IVibrationManager;
@@ -83,10 +84,14 @@ private:
     void ScaleWithMass(float mass);
     // How fast a freed piece leaves the contact: 0 with the push off.
     [[nodiscard]] float PushSpeed() const;
-    // Away from the contact: outward, and up out of the hole the ball makes (down where the tuning
-    // says so).
-    [[nodiscard]] glm::vec3 PushDirection(const glm::vec3& contactPoint,
-                                          const glm::vec3& piecePosition) const;
+    // Away from the contact: outward, turned by `wayOut` (level), and up out of the hole the ball
+    // makes (down where the tuning says so).
+    [[nodiscard]] glm::vec3 PushDirection(const glm::vec3& contactPoint, const glm::vec3& piecePosition,
+                                          const glm::vec3& wayOut) const;
+    // Per piece, the level turn towards its way out of the set, so that a freed piece is not pushed
+    // into what still stands (zeros with the tuning's switch off).
+    [[nodiscard]] std::vector<glm::vec3> WaysOut(BreakableObjectSupport* support,
+                                                 const std::vector<engine::Rigidbody*>& pieces) const;
     // Two seconds after a contact its freed pieces get a drag of 10, so that they settle.
     void AddDrag(std::vector<engine::Rigidbody*> dragList);
 

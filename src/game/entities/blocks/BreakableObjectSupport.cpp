@@ -88,6 +88,7 @@ void BreakableObjectSupport::Build() {
         Piece& piece = _pieces[i];
         piece.ground = piece.start.y <= lowest + GROUND_TOLERANCE * pieceSize;
         byCell[MakeKey(HalfCell(piece.start, pieceSize))].push_back(i);
+        _indexOf.emplace(piece.body, i);
     }
     _firstNeighbour.assign(1, 0);
     for (std::uint32_t i = 0; i < _pieces.size(); ++i) {
@@ -111,6 +112,8 @@ void BreakableObjectSupport::Build() {
                             if (std::abs(d[axis] - 1.0f) <= NEIGHBOUR_GAP && d[b] < NEIGHBOUR_OVERLAP &&
                                 d[c] < NEIGHBOUR_OVERLAP) {
                                 _neighbours.push_back(j);
+                                _pieces[i].faces |=
+                                    static_cast<std::uint8_t>(1u << (2 * axis + (side > 0 ? 1 : 0)));
                             }
                         }
                     }
@@ -169,6 +172,79 @@ int BreakableObjectSupport::FreeUnsupported(std::vector<engine::Rigidbody*>& fre
     return count;
 }
 
+bool BreakableObjectSupport::IsDisplaced(const Piece& piece) const {
+    const glm::vec3 start = GetTransform().TransformPoint(piece.start);
+    return glm::length(piece.body->GetTransform().GetPosition() - start) > 0.5f * pieceSize;
+}
+
+std::vector<glm::vec3> BreakableObjectSupport::WaysOut(const std::vector<engine::Rigidbody*>& bodies) {
+    Build();
+    const std::size_t count = _pieces.size();
+    // Held pieces are walls; a loose piece that has left its place leaves open air behind.
+    std::vector<bool> wall(count);
+    std::vector<bool> gone(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        wall[i] = IsHeld(_pieces[i]);
+        gone[i] = !wall[i] && IsDisplaced(_pieces[i]);
+    }
+    // Steps to open air, from the loose pieces beside it outwards (-1: shut in).
+    constexpr std::uint8_t SIDES = 0b110011; // the faces along x and z
+    std::vector<int> steps(count, -1);
+    std::vector<std::uint32_t> queue;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (wall[i] || gone[i]) {
+            continue;
+        }
+        bool open = (_pieces[i].faces & SIDES) != SIDES;
+        for (std::uint32_t n = _firstNeighbour[i]; !open && n < _firstNeighbour[i + 1]; ++n) {
+            open = gone[_neighbours[n]];
+        }
+        if (open) {
+            steps[i] = 0;
+            queue.push_back(i);
+        }
+    }
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const std::uint32_t i = queue[next];
+        for (std::uint32_t n = _firstNeighbour[i]; n < _firstNeighbour[i + 1]; ++n) {
+            const std::uint32_t j = _neighbours[n];
+            if (!wall[j] && !gone[j] && steps[j] < 0) {
+                steps[j] = steps[i] + 1;
+                queue.push_back(j);
+            }
+        }
+    }
+    std::vector<glm::vec3> ways(bodies.size(), glm::vec3(0.0f));
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        const auto found = _indexOf.find(bodies[k]);
+        if (found == _indexOf.end() || steps[found->second] < 0) {
+            continue;
+        }
+        const std::uint32_t i = found->second;
+        glm::vec3 way(0.0f);
+        if (steps[i] == 0) {
+            for (int face = 0; face < 6; ++face) {
+                if ((SIDES & ~_pieces[i].faces & (1u << face)) != 0) {
+                    glm::vec3 side(0.0f);
+                    side[face / 2] = face % 2 == 1 ? 1.0f : -1.0f;
+                    way += side;
+                }
+            }
+        }
+        for (std::uint32_t n = _firstNeighbour[i]; n < _firstNeighbour[i + 1]; ++n) {
+            const std::uint32_t j = _neighbours[n];
+            if ((steps[i] == 0 && gone[j]) || (steps[i] > 0 && steps[j] == steps[i] - 1)) {
+                way += glm::normalize(_pieces[j].start - _pieces[i].start);
+            }
+        }
+        way = GetTransform().TransformDirection(way);
+        way.y = 0.0f;
+        const float length = glm::length(way);
+        ways[k] = length > 1e-3f ? way / length : glm::vec3(0.0f);
+    }
+    return ways;
+}
+
 int BreakableObjectSupport::CountUnsupported() {
     const std::vector<bool> supported = Supported();
     return static_cast<int>(std::count(supported.begin(), supported.end(), false));
@@ -202,11 +278,9 @@ float BreakableObjectSupport::GetDisplacedRate() {
     }
     std::vector<int> moved(_blocks, 0);
     std::vector<int> total(_blocks, 0);
-    const engine::Transform& root = GetTransform();
     for (const Piece& piece : _pieces) {
-        const glm::vec3 start = root.TransformPoint(piece.start);
         ++total[piece.blockIndex];
-        if (glm::length(piece.body->GetTransform().GetPosition() - start) > 0.5f * pieceSize) {
+        if (IsDisplaced(piece)) {
             ++moved[piece.blockIndex];
         }
     }

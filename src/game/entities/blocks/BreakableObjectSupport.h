@@ -8,6 +8,7 @@
 // pieces where the template put them, on the first frame or the first question.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -31,6 +32,11 @@ public:
     int FreeUnsupported(std::vector<engine::Rigidbody*>& freed);
     // Held pieces that no held path links to the ground.
     [[nodiscard]] int CountUnsupported();
+    // Per body of `bodies`, the level direction (world space, unit or zero) of the shortest way out
+    // to open air (a side or top that no piece was built against, or whose piece has left) through
+    // pieces no longer held: where a freed piece has room to go instead of into what still stands.
+    // Zero for a body that is not one of the set's pieces or that held pieces shut in.
+    [[nodiscard]] std::vector<glm::vec3> WaysOut(const std::vector<engine::Rigidbody*>& bodies);
     // Per block, the percentage of its pieces now more than half a piece from where they were
     // built; averaged over the blocks (0 with no blocks).
     [[nodiscard]] float GetDisplacedRate();
@@ -50,13 +56,16 @@ private:
         std::size_t blockIndex = 0;
         glm::vec3 start{0.0f}; // in the root's space
         bool ground = false;
-        bool outer = false; // fewer than six neighbours
+        bool outer = false;     // fewer than six neighbours
+        std::uint8_t faces = 0; // bit 2 * axis + (1 on the + side): a neighbour there
     };
 
     void Build();
     // Per piece, whether a held path links it to the ground (false for pieces no longer held).
     [[nodiscard]] std::vector<bool> Supported();
     [[nodiscard]] static bool IsHeld(const Piece& piece);
+    // More than half a piece from where it was built.
+    [[nodiscard]] bool IsDisplaced(const Piece& piece) const;
 
     bool _built = false;
     std::size_t _blocks = 0;
@@ -66,6 +75,7 @@ private:
     // The neighbours of piece i are _neighbours[_firstNeighbour[i] .. _firstNeighbour[i + 1]).
     std::vector<std::uint32_t> _firstNeighbour;
     std::vector<std::uint32_t> _neighbours;
+    std::unordered_map<const engine::Rigidbody*, std::uint32_t> _indexOf;
 };
 
 } // namespace game

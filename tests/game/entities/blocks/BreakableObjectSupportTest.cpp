@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -165,6 +167,69 @@ TEST_F(BreakableObjectSupportTest, DisplacedPiecesAreCountedPerBlockAndAveragedO
     // Where the pieces started moves with the set.
     set.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(support.GetDisplacedRate(), 25.0f);
+}
+
+// A freed piece's way out: towards the sides where nothing stands, never into the held pieces.
+TEST_F(BreakableObjectSupportTest, AFreedPiecesWayOutLeadsToTheOpenSideAndTurnsWithTheSet) {
+    // A 5 x 5 slab one piece thick; piece (x, z) is entry z * 5 + x.
+    const auto at = [](int x, int z) { return static_cast<std::size_t>(z * 5 + x); };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> freed;
+        std::pair<int, int> left; // also freed, and moved off its place (none: -1, -1)
+        float turn;               // degrees the set is turned about the vertical
+        std::pair<int, int> asked;
+        glm::vec3 way; // in the slab's own axes
+    };
+    std::vector<std::pair<int, int>> leftColumns;
+    for (int z = 0; z < 5; ++z) {
+        for (int x = 0; x <= 2; ++x) {
+            leftColumns.emplace_back(x, z);
+        }
+    }
+    const Case cases[] = {
+        // Beside the standing columns, out through the freed ones (to the far side, not to the
+        // nearer front and back that take as many steps each way).
+        {"beside what stands", leftColumns, {-1, -1}, 0.0f, {2, 2}, {-1, 0, 0}},
+        {"on the open front", leftColumns, {-1, -1}, 0.0f, {2, 0}, {0, 0, -1}},
+        {"turned with the set", leftColumns, {-1, -1}, 90.0f, {2, 2}, {-1, 0, 0}},
+        {"beside a piece that left", {{2, 2}}, {2, 1}, 0.0f, {2, 2}, {0, 0, -1}},
+        {"shut in", {{2, 2}}, {-1, -1}, 0.0f, {2, 2}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BreakableObjectController& set =
+            BlockSet({CellBlock("Slab", {5, 1, 5}, Box({0, 0, 0}, {4, 0, 4}))}, SIZE);
+        set.GetTransform().SetRotation(glm::angleAxis(glm::radians(c.turn), glm::vec3(0, 1, 0)));
+        Frames(1);
+        BreakableObject& slab = *set.currentBreakableObjects[0];
+        const auto pieces = Pieces(slab);
+        for (const auto& [x, z] : c.freed) {
+            slab.FreePiece(*pieces[at(x, z)]);
+        }
+        if (c.left.first >= 0) {
+            engine::Rigidbody& left = *pieces[at(c.left.first, c.left.second)];
+            slab.FreePiece(left);
+            left.GetTransform().SetPosition(left.GetTransform().GetPosition() + glm::vec3(0, 2 * SIZE, 0));
+        }
+        const std::vector<glm::vec3> ways =
+            Support(set).WaysOut({pieces[at(c.asked.first, c.asked.second)], pieces[at(4, 4)]});
+        ASSERT_EQ(ways.size(), 2u);
+        const glm::vec3 expected = set.GetTransform().TransformDirection(c.way);
+        EXPECT_NEAR(ways[0].x, expected.x, 1e-4f);
+        EXPECT_NEAR(ways[0].y, 0.0f, 1e-4f);
+        EXPECT_NEAR(ways[0].z, expected.z, 1e-4f);
+        EXPECT_EQ(ways[1], glm::vec3(0.0f)) << "a held piece goes nowhere";
+        engine::DestroyImmediate(set.GetSceneObject());
+    }
+    // A body that is not one of the set's pieces has no way out of it.
+    BreakableObjectController& one = BlockSet({CellBlock("One", {1, 1, 1}, Box({0, 0, 0}, {0, 0, 0}))}, SIZE);
+    BreakableObjectController& other =
+        BlockSet({CellBlock("Other", {1, 1, 1}, Box({0, 0, 0}, {0, 0, 0}))}, SIZE);
+    Frames(1);
+    engine::Rigidbody& stranger = *Pieces(*other.currentBreakableObjects[0])[0];
+    other.currentBreakableObjects[0]->FreePiece(stranger);
+    EXPECT_EQ(Support(one).WaysOut({&stranger}), std::vector<glm::vec3>{glm::vec3(0.0f)});
 }
 
 // A beam on the side of a tower's top layer: a ball that takes the tower's top off drops the beam.
