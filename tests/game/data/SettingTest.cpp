@@ -71,6 +71,14 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"pushFreedPiecesClear": "yes"})", "pushFreedPiecesClear"},
         {R"({"freedPiecePushClear": -1})", "freedPiecePushClear"},
         {R"({"freedPiecePushClearUp": "up"})", "freedPiecePushClearUp"},
+        {R"({"impactParticles": "on"})", "impactParticles"},
+        {R"({"impactShake": 1})", "impactShake"},
+        {R"({"impactFullPieces": 0})", "impactFullPieces"},
+        {R"({"impactChips": 65})", "impactChips"},
+        {R"({"impactDust": -1})", "impactDust"},
+        {R"({"impactDust": 2.5})", "impactDust"},
+        {R"({"impactShakeAngle": 45})", "impactShakeAngle"},
+        {R"({"impactShakeTime": -0.1})", "impactShakeTime"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
@@ -94,6 +102,8 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     EXPECT_TRUE(made.pushFreedPiecesClear);
     EXPECT_TRUE(made.frameBlockSet);
     EXPECT_TRUE(made.scaleBallWithMass);
+    EXPECT_TRUE(made.impactParticles);
+    EXPECT_TRUE(made.impactShake);
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     json text = shipped.LoadJson(Setting::FILE_NAME);
     text.update(json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
@@ -120,6 +130,8 @@ TEST(SettingTest, LoadsTheShippedAssetAndRefusesAMissingOrIrregularFile) {
     EXPECT_FALSE(s.costPerUpgradeMass.empty());
     EXPECT_TRUE(s.pushFreedPieces) << "the shipped game pushes freed pieces away";
     EXPECT_TRUE(s.dropUnsupportedPieces);
+    EXPECT_TRUE(s.impactParticles) << "the shipped game shows dust and chips at a contact";
+    EXPECT_TRUE(s.impactShake);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rubbledrop-setting-" + std::to_string(::getpid()));
