@@ -19,8 +19,9 @@ The design, level by level (n is the table entry, 1 to 100; after it the table r
   over a 150-level run, so those levels are won at the first try (see coin_multipliers).
 
 How: for every level, the game's own autoplay player finds the lightest first ball that wins it for
-a new player (trials run in parallel); each block then gets THRESHOLDS mass thresholds and a
-breakRateMultiplier that gives that mass exactly when the level's upgrades are bought in it. The
+a new player with MARGIN collapse points to spare (trials run in parallel); each block then gets
+THRESHOLDS mass thresholds and a breakRateMultiplier that gives that mass exactly when the level's
+upgrades are bought in it. The
 upgrades the player affords before a level come from a model of the market, or, with
 --from-report, from a report of the autoplay itself (balance/report.jsonl), which corrects the
 model where the game differs from it.
@@ -58,6 +59,13 @@ HARD_EXTRA = 2
 TIGHT_EXTRA = 1
 SPARE = 1
 RUN = 150
+# The tuning's win threshold.
+with open(os.path.join(ASSETS, "setting.json")) as _setting:
+    WIN_COLLAPSE = json.load(_setting)["triggerDamageTaken"]
+# A trial's win counts with this many collapse points to spare: the player who reaches a level
+# (with its own upgrades, coins and drop speed) breaks a little less than the trial's new player
+# where a win is that close.
+MARGIN = 3
 
 # The economy the coin multipliers are worked out for: the remote price steps' built-in values, the
 # start balance, the collapse of a typical won level and of a typical failed one.
@@ -230,14 +238,16 @@ class Trial:
         return json.loads(lines[-1])
 
 
-def lightest_win(trial, level_path, set_file, guess):
-    """The lightest first-ball mass that wins, searched from `guess`, with the line of that win."""
+def lightest_win(trial, level_path, set_file, guess, margin=0):
+    """The lightest first-ball mass that wins with `margin` collapse points over the win's, searched
+    from `guess`, with the line of that win."""
     results = {}
 
     def won(mass):
         if mass not in results:
             results[mass] = trial.play(level_path, set_file, mass)
-        return results[mass]["result"] == "won"
+        line = results[mass]
+        return line["result"] == "won" and line["collapse"] >= min(WIN_COLLAPSE + margin, 100)
 
     mass = max(guess, 1)
     if won(mass):
@@ -265,6 +275,8 @@ def main():
     parser.add_argument("--masses", metavar="FILE",
                         help="keep the lightest winning masses found in FILE, and read them from it when it exists")
     parser.add_argument("--jobs", type=int, default=6, help="trials run at once")
+    parser.add_argument("--margin", type=int, default=MARGIN,
+                        help="collapse points over the win's that a trial's win needs (default %d)" % MARGIN)
     args = parser.parse_args()
     low, _, high = args.levels.partition("-")
     numbers = range(int(low), int(high or low) + 1)
@@ -299,7 +311,7 @@ def main():
         with open(os.path.join(ASSETS, "blocksets", set_file)) as f:
             data = json.load(f)
         guess = data["blocks"][0]["breakRateMultiplier"][1 + min(LEVELS[number - 1][1], THRESHOLDS - 1)]
-        mass, win, _ = lightest_win(local.trial, table[number], set_file, guess)
+        mass, win, _ = lightest_win(local.trial, table[number], set_file, guess, args.margin)
         return number, mass, win
 
     try:

@@ -109,10 +109,11 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
 
 // What the bar says is what the player sees: the pieces counted as freed have left their place,
 // nothing held hangs in the air, and the set fills the screen's middle clear of the interface, on
-// the first level's small set, on the staircase (whose freed pieces behind the contact would jam
-// against the standing back of its base) and on the largest, at two phone shapes.
+// the first level's small set, on the grand pyramid (whose freed lower courses, pushed straight
+// out from a contact at its front, would jam against its standing back) and on the largest, at two
+// phone shapes.
 TEST_F(AutoPlayProgram, TheCollapseCountedIsTheCollapseThatMoved) {
-    for (const int level : {1, 3, 90}) {
+    for (const int level : {1, 29, 90}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const std::string data = (root / ("level" + std::to_string(level))).string();
         std::filesystem::create_directories(data);
