@@ -106,6 +106,7 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "ballScaleSetShare", s.ballScaleSetShare, 0.01, 1.0, fileName);
     ReadBool(json, "showFailedCollapse", s.showFailedCollapse, fileName);
     ReadFloat(json, "failedCollapseTime", s.failedCollapseTime, 0.0, MAX_WAIT, fileName);
+    ReadBool(json, "showroomShowsSelectedBall", s.showroomShowsSelectedBall, fileName);
     return s;
 }
 

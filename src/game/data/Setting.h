@@ -69,6 +69,9 @@ struct Setting {
     // needed for failedCollapseTime seconds.
     bool showFailedCollapse = true;
     float failedCollapseTime = 1.0f;
+    // -- the shop's showroom shows the ball of the card tapped last, also a unique ball not yet
+    // owned and after a video's listing (off: the ball in use, but for owned cards tapped).
+    bool showroomShowsSelectedBall = true;
 
     static constexpr const char* FILE_NAME = "setting.json";
 

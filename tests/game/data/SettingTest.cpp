@@ -68,6 +68,7 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"scaleBallWithMass": 0})", "scaleBallWithMass"},
         {R"({"ballScaleMax": 0.5})", "ballScaleMax"},
         {R"({"unsupportedPiecePushShare": -1})", "unsupportedPiecePushShare"},
+        {R"({"showroomShowsSelectedBall": "yes"})", "showroomShowsSelectedBall"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
