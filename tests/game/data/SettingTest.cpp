@@ -68,6 +68,14 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"scaleBallWithMass": 0})", "scaleBallWithMass"},
         {R"({"ballScaleMax": 0.5})", "ballScaleMax"},
         {R"({"unsupportedPiecePushShare": -1})", "unsupportedPiecePushShare"},
+        {R"({"impactParticles": "on"})", "impactParticles"},
+        {R"({"impactShake": 1})", "impactShake"},
+        {R"({"impactFullPieces": 0})", "impactFullPieces"},
+        {R"({"impactChips": 65})", "impactChips"},
+        {R"({"impactDust": -1})", "impactDust"},
+        {R"({"impactDust": 2.5})", "impactDust"},
+        {R"({"impactShakeAngle": 45})", "impactShakeAngle"},
+        {R"({"impactShakeTime": -0.1})", "impactShakeTime"},
         {R"({"showroomShowsSelectedBall": "yes"})", "showroomShowsSelectedBall"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
@@ -91,6 +99,8 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     EXPECT_TRUE(made.dropUnsupportedPieces);
     EXPECT_TRUE(made.frameBlockSet);
     EXPECT_TRUE(made.scaleBallWithMass);
+    EXPECT_TRUE(made.impactParticles);
+    EXPECT_TRUE(made.impactShake);
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     json text = shipped.LoadJson(Setting::FILE_NAME);
     text.update(json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
@@ -113,6 +123,8 @@ TEST(SettingTest, LoadsTheShippedAssetAndRefusesAMissingOrIrregularFile) {
     EXPECT_FALSE(s.costPerUpgradeMass.empty());
     EXPECT_TRUE(s.pushFreedPieces) << "the shipped game pushes freed pieces away";
     EXPECT_TRUE(s.dropUnsupportedPieces);
+    EXPECT_TRUE(s.impactParticles) << "the shipped game shows dust and chips at a contact";
+    EXPECT_TRUE(s.impactShake);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rubbledrop-setting-" + std::to_string(::getpid()));
