@@ -88,6 +88,17 @@ struct Setting {
     // needed for failedCollapseTime seconds.
     bool showFailedCollapse = true;
     float failedCollapseTime = 1.0f;
+    // -- a contact shows its impact, graded by the pieces it freed: strength = sqrt(freed /
+    // impactFullPieces), at most 1. Chips in the block's colour and puffs of dust burst from the
+    // contact (up to impactChips and impactDust at full strength), and the view kicks by up to
+    // impactShakeAngle degrees, fading out over impactShakeTime seconds.
+    bool impactParticles = true;
+    bool impactShake = true;
+    float impactFullPieces = 40.0f;
+    std::int32_t impactChips = 16;
+    std::int32_t impactDust = 10;
+    float impactShakeAngle = 0.6f;
+    float impactShakeTime = 0.3f;
 
     static constexpr const char* FILE_NAME = "setting.json";
 

@@ -84,6 +84,14 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"music": "loud"})", "music"},
         {R"({"musicVolume": 1.5})", "musicVolume"},
         {R"({"heavyHaptics": 2})", "heavyHaptics"},
+        {R"({"impactParticles": "on"})", "impactParticles"},
+        {R"({"impactShake": 1})", "impactShake"},
+        {R"({"impactFullPieces": 0})", "impactFullPieces"},
+        {R"({"impactChips": 65})", "impactChips"},
+        {R"({"impactDust": -1})", "impactDust"},
+        {R"({"impactDust": 2.5})", "impactDust"},
+        {R"({"impactShakeAngle": 45})", "impactShakeAngle"},
+        {R"({"impactShakeTime": -0.1})", "impactShakeTime"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
@@ -111,6 +119,8 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
           made.levelEndStings, made.multiplierStopSound, made.music, made.heavyHaptics}) {
         EXPECT_TRUE(on);
     }
+    EXPECT_TRUE(made.impactParticles);
+    EXPECT_TRUE(made.impactShake);
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     json text = shipped.LoadJson(Setting::FILE_NAME);
     text.update(json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
@@ -136,6 +146,8 @@ TEST(SettingTest, LoadsTheShippedAssetAndRefusesAMissingOrIrregularFile) {
     EXPECT_TRUE(s.gradeImpactByFreedPieces && s.debrisRattle && s.buttonClick && s.coinCountUp &&
                 s.levelEndStings && s.multiplierStopSound && s.music && s.heavyHaptics)
         << "the shipped game has every sound and haptic on";
+    EXPECT_TRUE(s.impactParticles) << "the shipped game shows dust and chips at a contact";
+    EXPECT_TRUE(s.impactShake);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rubbledrop-setting-" + std::to_string(::getpid()));

@@ -32,6 +32,7 @@ class BreakableObjectPiecesActivator;
 class CameraShaker;
 class DesignTool;
 class IVibrationManager;
+class ImpactFeedback;
 class ProgressBar;
 
 class FallObject : public engine::Component {
@@ -65,6 +66,10 @@ public:
     // mass; in fever mode the fever trail shows.
     void TriggerFalling(bool useFeverMode);
     [[nodiscard]] engine::SceneObject* GetModel() const { return modelGO; }
+    // The model's scale for `mass`: 1 + ballScalePerMass x (mass - 1), from 1 to ballScaleMax, and
+    // at most what keeps a ball of `radius` (as its template makes it) within ballScaleSetShare of
+    // a set `setWidth` wide (0: no set yet). 1 with the tuning switch off.
+    [[nodiscard]] static float ScaleFor(const Setting& setting, float mass, float radius, float setWidth);
     [[nodiscard]] const engine::SpriteRef& GetSprite() const { return sprite; }
     [[nodiscard]] FallObjectData::FallObjectTypes GetFallObjectType() const { return fallObjectType; }
 
@@ -103,6 +108,7 @@ private:
     CameraShaker* _cameraShaker = nullptr;
     IVibrationManager* _vibrationManager = nullptr;
     DesignTool* _designTool = nullptr;
+    ImpactFeedback* _impactFeedback = nullptr;
     glm::vec3 _modelScale{0.0f}; // the model's scale as the template made it
     float _radius = 0.0f;        // the ball's own sphere as the template made it
 };
