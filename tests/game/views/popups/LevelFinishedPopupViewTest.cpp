@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "core/PopupController.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
@@ -253,9 +253,9 @@ TEST_F(LevelFinishedPopupViewTest, TheSkinBarCountsFromTheStartProgressAndComple
     int completed = 0;
     int lost = 0;
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
+    kept.Keep(bus.Subscribe<game::CompleteSkinPiecesSignal>(
         std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
-    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
+    kept.Keep(bus.Subscribe<game::LoseFallObjectSkinSignal>(
         std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
 
     auto& half = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.5f, 0.75f, 0); });
@@ -282,9 +282,9 @@ TEST_F(LevelFinishedPopupViewTest, ACompletedSkinWithAVideoReadyOffersItsClaimOv
     int completed = 0;
     int lost = 0;
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
+    kept.Keep(bus.Subscribe<game::CompleteSkinPiecesSignal>(
         std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
-    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
+    kept.Keep(bus.Subscribe<game::LoseFallObjectSkinSignal>(
         std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
     auto& popup = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.9f, 1.0f, 1); });
     EXPECT_EQ(completed, 1);
