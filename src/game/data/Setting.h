@@ -80,6 +80,8 @@ struct Setting {
     std::int32_t impactDust = 10;
     float impactShakeAngle = 0.6f;
     float impactShakeTime = 0.3f;
+    // -- a preview of a coming level that would stand behind the HUD's level number or bar is hidden
+    bool hidePreviewsUnderHud = true;
 
     static constexpr const char* FILE_NAME = "setting.json";
 
