@@ -8,6 +8,7 @@
 
 #include "core/PopupController.h"
 #include "engine/Engine.h"
+#include "engine/Timers.h"
 #include "engine/camera/Camera.h"
 #include "engine/di/Container.h"
 #include "engine/platform/AddressOpener.h"
@@ -327,7 +328,7 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
     _gameStarted = false;
     _scene->GetTouchInput().ChangeTouch(false);
     SendLevelFailedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
-    GetEngine().GetTweens().KillAll();
+    StopTweensAndDelays();
     if (_remoteConfig->CanShowEndGamePopup()) {
         _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
     } else {
@@ -367,25 +368,17 @@ void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
     }
     _leavingLevel = true;
     if (!_isLastGameWon) {
-        GetEngine().GetTweens().KillAll();
+        StopTweensAndDelays();
         ReloadGame();
         return;
     }
     _scene->GetFallAndBreakableObjectSetter().SetFogColorForLevelPass();
     _scene->GetFogPositionController().RemoveFog();
     _scene->GetSwapCameras().Swap(utils::EnumHolder::CameraType::FinishCamera);
-    // A delay made of a tween, so that stopping every tween cancels it.
-    _finishCameraWait = 0.0f;
-    GetEngine()
-        .GetTweens()
-        .ToFloat([this] { return _finishCameraWait; }, [this](float v) { _finishCameraWait = v; },
-                 FINISH_CAMERA_TIME, FINISH_CAMERA_TIME)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(TweenTarget())
-        .OnComplete([this] {
-            GetEngine().GetTweens().KillAll();
-            ReloadGame();
-        });
+    GetEngine().GetTimers().After(FINISH_CAMERA_TIME, DelayOwner(), [this] {
+        StopTweensAndDelays();
+        ReloadGame();
+    });
 }
 
 void GameSceneMediator::ShowFailedCollapseThenReload(std::int32_t collapseRate) {
@@ -396,18 +389,15 @@ void GameSceneMediator::ShowFailedCollapseThenReload(std::int32_t collapseRate) 
     }
     _scene->GetGameView().ShowFailedCollapse(collapseRate,
                                              static_cast<int>(std::lround(setting.triggerDamageTaken)));
-    // A delay made of a tween, as the finish camera's, so that stopping every tween cancels it.
-    _failNoticeWait = 0.0f;
-    GetEngine()
-        .GetTweens()
-        .ToFloat([this] { return _failNoticeWait; }, [this](float v) { _failNoticeWait = v; },
-                 setting.failedCollapseTime, setting.failedCollapseTime)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(TweenTarget())
-        .OnComplete([this] {
-            GetEngine().GetTweens().KillAll();
-            ReloadGame();
-        });
+    GetEngine().GetTimers().After(setting.failedCollapseTime, DelayOwner(), [this] {
+        StopTweensAndDelays();
+        ReloadGame();
+    });
+}
+
+void GameSceneMediator::StopTweensAndDelays() {
+    GetEngine().GetTweens().KillAll();
+    GetEngine().GetTimers().CancelAll();
 }
 
 void GameSceneMediator::ReloadGame() {

@@ -122,9 +122,10 @@ private:
     void ReadStateAgain();
     // Prices and affordability for the stored balance.
     void RefreshMarket();
-    [[nodiscard]] const void* TweenTarget() const {
-        return static_cast<const core::BaseSceneMediator*>(this);
-    }
+    // The owner of the mediator's delayed calls, as the base mediator cancels them in Dispose.
+    [[nodiscard]] const void* DelayOwner() const { return static_cast<const core::BaseSceneMediator*>(this); }
+    // Before the scene is left: no tween plays and no delayed call fires from here to the reload.
+    void StopTweensAndDelays();
 
     GameScene* _scene = nullptr;
     IDebugManager* _debugManager = nullptr;
@@ -152,8 +153,6 @@ private:
     bool _skinCompletedAtWin = false; // that piece completed it
     bool _levelEnded = false;
     bool _leavingLevel = false;
-    float _finishCameraWait = 0.0f; // the scratch value of the wait on the finish camera
-    float _failNoticeWait = 0.0f;   // the scratch value of the wait on the failed level's notice
 };
 
 } // namespace game
