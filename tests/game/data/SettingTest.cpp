@@ -93,6 +93,7 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"impactShakeAngle": 45})", "impactShakeAngle"},
         {R"({"impactShakeTime": -0.1})", "impactShakeTime"},
         {R"({"hidePreviewsUnderHud": null})", "hidePreviewsUnderHud"},
+        {R"({"showroomShowsSelectedBall": "yes"})", "showroomShowsSelectedBall"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
