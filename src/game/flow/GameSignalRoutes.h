@@ -105,7 +105,7 @@ template <class M> void InstallGameSignals(engine::Container& c) {
     Route<M, UpgradeSpeedSignal>(c, [](M& m, const auto&) { m.UpgradeSpeed(); });
     Route<M, IncomeSignal>(c, [](M& m, const auto&) { m.Income(); });
     Route<M, StartGameSignal>(c, [](M& m, const auto& s) { m.StartGame(s.GetFallObjectInitialState()); });
-    Route<M, ContactSignal>(c, [](M& m, const auto& s) { m.Contact(s.GetCollapseRate(), s.GetPosition()); });
+    Route<M, ContactSignal>(c, [](M& m, const auto& s) { m.Contact(s); });
     Route<M, EnableProductOwnershipSignal>(c, [](M& m, const auto& s) { m.EnableProductOwnership(s); });
     Route<M, ChangeUsedFallObjectSignal>(c, [](M& m, const auto& s) { m.ChangeBallMaterial(s); });
     Route<M, ToggleShopSignal>(c, [](M& m, const auto& s) { m.OnToggleShopPanel(s); });

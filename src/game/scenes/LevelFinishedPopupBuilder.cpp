@@ -19,6 +19,7 @@
 #include "game/entities/ball/BallCatalogue.h"
 #include "game/scenes/EarnSkinPopupBuilder.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/GameIcons.h"
 #include "game/views/popups/DailyRewardPopupView.h"
 #include "game/views/popups/LevelFailedPopupView.h"
 #include "game/views/popups/LevelFinishedPopupView.h"
@@ -103,9 +104,8 @@ engine::Slider& CollapseBar(engine::SceneObject& card, float y, const Translate&
 // The coins the level paid: the coin and "+N".
 engine::Text& Coins(engine::SceneObject& card, float y) {
     auto& row = Pinned(card, "CoinsRow", TOP, {0.0f, y}, {300.0f, 64.0f});
-    Decor(Pinned(row, "CoinIcon", LEFT, {40.0f, 0.0f}, {56.0f, 56.0f}),
-          engine::Sprite::Make(engine::SpriteShape::Coin), GOLD)
-        .preserveAspect = true;
+    Decor(Pinned(row, "CoinIcon", LEFT, {40.0f, 0.0f}, {56.0f, 56.0f}), icons::Coin(), GOLD).preserveAspect =
+        true;
     auto& text = LineLabel(Stretched(row, "CoinsText", {84.0f, 0.0f}, {0.0f, 0.0f}), "+0", 48.0f, GOLD);
     text.alignment = engine::TextAlign::Left;
     return text;
@@ -125,15 +125,14 @@ void SkinBar(engine::SceneObject& card, float y, const Translate& translate, Lev
     Decor(Pinned(bar, "SkinBackdrop", CENTRE, {0.0f, 0.0f}, {SKIN_ICON + 28.0f, SKIN_ICON + 28.0f}),
           engine::Sprite::Make(engine::SpriteShape::Circle), SKIN_BACKDROP)
         .preserveAspect = true;
-    view.skinSliderFrame =
-        &Decor(Stretched(bar, "SkinFrame"), engine::Sprite::Make(engine::SpriteShape::Ball), SILHOUETTE);
+    view.skinSliderFrame = &Decor(Stretched(bar, "SkinFrame"), icons::Ball(), SILHOUETTE);
     view.skinSliderFrame->preserveAspect = true;
     auto& fillArea = Stretched(bar, "SkinFillArea");
     fillArea.AddComponent<engine::Image>().raycastTarget = false; // the mask's area
     fillArea.AddComponent<engine::Mask>();
     auto& filler = Pinned(fillArea, "SkinFiller", BOTTOM, {0.0f, 0.0f}, {SKIN_ICON, SKIN_ICON});
     filler.GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
-    view.skinSliderFiller = &Decor(filler, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    view.skinSliderFiller = &Decor(filler, icons::Ball(), WHITE);
     view.skinSliderFiller->preserveAspect = true;
     auto& slider = bar.AddComponent<engine::Slider>();
     slider.fillRect = fillArea.GetComponent<engine::RectTransform>();

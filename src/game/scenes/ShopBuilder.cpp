@@ -29,6 +29,7 @@
 #include "game/scenes/ProductCardBuilder.h"
 #include "game/scenes/UiBuilding.h"
 #include "game/scenes/WorldBuilding.h"
+#include "game/views/GameIcons.h"
 #include "game/views/GameView.h"
 #include "game/views/popups/RateUsView.h"
 
@@ -113,7 +114,7 @@ void BuildUnlockButton(engine::SceneObject& page, CommonTab& tab, const Translat
     LineLabel(Pinned(unlock, "UnlockText", {0.0f, 0.5f}, {78.0f, 0.0f}, {130.0f, 40.0f}),
               translate("shop_unlock"), 28.0f, WHITE);
     FittedDecor(Pinned(unlock, "UnlockCoinIcon", {1.0f, 0.5f}, {-118.0f, 0.0f}, {34.0f, 34.0f}),
-                engine::Sprite::Make(engine::SpriteShape::Coin), COIN_GOLD);
+                icons::Coin(), COIN_GOLD);
     auto& price = LineLabel(Pinned(unlock, "UnlockPriceText", {1.0f, 0.5f}, {-56.0f, 0.0f}, {84.0f, 40.0f}),
                             CommonTab::NO_PRICE, 28.0f, WHITE);
     price.alignment = engine::TextAlign::Left;
@@ -178,8 +179,8 @@ void BuildShopButton(engine::SceneObject& shopObject, ShopController& shop, cons
     RoundedButton(button, PILL, 0.25f).AddListener([&shop] { shop.ToggleShopPanel(); });
     auto& disc = Pinned(button, "ShopButtonDisc", TOP, {0.0f, -32.0f}, {46.0f, 46.0f});
     FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), FRAME_GOLD);
-    FittedDecor(Stretched(disc, "ShopButtonBall", {6.0f, 6.0f}, {-6.0f, -6.0f}),
-                engine::Sprite::Make(engine::SpriteShape::Ball), {0.55f, 0.58f, 0.66f, 1.0f});
+    FittedDecor(Stretched(disc, "ShopButtonBall", {6.0f, 6.0f}, {-6.0f, -6.0f}), icons::Ball(),
+                {0.55f, 0.58f, 0.66f, 1.0f});
     LineLabel(Pinned(button, "ShopButtonText", BOTTOM, {0.0f, 18.0f}, {80.0f, 26.0f}),
               translate("shop_button"), 18.0f, WHITE);
     shop.shopButton = &button;

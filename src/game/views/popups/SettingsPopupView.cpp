@@ -60,6 +60,7 @@ void SettingsPopupView::OnSoundsButtonClicked() {
 
 void SettingsPopupView::OnMusicsButtonClicked() {
     _preferencesManager->SetMusic(!_preferencesManager->GetMusic());
+    ApplySwitches();
     UpdateButtonStates();
 }
 
