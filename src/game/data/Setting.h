@@ -99,6 +99,9 @@ struct Setting {
     std::int32_t impactDust = 10;
     float impactShakeAngle = 0.6f;
     float impactShakeTime = 0.3f;
+    // -- the shop's showroom shows the ball of the card tapped last, also a unique ball not yet
+    // owned and after a video's listing (off: the ball in use, but for owned cards tapped).
+    bool showroomShowsSelectedBall = true;
 
     static constexpr const char* FILE_NAME = "setting.json";
 

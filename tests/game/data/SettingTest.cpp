@@ -92,6 +92,7 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"impactDust": 2.5})", "impactDust"},
         {R"({"impactShakeAngle": 45})", "impactShakeAngle"},
         {R"({"impactShakeTime": -0.1})", "impactShakeTime"},
+        {R"({"showroomShowsSelectedBall": "yes"})", "showroomShowsSelectedBall"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
