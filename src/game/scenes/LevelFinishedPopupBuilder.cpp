@@ -290,7 +290,7 @@ std::vector<PointerArea> DefaultPointerAreas() {
 }
 
 void RegisterLevelFinishedPopups(engine::Engine& engine) {
-    const Translate translate = TranslatorOf(engine.GetProjectContainer().TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(engine.GetProjectContainer().Resolve<engine::Localization>());
     const SkinPictures pictures = ReadSkinPictures(engine.GetResources());
     engine.GetResources().RegisterTemplate(
         LEVEL_FINISHED_POPUP_PATH,
