@@ -236,7 +236,7 @@ ShowroomEntity& BuildShowroom(engine::Scene& scene, engine::VirtualCamera*& shop
 ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& parent,
                       engine::SceneObject* drawnBefore, const ShopLists& lists, const ShopWiring& wiring) {
     engine::Engine& engine = scene.GetEngine();
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
     RegisterProductCardTemplates(engine.GetResources(), translate);
 
     auto& shopObject = Stretched(parent, "Shop");
