@@ -39,6 +39,7 @@
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/signals/ChangeUsedFallObjectSignal.h"
+#include "game/signals/ContactSignal.h"
 #include "game/signals/EnableProductOwnershipSignal.h"
 #include "game/signals/NextLevelButtonPressedSignal.h"
 #include "game/signals/NumberOfAdsWatchedChangedSignal.h"
@@ -85,7 +86,7 @@ void GameSceneMediator::Inject(engine::Injector& in) {
     _levelLoaderSystem = &in.Resolve<LevelLoaderSystem>();
     _analyticsManagers = in.ResolveAll<IHyperCasualAnalyticsManager>();
     _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
-    _dailyReward = in.TryResolve<DailyReward>();
+    _dailyReward = &in.Resolve<DailyReward>();
     _sceneManager = &in.Resolve<ISceneManager>();
     _adManager = &in.Resolve<AdManager>();
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
@@ -215,14 +216,8 @@ void GameSceneMediator::StartGame(FallObjectInitialState& fallObjectInitialState
     _scene->GetTouchInput().TouchDown();
 }
 
-void GameSceneMediator::Contact(std::int32_t collapseRate, glm::vec3 position) {
-    float pan = 0.0f;
-    if (const engine::Camera* camera = _scene->GetTouchInput().cam;
-        camera != nullptr && camera->screenSize.x > 0.0f) {
-        pan = std::clamp(camera->WorldToScreenPoint(position).x / camera->screenSize.x * 2.0f - 1.0f, -1.0f,
-                         1.0f);
-    }
-    _scene->GetSoundController().MakeSound(collapseRate, pan);
+void GameSceneMediator::Contact(const ContactSignal& signal) {
+    _scene->GetSoundController().Contact(signal, _scene->GetTouchInput().cam);
 }
 
 void GameSceneMediator::OpenTutorial() {
@@ -292,6 +287,7 @@ void GameSceneMediator::OnLevelSucceed(std::int32_t point, std::int32_t collapse
     _scene->GetTouchInput().ChangeTouch(false);
     // The piece rises out of the block and opens the end-of-level popup when it is done; when no
     // skin is left to collect the popup opens at once, inside this call.
+    _scene->GetSoundController().LevelWon();
     _scene->GetFallObjectSkinController().FallObjectPieceAnimation(skinProgressBefore, skinIndex,
                                                                    SkinPiecePosition());
     SendLevelFinishedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
@@ -328,6 +324,7 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
     _gameStarted = false;
     _scene->GetTouchInput().ChangeTouch(false);
     SendLevelFailedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
+    _scene->GetSoundController().LevelFailed();
     StopTweensAndDelays();
     if (_remoteConfig->CanShowEndGamePopup()) {
         _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});

@@ -29,6 +29,7 @@ class SignalBus;
 namespace game {
 
 class AdManager;
+class ContactSignal;
 class FallObjectInitialState;
 class GameScene;
 class IDebugManager;
@@ -63,8 +64,8 @@ public:
     // Every tap outside the upgrade buttons: the first one outside a tutorial starts play; each
     // drops a ball.
     void StartGame(FallObjectInitialState& fallObjectInitialState);
-    // The impact sound, placed left or right by where `position` shows on the screen.
-    void Contact(std::int32_t collapseRate, glm::vec3 position);
+    // The contact's sounds: its impact, placed where it shows on the screen, and its pieces' landings.
+    void Contact(const ContactSignal& signal);
     void OpenLastChanceToEarnExtraBallPanel();
     void OnLevelSucceed(std::int32_t point, std::int32_t collapseRate) override;
     void OnLevelFail(std::int32_t point, std::int32_t collapseRate) override;
@@ -132,7 +133,7 @@ private:
     LevelLoaderSystem* _levelLoaderSystem = nullptr;
     AnalyticsManagers _analyticsManagers;
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;
-    DailyReward* _dailyReward = nullptr; // none bound: no reward
+    DailyReward* _dailyReward = nullptr; // an empty one when the reward is switched off
     ISceneManager* _sceneManager = nullptr;
     AdManager* _adManager = nullptr;
     RemoteConfigManager* _remoteConfig = nullptr;

@@ -211,8 +211,10 @@ GamePlayObjects AddGamePlayObjects(engine::Scene& scene, const GamePlayWorld& wo
     auto& sound = soundObject.AddComponent<SoundController>();
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         sound.audioClips = audio->GetImpactClips();
+        sound.clips = audio->GetFeedbackClips();
         sound.audioSource = &soundObject.AddComponent<engine::AudioSource>();
     }
+    sound.setting = &setting;
     objects.soundController = &sound;
 
     auto& icons = OwnObject<MassCountImageSetter>(scene, root, "MassCountImageSetter");

@@ -126,25 +126,35 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
                 : 0.0f;
         _cameraShaker->ShakeCamera(gathered);
     }
-    // The rate is the block's damage before this contact's pieces count.
-    if (_signalBus != nullptr) {
-        _signalBus->Fire(ContactSignal(block->GetDamageTaken(), GetTransform().GetPosition()));
-    }
-    Contact(otherObject.GetTransform(), *block);
-    // The set computes its collapse at every contact; the bar, where there is one, only shows it.
+    // The rate is the block's damage before this contact's pieces count; the signal goes out once
+    // the contact has freed them, so that it can say which.
+    const std::int32_t rateBefore = block->GetDamageTaken();
+    const glm::vec3 contactPoint = GetTransform().GetPosition();
     auto* controller = otherObject.GetComponentInParent<BreakableObjectController>(true);
+    const int collapseBefore = controller != nullptr ? controller->GetDamageTaken() : 0;
+    std::vector<engine::Rigidbody*> freed = Contact(otherObject.GetTransform(), *block);
+    if (_signalBus != nullptr) {
+        _signalBus->Fire(ContactSignal(rateBefore, contactPoint, std::move(freed)));
+    }
+    // The set computes its collapse at every contact; the bar, where there is one, only shows it.
     if (controller != nullptr) {
         const int collapse = controller->GetDamageTaken();
         if (_progressBar != nullptr) {
             _progressBar->UpdateSlider(static_cast<float>(collapse) / 100.0f);
         }
+        // The contact that brings the whole set down is felt as well as heard.
+        if (collapse >= 100 && collapseBefore < 100 && _vibrationManager != nullptr && setting != nullptr &&
+            setting->heavyHaptics) {
+            _vibrationManager->Haptic(engine::HapticPreset::HeavyImpact);
+        }
     }
 }
 
-void FallObject::Contact(engine::Transform& contactParent, BreakableObject& contactBreakableObject) {
+std::vector<engine::Rigidbody*> FallObject::Contact(engine::Transform& contactParent,
+                                                    BreakableObject& contactBreakableObject) {
     BreakableObjectPiecesActivator* activator = _currentBreakableObjectPiecesActivator;
     if (activator == nullptr || activator->IsDestroyed()) {
-        return;
+        return {};
     }
     // No more gathering: later contacts free only what was gathered before this one.
     activator->GetSceneObject().SetActive(false);
@@ -211,7 +221,8 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
                                     look != nullptr ? look->GetMainColor() : glm::vec4(1.0f), pieceSize);
         }
     }
-    AddDrag(std::move(dragList));
+    AddDrag(dragList);
+    return dragList;
 }
 
 float FallObject::PushSpeed() const {

@@ -75,15 +75,18 @@ public:
     [[nodiscard]] FallObjectData::FallObjectTypes GetFallObjectType() const { return fallObjectType; }
 
     void Inject(engine::Injector& in) override;
-    // A block reached: haptics, the first contact's camera shake, ContactSignal with the block's
-    // damage before this contact, the block's gathered pieces freed, the progress bar updated.
+    // A block reached: haptics, the first contact's camera shake, the block's gathered pieces
+    // freed, ContactSignal with the block's damage before this contact and the pieces freed, the
+    // progress bar updated (and a heavy haptic when the set's collapse reaches 100).
     void OnTriggerEnter(engine::Collider& other) override;
 
 protected:
     void Awake() override;
 
 private:
-    void Contact(engine::Transform& contactParent, BreakableObject& contactBreakableObject);
+    // Frees the gathered pieces of the block met (and what they held up); returns them.
+    std::vector<engine::Rigidbody*> Contact(engine::Transform& contactParent,
+                                            BreakableObject& contactBreakableObject);
     // A heavier ball looks bigger (and meets the blocks as big as it looks), within the tuning's
     // cap and a share of the level's set.
     void ScaleWithMass(float mass);
