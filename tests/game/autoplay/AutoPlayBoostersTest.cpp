@@ -15,7 +15,7 @@ namespace {
 
 class AutoPlayBoostersTest : public GameSceneFixture {
 protected:
-    // A new player on a large level after one failed level, with the offer due after every one.
+    // A new player on a hard level after one failed level, with the offer due after every one.
     std::optional<game::AutoPlayReport> PlayHardLevel(engine::AdPolicy policy) {
         std::ofstream(dir.Path() / "remote-config.json") << R"({"extra_ball_level_count": 1})";
         StartGameProject();
@@ -32,7 +32,8 @@ protected:
         return report;
     }
 
-    static constexpr int HARD_LEVEL = 15; // far beyond what a new player's light balls can win
+    // A hard level: a new player's first ball is far lighter than the one that wins it.
+    static constexpr int HARD_LEVEL = 10;
 };
 
 TEST_F(AutoPlayBoostersTest, TakingOffersItAddsTheExtraAndTheLastChanceBallAndCountsBothVideos) {
