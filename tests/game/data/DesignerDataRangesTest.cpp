@@ -18,6 +18,7 @@
 #include "game/entities/blocks/BlockSetData.h"
 #include "game/flow/Level.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using nlohmann::json;
 using Reader = std::function<void(const json&, const std::string&)>;
 
 json Asset(const std::string& file) {
-    std::ifstream in(std::string(RUBBLEDROP_SOURCE_DIR) + "/assets/" + file);
+    std::ifstream in(std::string(test::SourceDir()) + "/assets/" + file);
     return json::parse(in);
 }
 

@@ -16,6 +16,7 @@
 #include "game/entities/blocks/BlockSetData.h"
 #include "game/entities/blocks/VoxFile.h"
 #include "game/entities/blocks/VoxImport.h"
+#include "TestPaths.h"
 
 using namespace game;
 
@@ -242,8 +243,8 @@ TEST(VoxFileTest, ToolWritesTheSetAndListsItOrWritesNothing) {
 // Every designed shape, written as a .vox file by the designers' script and imported with the
 // program, comes back as the block set the level script makes of it.
 TEST(VoxFileTest, DesignedShapesComeBackThroughTheEditorsFormat) {
-    const std::string command = std::string("python3 '") + RUBBLEDROP_SOURCE_DIR +
-                                "/scripts/vox_roundtrip.py' '" + RUBBLEDROP_BINARY + "' 2>&1";
+    const std::string command = std::string("python3 '") + test::SourceDir() +
+                                "/scripts/vox_roundtrip.py' '" + test::ProgramPath() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
