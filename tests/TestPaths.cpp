@@ -4,8 +4,12 @@
 // the same wherever the tree is checked out (and a compiler cache shares it between checkouts).
 namespace test {
 
-const char* ProgramPath() { return RUBBLEDROP_BINARY; }
+const char* ProgramPath() {
+    return RUBBLEDROP_BINARY;
+}
 
-const char* SourceDir() { return RUBBLEDROP_SOURCE_DIR; }
+const char* SourceDir() {
+    return RUBBLEDROP_SOURCE_DIR;
+}
 
 } // namespace test

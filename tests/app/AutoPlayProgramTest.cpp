@@ -18,8 +18,8 @@
 
 #include "TempFolder.h"
 
-#include "engine/storage/SettingsStore.h"
 #include "TestPaths.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace {
 

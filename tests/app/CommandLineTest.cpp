@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
+#include "TestPaths.h"
 #include "app/CommandLine.h"
 #include "engine/storage/SettingsStore.h"
-#include "TestPaths.h"
 
 namespace {
 

@@ -163,10 +163,10 @@ TEST_F(UiAutomationTest, KeysArePressedAtTheirFrame) {
 #include <cstdio>
 #include <sys/wait.h>
 
+#include "TestPaths.h"
 #include "app/CommandLine.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/TestDataDir.h"
-#include "TestPaths.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "DisplaySupport.h"
+#include "TestPaths.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/TestDataDir.h"
-#include "TestPaths.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "engine/Resources.h"
 #include "game/TestDataDir.h"
-#include "TestPaths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "game/data/Setting.h"
@@ -18,7 +19,6 @@
 #include "game/entities/blocks/BlockSetData.h"
 #include "game/flow/Level.h"
 #include "game/scenes/GameSceneBuilder.h"
-#include "TestPaths.h"
 
 namespace {
 

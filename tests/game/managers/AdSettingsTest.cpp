@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game/managers/AdSettings.h"
 #include "TestPaths.h"
+#include "game/managers/AdSettings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game/managers/AdjustSettings.h"
 #include "TestPaths.h"
+#include "game/managers/AdjustSettings.h"
 
 namespace {
 

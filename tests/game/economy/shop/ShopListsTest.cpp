@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "engine/Resources.h"
 #include "game/data/Setting.h"
 #include "game/economy/shop/ShopLists.h"
 #include "game/entities/ball/BallCatalogue.h"
-#include "TestPaths.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "engine/data/JsonReading.h"
 #include "game/TestDataDir.h"
 #include "game/entities/blocks/BlockSetData.h"
 #include "game/entities/blocks/VoxFile.h"
 #include "game/entities/blocks/VoxImport.h"
-#include "TestPaths.h"
 
 using namespace game;
 
