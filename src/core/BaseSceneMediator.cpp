@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/Timers.h"
 #include "engine/di/Container.h"
 #include "engine/tween/TweenManager.h"
 
@@ -15,6 +16,7 @@ void BaseSceneMediator::Inject(engine::Injector& in) {
 void BaseSceneMediator::Dispose() {
     if (_engine != nullptr) {
         _engine->GetTweens().KillByTarget(static_cast<const void*>(this));
+        _engine->GetTimers().CancelByOwner(static_cast<const void*>(this));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A scene's logic: a plain object the scene's container constructs, injects and then calls
 // (Initialize after the scene root, Tick every frame, Dispose at unload). Dispose kills, without
-// completing, the tweens that target the mediator (as BaseSceneMediator*).
+// completing, the tweens that target the mediator and cancels the delayed calls it owns (both as
+// BaseSceneMediator*).
 
 #include "engine/di/Lifecycle.h"
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/MainThreadQueue.h"
+#include "engine/Timers.h"
 #include "engine/di/Container.h"
 #include "engine/tween/TweenManager.h"
 
@@ -17,7 +18,7 @@ constexpr double FIXED_STEP_SLACK = 1e-7;
 
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)), _resources(_options.assetsDir), _tweens(std::make_unique<TweenManager>()),
-      _mainThreadQueue(std::make_unique<MainThreadQueue>()),
+      _timers(std::make_unique<Timers>()), _mainThreadQueue(std::make_unique<MainThreadQueue>()),
       _projectContainer(std::make_unique<Container>(this, nullptr)),
       _persistentScene(std::make_unique<Scene>(*this, "DontDestroyOnLoad", 0)) {
     _projectContainer->SetScene(_persistentScene.get());
@@ -38,6 +39,7 @@ Engine::~Engine() {
     _systemLookups.clear();
     _systems.clear();
     _tweens.reset();
+    _timers.reset();
 }
 
 std::size_t Engine::NextSystemSlot() {
@@ -192,14 +194,13 @@ void Engine::OnComponentTornDown(Component& component) {
         std::replace(_pendingComponentDestroys.begin(), _pendingComponentDestroys.end(), &component,
                      static_cast<Component*>(nullptr));
     }
-    if (component._hasRoutines) {
-        StopRoutines(component);
-    }
-    // Game code targets tweens with `this` of its own class, which is not always the address of
-    // the Component base; the most derived address covers that.
+    // Game code targets tweens and owns delayed calls with `this` of its own class, which is not
+    // always the address of the Component base; the most derived address covers that.
     _tweens->KillByTarget(&component, false);
+    _timers->CancelByOwner(&component);
     if (const void* whole = dynamic_cast<const void*>(&component); whole != &component) {
         _tweens->KillByTarget(whole, false);
+        _timers->CancelByOwner(whole);
     }
 }
 
@@ -296,38 +297,6 @@ void Engine::TakeMovedTransforms(std::vector<Transform*>& out) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Routines
-
-void Engine::AddRoutine(Component& owner, std::function<bool(float)> step) {
-    owner._hasRoutines = true;
-    _routines.push_back({&owner, std::make_shared<std::function<bool(float)>>(std::move(step))});
-}
-
-void Engine::StopRoutines(Component& owner) {
-    for (auto& r : _routines) {
-        if (r.owner == &owner) {
-            r.owner = nullptr;
-        }
-    }
-    owner._hasRoutines = false;
-}
-
-void Engine::RunRoutines(float deltaTime) {
-    // Routines started during this pass wait for the next frame.
-    const std::size_t count = _routines.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (_routines[i].owner == nullptr) {
-            continue;
-        }
-        auto step = _routines[i].step; // the routine may add routines, moving the vector
-        if ((*step)(deltaTime)) {
-            _routines[i].owner = nullptr;
-        }
-    }
-    std::erase_if(_routines, [](const Routine& r) { return r.owner == nullptr; });
-}
-
-// ---------------------------------------------------------------------------------------------
 // Frame loop
 
 void Engine::RunHook(FrameHook hook, void (Component::*call)()) {
@@ -400,7 +369,7 @@ void Engine::RunFrame(float realDeltaTime) {
 
     RunHook(FrameHook::Update, &Component::Update);
     _tweens->Update(deltaTime, unscaledDeltaTime);
-    RunRoutines(deltaTime);
+    _timers->Update(deltaTime);
     RunHook(FrameHook::LateUpdate, &Component::LateUpdate);
     for (auto& system : _systems) {
         system->LateFrame();

@@ -26,6 +26,7 @@ namespace engine {
 
 class Container;
 class TweenManager;
+class Timers;
 class MainThreadQueue;
 
 struct EngineOptions {
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] Time& GetTime() { return _time; }
     [[nodiscard]] Resources& GetResources() { return _resources; }
     [[nodiscard]] TweenManager& GetTweens() { return *_tweens; }
+    [[nodiscard]] Timers& GetTimers() { return *_timers; }
     [[nodiscard]] MainThreadQueue& GetMainThreadQueue() { return *_mainThreadQueue; }
     [[nodiscard]] Container& GetProjectContainer() { return *_projectContainer; }
 
@@ -166,25 +168,17 @@ private:
         LoadSceneMode mode = LoadSceneMode::Single;
         ExtraBindings extraBindings;
     };
-    struct Routine {
-        Component* owner = nullptr;
-        std::shared_ptr<std::function<bool(float)>> step; // shared: a running step may add routines
-    };
-
     void Register(Component& component);
     void Unregister(Component& component);
     void QueueStart(Component& component);
     void NoteMoved(Transform& transform);
     void ForgetMoved(Transform& transform);
-    void AddRoutine(Component& owner, std::function<bool(float)> step);
-    void StopRoutines(Component& owner);
     void OnComponentTornDown(Component& component);
     void OnObjectTornDown(SceneObject& object);
     void OnLayerChanged(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void RunHook(FrameHook hook, void (Component::*call)());
     void FlushDestroys();
-    void RunRoutines(float deltaTime);
     void CompactHookLists();
     void PerformLoad(PendingLoad load);
     // Injects the components of the tree that no container injected yet: a tree instantiated
@@ -199,6 +193,7 @@ private:
     Time _time;
     Resources _resources;
     std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<Timers> _timers;
     std::unique_ptr<MainThreadQueue> _mainThreadQueue;
     std::unique_ptr<Container> _projectContainer;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
@@ -223,7 +218,6 @@ private:
     std::vector<SceneObject*> _pendingObjectDestroys;
     std::vector<Component*> _pendingComponentDestroys;
     std::vector<Transform*> _movedTransforms;
-    std::vector<Routine> _routines;
     std::vector<Component*> _injecting; // reused by InjectNew
     double _fixedAccumulator = 0.0;
     int _hookHolds = 0;

@@ -1,5 +1,7 @@
 #include "core/CoreFixture.h"
 
+#include "engine/Timers.h"
+
 namespace coretest {
 namespace {
 
@@ -52,6 +54,31 @@ TEST_F(BaseSceneMediatorTest, DisposeKillsOnlyTheMediatorsTweens) {
     EXPECT_TRUE(engine.GetTweens().IsTweening(&other));
     Frames(90);
     EXPECT_FALSE(completed);
+}
+
+TEST_F(BaseSceneMediatorTest, DisposeCancelsOnlyTheMediatorsDelayedCalls) {
+    LoadScene();
+    auto& mediator = sceneRoot->GetContainer().Resolve<TestMediator>();
+    int other = 0;
+    int mine = 0;
+    int theirs = 0;
+    engine.GetTimers().After(1.0f, static_cast<core::BaseSceneMediator*>(&mediator), [&] { ++mine; });
+    engine.GetTimers().After(1.0f, &other, [&] { ++theirs; });
+    mediator.Dispose();
+    EXPECT_EQ(engine.GetTimers().CountByOwner(static_cast<core::BaseSceneMediator*>(&mediator)), 0);
+    Frames(90);
+    EXPECT_EQ(mine, 0);
+    EXPECT_EQ(theirs, 1);
+}
+
+TEST_F(BaseSceneMediatorTest, AReloadCancelsTheMediatorsDelayedCalls) {
+    LoadScene();
+    auto& mediator = sceneRoot->GetContainer().Resolve<TestMediator>();
+    int fired = 0;
+    engine.GetTimers().After(0.5f, static_cast<core::BaseSceneMediator*>(&mediator), [&] { ++fired; });
+    engine.LoadScene("T");
+    Frames(90);
+    EXPECT_EQ(fired, 0);
 }
 
 } // namespace

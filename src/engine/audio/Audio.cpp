@@ -13,6 +13,18 @@ namespace {
 
 constexpr int SAMPLE_RATE = 44100;
 
+// Clips are immutable: one process makes each set once and every engine shares it (tests start
+// hundreds of engines).
+const FeedbackClips& SharedFeedbackClips() {
+    static const FeedbackClips clips = SynthesizeFeedbackClips(SAMPLE_RATE);
+    return clips;
+}
+
+const AudioClipRef& SharedMusicLoop() {
+    static const AudioClipRef music = SynthesizeMusicLoop(SAMPLE_RATE);
+    return music;
+}
+
 void Callback(void* user, Uint8* stream, int bytes) {
     auto* mixer = static_cast<Mixer*>(user);
     const auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * 2);
@@ -23,7 +35,7 @@ void Callback(void* user, Uint8* stream, int bytes) {
 
 Audio::Audio(Engine& engine)
     : _engine(&engine), _mixer(std::make_unique<Mixer>(SAMPLE_RATE)),
-      _impactClips(SynthesizeImpactClips(SAMPLE_RATE)) {}
+      _impactClips(SynthesizeImpactClips(SAMPLE_RATE)), _feedbackClips(SharedFeedbackClips()) {}
 
 Audio::~Audio() {
     CloseDevice();
@@ -72,13 +84,40 @@ void Audio::PlayOneShot(const AudioClipRef& clip, float volume, float pan) {
     if (!clip || _muted) {
         return;
     }
-    _played.push_back({clip->name, volume, _engine->GetTime().frameCount, pan});
-    if (_played.size() > MAX_RECORDED) {
-        _played.pop_front();
-    }
+    Record(clip->name, volume, pan);
     if (_device != 0) {
         _mixer->Play(clip, volume, pan);
     }
+}
+
+void Audio::Record(const std::string& clip, float volume, float pan) {
+    _played.push_back({clip, volume, _engine->GetTime().frameCount, pan});
+    if (_played.size() > MAX_RECORDED) {
+        _played.pop_front();
+    }
+}
+
+void Audio::SetMusic(AudioClipRef clip, float volume) {
+    _music = std::move(clip);
+    _musicVolume = volume;
+    SetMusicOn(_musicOn);
+}
+
+void Audio::SetMusicOn(bool on) {
+    const bool wasPlaying = _mixer->IsMusicPlaying();
+    _musicOn = on;
+    if (_musicOn && _music) {
+        _mixer->SetMusic(_music, _musicVolume);
+        if (!wasPlaying) {
+            Record(_music->name, _musicVolume, 0.0f);
+        }
+    } else {
+        _mixer->SetMusic(nullptr, 0.0f);
+    }
+}
+
+const AudioClipRef& Audio::GetMusicLoop() {
+    return SharedMusicLoop();
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // One-shot sound. Every play is recorded (the last MAX_RECORDED of them), so headless tests can
 // check what would have been heard; windowed runs also mix it on the SDL audio device when one
-// opens (without one the game stays silent and says so once).
+// opens (without one the game stays silent and says so once). The music loop is handed to the
+// mixer whatever the device, so that what would sound can be read from the mixer.
 
 #include <deque>
 #include <memory>
@@ -44,6 +45,15 @@ public:
 
     // The four synthesised impact clips, lightest first.
     [[nodiscard]] const std::vector<AudioClipRef>& GetImpactClips() const { return _impactClips; }
+    [[nodiscard]] const FeedbackClips& GetFeedbackClips() const { return _feedbackClips; }
+
+    // The music: `clip` loops at `volume` while the music is on (null: the game has none). The
+    // Sound switch (SetMuted) leaves it alone; it has a switch of its own.
+    void SetMusic(AudioClipRef clip, float volume);
+    void SetMusicOn(bool on);
+    [[nodiscard]] bool IsMusicOn() const { return _musicOn; }
+    // The music loop, made once a process on first use, at the mixer's rate.
+    [[nodiscard]] static const AudioClipRef& GetMusicLoop();
 
     [[nodiscard]] bool IsMuted() const { return _muted; }
     void SetMuted(bool muted) { _muted = muted; }
@@ -51,9 +61,15 @@ public:
     [[nodiscard]] Mixer& GetMixer() { return *_mixer; }
 
 private:
+    void Record(const std::string& clip, float volume, float pan);
+
     Engine* _engine;
     std::unique_ptr<Mixer> _mixer;
     std::vector<AudioClipRef> _impactClips;
+    FeedbackClips _feedbackClips;
+    AudioClipRef _music;
+    float _musicVolume = 1.0f;
+    bool _musicOn = true;
     std::deque<PlayedSound> _played;
     unsigned _device = 0; // SDL audio device id; 0 when none is open
     bool _muted = false;

@@ -34,6 +34,26 @@ void Mixer::StopAll() {
     _voices.clear();
 }
 
+void Mixer::SetMusic(AudioClipRef clip, float volume) {
+    std::lock_guard lock(_mutex);
+    if (!clip || clip->samples.empty()) {
+        _musicStopping = _music != nullptr;
+        return;
+    }
+    if (clip != _music) {
+        _music = std::move(clip);
+        _musicPosition = 0;
+        _musicGain = 0.0f;
+    }
+    _musicVolume = std::max(volume, 0.0f);
+    _musicStopping = false;
+}
+
+bool Mixer::IsMusicPlaying() const {
+    std::lock_guard lock(_mutex);
+    return _music != nullptr && !_musicStopping;
+}
+
 std::size_t Mixer::GetVoiceCount() const {
     std::lock_guard lock(_mutex);
     return _voices.size();
@@ -61,6 +81,26 @@ void Mixer::Mix(float* out, std::size_t frames, int channels) {
                 frame[c] += value * gain;
             }
             voice.position += voice.step;
+        }
+    }
+    if (_music) {
+        // Only the native rate: the music is made at the mixer's own rate.
+        const auto& samples = _music->samples;
+        const float target = _musicStopping ? 0.0f : _musicVolume;
+        const float fadeStep = 1.0f / (MUSIC_FADE * static_cast<float>(_sampleRate));
+        for (std::size_t f = 0; f < frames; ++f) {
+            _musicGain = _musicGain < target ? std::min(target, _musicGain + fadeStep)
+                                             : std::max(target, _musicGain - fadeStep);
+            const float value = samples[_musicPosition] * _musicGain * _masterVolume;
+            _musicPosition = (_musicPosition + 1) % samples.size();
+            float* frame = out + f * static_cast<std::size_t>(channels);
+            for (int c = 0; c < channels; ++c) {
+                frame[c] += value;
+            }
+        }
+        if (_musicStopping && _musicGain <= 0.0f) {
+            _music.reset();
+            _musicStopping = false;
         }
     }
     std::erase_if(_voices,

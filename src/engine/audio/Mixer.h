@@ -2,6 +2,8 @@
 // Plays one-shot clips over each other: every voice adds its samples, placed left or right by its
 // pan, until its clip ends. A limiter keeps the sum at or below LIMIT (loud moments duck for a
 // moment instead of clipping). At most MAX_VOICES sound at once (a new one takes the oldest's place).
+// Beside the voices one music clip can loop without end, centred; it fades in and out over
+// MUSIC_FADE so that switching it never clicks.
 // Play may be called from the main thread while Mix runs on the audio thread.
 
 #include <cstddef>
@@ -17,12 +19,18 @@ public:
     static constexpr std::size_t MAX_VOICES = 32;
     static constexpr float LIMIT = 0.89f;         // about -1 dB below full scale
     static constexpr float LIMIT_RELEASE = 0.15f; // seconds for the ducked gain to come most of the way back
+    static constexpr float MUSIC_FADE = 0.05f;    // seconds
 
     explicit Mixer(int sampleRate = 44100) : _sampleRate(sampleRate) {}
 
     // `pan` from -1 (left only) through 0 (both channels at full) to 1 (right only); clamped.
     void Play(AudioClipRef clip, float volume, float pan = 0.0f);
     void StopAll();
+    // Loops `clip` (made at the mixer's own rate) at `volume` from its start (a clip already looping only
+    // changes its volume); null fades the music out and drops it.
+    void SetMusic(AudioClipRef clip, float volume);
+    // True from SetMusic with a clip until a null one (the fade out counts as stopped).
+    [[nodiscard]] bool IsMusicPlaying() const;
     // Fills `frames` frames of `channels` interleaved samples: with two or more channels the first is
     // left and the second right (others get the centre mix); with one, every voice at full.
     void Mix(float* out, std::size_t frames, int channels);
@@ -44,6 +52,11 @@ private:
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;
     float _masterVolume = 1.0f;
+    AudioClipRef _music;
+    std::size_t _musicPosition = 0;
+    float _musicVolume = 0.0f;
+    float _musicGain = 0.0f; // follows the target (the volume, or 0 while stopping) over MUSIC_FADE
+    bool _musicStopping = false;
     float _limiterGain = 1.0f; // ducked below 1 while the sum would pass LIMIT
 };
 

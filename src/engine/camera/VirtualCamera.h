@@ -23,6 +23,9 @@ public:
     float fieldOfView = 60.0f; // degrees, vertical
     float noiseAmplitude = 0.0f;
     float noiseFrequency = 1.0f;
+    // Degrees (pitch, yaw, roll) the view is turned by on top of the noise, set every frame by
+    // whatever shakes the camera with a motion of its own (a kick at an impact); 0 is none.
+    glm::vec3 shakeTurn{0.0f};
 
     void Follow(Transform* target) { follow = target; }
     void LookAt(Transform* target) { lookAt = target; }

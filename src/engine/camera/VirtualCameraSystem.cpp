@@ -76,7 +76,8 @@ void VirtualCameraSystem::LateFrame() {
     glm::vec3 shake{0.0f};
     glm::vec3 turn{0.0f};
     live->GetNoise(_engine->GetTime().time, shake, turn);
-    real.SetPositionAndRotation(position + rotation * shake, rotation * QuatFromEuler(turn));
+    real.SetPositionAndRotation(position + rotation * shake,
+                                rotation * QuatFromEuler(turn + live->shakeTurn));
     _brain->_fieldOfView = live->fieldOfView;
     if (auto* camera = _brain->GetComponent<Camera>()) {
         camera->fieldOfView = live->fieldOfView;

@@ -1,5 +1,6 @@
 #include "engine/render/MeshFactory.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -236,6 +237,32 @@ MeshRef MakeFogPlane(float width, float height) {
     b.Triangle(i, i + 2, i + 1);
     b.Triangle(i, i + 3, i + 2);
     return b.Finish("FogPlane");
+}
+
+MeshRef MakeSoftDisc(int segments) {
+    Builder b;
+    segments = std::max(segments, 3);
+    const glm::vec3 n(0.0f, 0.0f, -1.0f);
+    // The centre, a ring still nearly opaque, and the rim where it is gone: a soft edge with no
+    // texture to sample.
+    const auto centre = b.Vertex({0.0f, 0.0f, 0.0f}, n, {1, 1, 1, 1});
+    constexpr float INNER = 0.22f;
+    constexpr float INNER_ALPHA = 0.75f;
+    for (int i = 0; i < segments; ++i) {
+        const float a =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        const glm::vec2 d(std::cos(a), std::sin(a));
+        b.Vertex({d.x * INNER, d.y * INNER, 0.0f}, n, {1, 1, 1, INNER_ALPHA});
+        b.Vertex({d.x * 0.5f, d.y * 0.5f, 0.0f}, n, {1, 1, 1, 0});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto inner = centre + 1 + 2 * static_cast<std::uint32_t>(i);
+        const auto next = centre + 1 + 2 * static_cast<std::uint32_t>((i + 1) % segments);
+        b.Triangle(centre, inner, next);
+        b.Triangle(inner, inner + 1, next + 1);
+        b.Triangle(inner, next + 1, next);
+    }
+    return b.Finish("SoftDisc");
 }
 
 MeshRef MakeSpikedBall() {

@@ -21,6 +21,9 @@ namespace engine::meshes {
 // A vertical square in the x-y plane facing -z, opaque at the bottom and fading to clear at the
 // top through its vertex alpha (for fog planes).
 [[nodiscard]] MeshRef MakeFogPlane(float width = 40.0f, float height = 12.0f);
+// A disc one unit across in the x-y plane, opaque at its centre and fading to clear at its rim
+// through its vertex alpha (soft puffs, drawn facing the camera).
+[[nodiscard]] MeshRef MakeSoftDisc(int segments = 12);
 
 // The ball shapes.
 [[nodiscard]] MeshRef MakeSpikedBall();

@@ -41,12 +41,22 @@ void ParticleSystem::Stop(bool keepParticles) {
 }
 
 void ParticleSystem::Emit(int count) {
+    EmitAt(GetTransform().GetPosition(), count, startColor);
+}
+
+void ParticleSystem::EmitAt(const glm::vec3& position, int count, const glm::vec4& color) {
+    if (count <= 0) {
+        return;
+    }
+    if (_particles.capacity() < static_cast<std::size_t>(std::max(maxParticles, 0))) {
+        _particles.reserve(static_cast<std::size_t>(maxParticles)); // once: later bursts reuse it
+    }
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) {
-        Spawn();
+        Spawn(position, color);
     }
 }
 
-void ParticleSystem::Spawn() {
+void ParticleSystem::Spawn(const glm::vec3& position, const glm::vec4& color) {
     Particle p;
     // A direction within the cone around up, uniform over the cap's area.
     const float maxAngle = std::clamp(coneAngle, 0.0f, 180.0f) * std::numbers::pi_v<float> / 180.0f;
@@ -56,11 +66,11 @@ void ParticleSystem::Spawn() {
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     const glm::vec3 direction(r * std::cos(phi), z, r * std::sin(phi));
     const glm::vec3 offset(Random(-1.0f, 1.0f), Random(-1.0f, 1.0f), Random(-1.0f, 1.0f));
-    p.position = GetTransform().GetPosition() + offset * spreadRadius;
+    p.position = position + offset * spreadRadius;
     p.velocity = direction * Random(minSpeed, maxSpeed);
     p.lifetime = std::max(Random(minLifetime, maxLifetime), 1e-3f);
     p.size = Random(minSize, maxSize);
-    p.color = startColor;
+    p.color = color;
     glm::vec3 axis(Random(-1.0f, 1.0f), Random(-1.0f, 1.0f), Random(-1.0f, 1.0f));
     p.rotationAxis = glm::length(axis) > 1e-3f ? glm::normalize(axis) : glm::vec3(0.0f, 1.0f, 0.0f);
     p.angle = Random(0.0f, 360.0f);
@@ -97,9 +107,10 @@ void ParticleSystem::Simulate(float deltaTime) {
         return;
     }
     const glm::vec3 gravity(0.0f, -GRAVITY * gravityModifier, 0.0f);
+    const float keep = std::max(0.0f, 1.0f - drag * deltaTime);
     for (auto& p : _particles) {
         p.age += deltaTime;
-        p.velocity += gravity * deltaTime;
+        p.velocity = p.velocity * keep + gravity * deltaTime;
         p.position += p.velocity * deltaTime;
         p.angle += p.angularSpeed * deltaTime;
     }

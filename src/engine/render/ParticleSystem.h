@@ -4,7 +4,8 @@
 // starts the emission (bursts at their times, a steady rate if set); Stop ends the emission and,
 // unless asked to keep them, clears the living particles. Simulation runs in the per-frame hook
 // with the frame time, so headless runs repeat exactly; the renderer draws the particles
-// instanced, with the system's material and mesh.
+// instanced, with the system's material and mesh (billboards face the camera). The particles live
+// in one array that keeps its memory: after the first emission nothing is allocated.
 
 #include <cstdint>
 #include <random>
@@ -55,7 +56,10 @@ public:
     std::vector<ParticleBurst> bursts{ParticleBurst{}};
     int maxParticles = 1000;
     bool shrinkOverLifetime = true;
+    float growOverLifetime = 0.0f; // the size grows by this many times itself over the life (spreading dust)
     bool fadeOverLifetime = true;
+    float drag = 0.0f;      // per second: the share of its speed a particle loses (dust hangs in the air)
+    bool billboard = false; // drawn facing the camera, the mesh's x-y plane turned to the view
     MaterialRef material;
     MeshRef mesh; // null draws small cubes
 
@@ -63,8 +67,10 @@ public:
     // Ends the emission; the living particles go too unless `keepParticles`.
     void Stop(bool keepParticles = false);
     void Clear() { _particles.clear(); }
-    // Adds `count` particles at once (within maxParticles).
+    // Adds `count` particles at once (within maxParticles), at the object's position.
     void Emit(int count);
+    // Adds `count` particles at `position`, `color` (within maxParticles).
+    void EmitAt(const glm::vec3& position, int count, const glm::vec4& color);
     [[nodiscard]] bool IsPlaying() const { return _playing; }
     // Playing, or particles still alive.
     [[nodiscard]] bool IsAlive() const { return _playing || !_particles.empty(); }
@@ -83,7 +89,7 @@ protected:
 
 private:
     float Random(float min, float max);
-    void Spawn();
+    void Spawn(const glm::vec3& position, const glm::vec4& color);
 
     std::vector<Particle> _particles;
     std::mt19937 _random{12345u};

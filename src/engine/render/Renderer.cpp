@@ -201,6 +201,8 @@ const RenderFrame& Renderer::BuildFrame() {
         }
     }
 
+    // The camera's turn: billboards take it, so that their x-y plane faces the view.
+    const glm::mat4 facing(glm::transpose(glm::mat3(_frame.camera.view)));
     for (const ParticleSystem* system : _particleSystems) {
         if (system->GetParticleCount() == 0) {
             continue;
@@ -211,9 +213,15 @@ const RenderFrame& Renderer::BuildFrame() {
         batch.transparent = batch.transparent || system->fadeOverLifetime;
         for (const Particle& p : system->GetParticles()) {
             const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-            const float size = p.size * (system->shrinkOverLifetime ? 1.0f - life : 1.0f);
+            const float size = p.size * (system->shrinkOverLifetime ? 1.0f - life : 1.0f) *
+                               (1.0f + system->growOverLifetime * life);
             glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position);
-            model = glm::rotate(model, glm::radians(p.angle), p.rotationAxis);
+            if (system->billboard) {
+                model *= facing; // spun only within the view's plane
+                model = glm::rotate(model, glm::radians(p.angle), glm::vec3(0.0f, 0.0f, 1.0f));
+            } else {
+                model = glm::rotate(model, glm::radians(p.angle), p.rotationAxis);
+            }
             model = glm::scale(model, glm::vec3(size));
             glm::vec4 color = p.color;
             if (system->fadeOverLifetime) {

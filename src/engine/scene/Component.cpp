@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/Engine.h"
+#include "engine/Timers.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -22,26 +23,11 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::Invoke(float seconds, std::function<void()> action) {
-    float elapsed = 0.0f;
-    StartRoutine([elapsed, seconds, action = std::move(action)](float deltaTime) mutable {
-        elapsed += deltaTime;
-        if (elapsed + 1e-6f < seconds) {
-            return false;
-        }
-        action();
-        return true;
-    });
-}
-
-void Component::StartRoutine(std::function<bool(float)> step) {
-    if (!_destroyed) {
-        GetEngine().AddRoutine(*this, std::move(step));
+std::uint64_t Component::Invoke(float seconds, std::function<void()> action) {
+    if (_destroyed) {
+        return 0; // nothing would cancel it
     }
-}
-
-void Component::StopAllRoutines() {
-    GetEngine().StopRoutines(*this);
+    return GetEngine().GetTimers().After(seconds, this, std::move(action));
 }
 
 } // namespace engine

@@ -49,12 +49,10 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-    // Waits `seconds` of frame time, then calls `action`; the wait ends with this component.
-    void Invoke(float seconds, std::function<void()> action);
-    // Calls `step` every frame (after the per-frame hooks) with the frame time until it returns
-    // true; the routine ends with this component.
-    void StartRoutine(std::function<bool(float deltaTime)> step);
-    void StopAllRoutines();
+    // Waits `seconds` of frame time, then calls `action` (the engine's Timers, owned by this
+    // component): the wait ends with the component. Returns the call's handle for Timers::Cancel
+    // (0, and nothing is called, on a destroyed component).
+    std::uint64_t Invoke(float seconds, std::function<void()> action);
 
 protected:
     Component() = default;
@@ -85,7 +83,6 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _destroyRequested = false;
-    bool _hasRoutines = false;
     bool _injected = false; // a container ran its Inject (once per component, see Engine)
 };
 

@@ -10,16 +10,14 @@
 // by target when it goes (a mediator in Dispose). A value tween inside a sequence is covered by
 // the sequence's target. The first Update (or a completing kill) that meets a value tween with
 // no target kills it unplayed, without callbacks, and throws std::logic_error naming it once the
-// walk is done (other tweens still play that frame), in safe mode too. A delay is a value tween
-// like any other:
-//     tweens.VirtualFloat(0.0f, 4.0f, 4.0f, {}).SetEase(Ease::Linear).SetTarget(this)
-//         .OnComplete([this] { CheckFinish(); });
+// walk is done (other tweens still play that frame), in safe mode too. Tweens animate; a wait
+// that animates nothing is a delayed call of the engine's Timers.
 // Transform, UI and material tweens take their target from what they animate.
 //
 // Callbacks may create and kill tweens freely, KillAll included: nothing is removed from the
 // manager's list while it is being walked, tweens killed mid-frame never run again, and tweens
 // created during an update start on the next one. Killing without completing never runs
-// OnComplete, so killing all tweens cancels every pending completion (delays made from tweens).
+// OnComplete, so killing all tweens cancels every pending completion.
 //
 // Creating a tween:
 //     tweens.ToFloat([this] { return _wait; }, [this](float v) { _wait = v; }, 4.0f, 4.0f)

@@ -1,6 +1,6 @@
 #pragma once
-// A button: a click (press and release on it, while interactable) runs its listeners in the order
-// they were added.
+// A button: a click (press and release on it, while interactable) is announced on the UI system's
+// onButtonClick, then runs its listeners in the order they were added.
 
 #include <functional>
 #include <vector>

@@ -27,4 +27,12 @@ std::shared_ptr<const Sprite> Sprite::MakePicture(std::filesystem::path path, st
     return sprite;
 }
 
+std::shared_ptr<const Sprite> Sprite::MakeDrawing(std::vector<SpritePart> parts, std::string name) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->shape = SpriteShape::Drawing;
+    sprite->parts = std::move(parts);
+    sprite->name = std::move(name);
+    return sprite;
+}
+
 } // namespace engine

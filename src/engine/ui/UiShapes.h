@@ -9,14 +9,12 @@
 
 #include "engine/ui/Rect.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteDrawing.h"
 
 namespace engine::ui {
 
-struct ShapePart {
-    std::vector<glm::vec2> polygon; // convex, counter-clockwise
-    glm::vec4 shade{1.0f};          // multiplies the image colour
-    bool fixedColor = false;        // use shade as it is (keeping the image's alpha)
-};
+// A part placed in the element's own frame.
+using ShapePart = SpritePart;
 
 [[nodiscard]] std::vector<ShapePart> BuildShape(const Sprite* sprite, const Rect& rect);
 

@@ -16,10 +16,12 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasContent.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Event.h"
 
 namespace engine {
 
 class Engine;
+class Button;
 class Canvas;
 class Graphic;
 class Selectable;
@@ -31,6 +33,10 @@ public:
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
+
+    // Every button's click, just before the button's own listeners: the one place for what all
+    // buttons share (the click sound), so that no caller has to add it.
+    Event<Button&> onButtonClick;
 
     // -- canvases (Canvas registers itself when it wakes and leaves when destroyed)
     void AddCanvas(Canvas& canvas);

@@ -1,5 +1,6 @@
 #include "game/data/Setting.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,10 @@ constexpr double MAX_WAIT = 60.0;       // seconds
 constexpr double MAX_FORCE = 100.0;
 constexpr double MAX_SPEED = 1000.0; // world units per second
 constexpr std::int32_t MAX_ADDED_MASS = 1000000;
-constexpr double MAX_FACTOR = 100.0; // a share of one quantity in another
+constexpr double MAX_FACTOR = 100.0;     // a share of one quantity in another
+constexpr double MAX_PIECES = 100000.0;  // a level's pieces
+constexpr std::int32_t MAX_BURST = 64;   // particles of one kind at one contact
+constexpr double MAX_SHAKE_ANGLE = 10.0; // degrees
 
 // Every field is required: a tuning that silently falls back to built-in numbers plays a game
 // nobody tuned.
@@ -85,6 +89,24 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "maxSpeed", s.maxSpeed, 0.0, MAX_SPEED, fileName);
     ReadInt(json, "addedMassForEarnNewSkin", s.addedMassForEarnNewSkin, 0, MAX_ADDED_MASS, fileName);
     ReadList(json, "dailyRewardCoins", s.dailyRewardCoins, fileName);
+    ReadBool(json, "gradeImpactByFreedPieces", s.gradeImpactByFreedPieces, fileName);
+    ReadList(json, "impactGradePieces", s.impactGradePieces, fileName);
+    if (s.impactGradePieces.size() != 4 || s.impactGradePieces[0] != 0 ||
+        !std::is_sorted(s.impactGradePieces.begin(), s.impactGradePieces.end())) {
+        engine::FailJsonField(fileName, "\"impactGradePieces\"",
+                              "must be four ascending counts, the first 0");
+    }
+    ReadBool(json, "debrisRattle", s.debrisRattle, fileName);
+    ReadFloat(json, "debrisLandingSpeed", s.debrisLandingSpeed, 0.01, MAX_SPEED, fileName);
+    ReadFloat(json, "debrisRattlePerSecond", s.debrisRattlePerSecond, 0.0, 60.0, fileName);
+    ReadBool(json, "buttonClick", s.buttonClick, fileName);
+    ReadBool(json, "coinCountUp", s.coinCountUp, fileName);
+    ReadFloat(json, "coinCountUpTime", s.coinCountUpTime, 0.0, MAX_WAIT, fileName);
+    ReadBool(json, "levelEndStings", s.levelEndStings, fileName);
+    ReadBool(json, "multiplierStopSound", s.multiplierStopSound, fileName);
+    ReadBool(json, "music", s.music, fileName);
+    ReadFloat(json, "musicVolume", s.musicVolume, 0.0, 1.0, fileName);
+    ReadBool(json, "heavyHaptics", s.heavyHaptics, fileName);
     ReadBool(json, "pushFreedPieces", s.pushFreedPieces, fileName);
     ReadFloat(json, "freedPiecePush", s.freedPiecePush, 0.0, MAX_SPEED, fileName);
     ReadFloat(json, "freedPiecePushPerMass", s.freedPiecePushPerMass, 0.0, MAX_SPEED, fileName);
@@ -106,6 +128,15 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadFloat(json, "ballScaleSetShare", s.ballScaleSetShare, 0.01, 1.0, fileName);
     ReadBool(json, "showFailedCollapse", s.showFailedCollapse, fileName);
     ReadFloat(json, "failedCollapseTime", s.failedCollapseTime, 0.0, MAX_WAIT, fileName);
+    ReadBool(json, "impactParticles", s.impactParticles, fileName);
+    ReadBool(json, "impactShake", s.impactShake, fileName);
+    ReadFloat(json, "impactFullPieces", s.impactFullPieces, 1.0, MAX_PIECES, fileName);
+    ReadInt(json, "impactChips", s.impactChips, 0, MAX_BURST, fileName);
+    ReadInt(json, "impactDust", s.impactDust, 0, MAX_BURST, fileName);
+    ReadFloat(json, "impactShakeAngle", s.impactShakeAngle, 0.0, MAX_SHAKE_ANGLE, fileName);
+    ReadFloat(json, "impactShakeTime", s.impactShakeTime, 0.0, MAX_SHAKE_TIME, fileName);
+    ReadBool(json, "hidePreviewsUnderHud", s.hidePreviewsUnderHud, fileName);
+    ReadBool(json, "showroomShowsSelectedBall", s.showroomShowsSelectedBall, fileName);
     return s;
 }
 

@@ -33,6 +33,25 @@ struct Setting {
     std::int32_t addedMassForEarnNewSkin = 5;
     // -- the daily reward: the coins of each day of its cycle, first day first (empty: none)
     std::vector<std::int32_t> dailyRewardCoins{50, 75, 100, 150, 200, 300, 500};
+    // -- sound and haptics of the game's moments
+    // A contact's knock is graded by the pieces it freed: impact clip i from impactGradePieces[i]
+    // pieces on (four ascending counts, the first 0); off, by the block's collapse.
+    bool gradeImpactByFreedPieces = true;
+    std::vector<std::int32_t> impactGradePieces{0, 8, 30, 100};
+    // Freed pieces that land rattle: a landing is a fall of at least debrisLandingSpeed stopped
+    // within a frame; at most debrisRattlePerSecond rattles a second, louder the more pieces land.
+    bool debrisRattle = true;
+    float debrisLandingSpeed = 1.5f;
+    float debrisRattlePerSecond = 8.0f;
+    bool buttonClick = true;
+    // The coin label counts up to a new balance over coinCountUpTime seconds, ticking.
+    bool coinCountUp = true;
+    float coinCountUpTime = 0.8f;
+    bool levelEndStings = true;      // a sting on a won and on a failed level
+    bool multiplierStopSound = true; // the coin multiplier's pointer stopping
+    bool music = true;               // a quiet loop under the effects, at musicVolume
+    float musicVolume = 0.3f;
+    bool heavyHaptics = true; // a heavy haptic on a full collapse and on a win
     // -- the collapse shows as it is counted
     // A piece freed by a contact leaves its place: pushed away from the contact, outward and up (out
     // of the bowl of held pieces it lies in; a splash that falls outside the hole),
@@ -69,6 +88,22 @@ struct Setting {
     // needed for failedCollapseTime seconds.
     bool showFailedCollapse = true;
     float failedCollapseTime = 1.0f;
+    // -- a contact shows its impact, graded by the pieces it freed: strength = sqrt(freed /
+    // impactFullPieces), at most 1. Chips in the block's colour and puffs of dust burst from the
+    // contact (up to impactChips and impactDust at full strength), and the view kicks by up to
+    // impactShakeAngle degrees, fading out over impactShakeTime seconds.
+    bool impactParticles = true;
+    bool impactShake = true;
+    float impactFullPieces = 40.0f;
+    std::int32_t impactChips = 16;
+    std::int32_t impactDust = 10;
+    float impactShakeAngle = 0.6f;
+    float impactShakeTime = 0.3f;
+    // -- a preview of a coming level that would stand behind the HUD's level number or bar is hidden
+    bool hidePreviewsUnderHud = true;
+    // -- the shop's showroom shows the ball of the card tapped last, also a unique ball not yet
+    // owned and after a video's listing (off: the ball in use, but for owned cards tapped).
+    bool showroomShowsSelectedBall = true;
 
     static constexpr const char* FILE_NAME = "setting.json";
 

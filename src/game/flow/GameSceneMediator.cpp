@@ -8,6 +8,7 @@
 
 #include "core/PopupController.h"
 #include "engine/Engine.h"
+#include "engine/Timers.h"
 #include "engine/camera/Camera.h"
 #include "engine/di/Container.h"
 #include "engine/platform/AddressOpener.h"
@@ -38,6 +39,7 @@
 #include "game/save/FallObjectInitialState.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/signals/ChangeUsedFallObjectSignal.h"
+#include "game/signals/ContactSignal.h"
 #include "game/signals/EnableProductOwnershipSignal.h"
 #include "game/signals/NextLevelButtonPressedSignal.h"
 #include "game/signals/NumberOfAdsWatchedChangedSignal.h"
@@ -84,7 +86,7 @@ void GameSceneMediator::Inject(engine::Injector& in) {
     _levelLoaderSystem = &in.Resolve<LevelLoaderSystem>();
     _analyticsManagers = in.ResolveAll<IHyperCasualAnalyticsManager>();
     _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
-    _dailyReward = in.TryResolve<DailyReward>();
+    _dailyReward = &in.Resolve<DailyReward>();
     _sceneManager = &in.Resolve<ISceneManager>();
     _adManager = &in.Resolve<AdManager>();
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
@@ -214,14 +216,8 @@ void GameSceneMediator::StartGame(FallObjectInitialState& fallObjectInitialState
     _scene->GetTouchInput().TouchDown();
 }
 
-void GameSceneMediator::Contact(std::int32_t collapseRate, glm::vec3 position) {
-    float pan = 0.0f;
-    if (const engine::Camera* camera = _scene->GetTouchInput().cam;
-        camera != nullptr && camera->screenSize.x > 0.0f) {
-        pan = std::clamp(camera->WorldToScreenPoint(position).x / camera->screenSize.x * 2.0f - 1.0f, -1.0f,
-                         1.0f);
-    }
-    _scene->GetSoundController().MakeSound(collapseRate, pan);
+void GameSceneMediator::Contact(const ContactSignal& signal) {
+    _scene->GetSoundController().Contact(signal, _scene->GetTouchInput().cam);
 }
 
 void GameSceneMediator::OpenTutorial() {
@@ -291,6 +287,7 @@ void GameSceneMediator::OnLevelSucceed(std::int32_t point, std::int32_t collapse
     _scene->GetTouchInput().ChangeTouch(false);
     // The piece rises out of the block and opens the end-of-level popup when it is done; when no
     // skin is left to collect the popup opens at once, inside this call.
+    _scene->GetSoundController().LevelWon();
     _scene->GetFallObjectSkinController().FallObjectPieceAnimation(skinProgressBefore, skinIndex,
                                                                    SkinPiecePosition());
     SendLevelFinishedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
@@ -327,7 +324,8 @@ void GameSceneMediator::OnLevelFail(std::int32_t point, std::int32_t collapseRat
     _gameStarted = false;
     _scene->GetTouchInput().ChangeTouch(false);
     SendLevelFailedEvent(_analyticsManagers, _levelLoaderSystem->GetLevelIndex());
-    GetEngine().GetTweens().KillAll();
+    _scene->GetSoundController().LevelFailed();
+    StopTweensAndDelays();
     if (_remoteConfig->CanShowEndGamePopup()) {
         _signalBus->Fire(OpenLevelFinishedPopUpViewWithoutEarningSkinPiecesSignal{});
     } else {
@@ -367,25 +365,17 @@ void GameSceneMediator::NextLevelButtonPressed(std::int32_t earnedCoin) {
     }
     _leavingLevel = true;
     if (!_isLastGameWon) {
-        GetEngine().GetTweens().KillAll();
+        StopTweensAndDelays();
         ReloadGame();
         return;
     }
     _scene->GetFallAndBreakableObjectSetter().SetFogColorForLevelPass();
     _scene->GetFogPositionController().RemoveFog();
     _scene->GetSwapCameras().Swap(utils::EnumHolder::CameraType::FinishCamera);
-    // A delay made of a tween, so that stopping every tween cancels it.
-    _finishCameraWait = 0.0f;
-    GetEngine()
-        .GetTweens()
-        .ToFloat([this] { return _finishCameraWait; }, [this](float v) { _finishCameraWait = v; },
-                 FINISH_CAMERA_TIME, FINISH_CAMERA_TIME)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(TweenTarget())
-        .OnComplete([this] {
-            GetEngine().GetTweens().KillAll();
-            ReloadGame();
-        });
+    GetEngine().GetTimers().After(FINISH_CAMERA_TIME, DelayOwner(), [this] {
+        StopTweensAndDelays();
+        ReloadGame();
+    });
 }
 
 void GameSceneMediator::ShowFailedCollapseThenReload(std::int32_t collapseRate) {
@@ -396,18 +386,15 @@ void GameSceneMediator::ShowFailedCollapseThenReload(std::int32_t collapseRate) 
     }
     _scene->GetGameView().ShowFailedCollapse(collapseRate,
                                              static_cast<int>(std::lround(setting.triggerDamageTaken)));
-    // A delay made of a tween, as the finish camera's, so that stopping every tween cancels it.
-    _failNoticeWait = 0.0f;
-    GetEngine()
-        .GetTweens()
-        .ToFloat([this] { return _failNoticeWait; }, [this](float v) { _failNoticeWait = v; },
-                 setting.failedCollapseTime, setting.failedCollapseTime)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(TweenTarget())
-        .OnComplete([this] {
-            GetEngine().GetTweens().KillAll();
-            ReloadGame();
-        });
+    GetEngine().GetTimers().After(setting.failedCollapseTime, DelayOwner(), [this] {
+        StopTweensAndDelays();
+        ReloadGame();
+    });
+}
+
+void GameSceneMediator::StopTweensAndDelays() {
+    GetEngine().GetTweens().KillAll();
+    GetEngine().GetTimers().CancelAll();
 }
 
 void GameSceneMediator::ReloadGame() {

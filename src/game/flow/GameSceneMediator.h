@@ -29,6 +29,7 @@ class SignalBus;
 namespace game {
 
 class AdManager;
+class ContactSignal;
 class FallObjectInitialState;
 class GameScene;
 class IDebugManager;
@@ -63,8 +64,8 @@ public:
     // Every tap outside the upgrade buttons: the first one outside a tutorial starts play; each
     // drops a ball.
     void StartGame(FallObjectInitialState& fallObjectInitialState);
-    // The impact sound, placed left or right by where `position` shows on the screen.
-    void Contact(std::int32_t collapseRate, glm::vec3 position);
+    // The contact's sounds: its impact, placed where it shows on the screen, and its pieces' landings.
+    void Contact(const ContactSignal& signal);
     void OpenLastChanceToEarnExtraBallPanel();
     void OnLevelSucceed(std::int32_t point, std::int32_t collapseRate) override;
     void OnLevelFail(std::int32_t point, std::int32_t collapseRate) override;
@@ -122,16 +123,17 @@ private:
     void ReadStateAgain();
     // Prices and affordability for the stored balance.
     void RefreshMarket();
-    [[nodiscard]] const void* TweenTarget() const {
-        return static_cast<const core::BaseSceneMediator*>(this);
-    }
+    // The owner of the mediator's delayed calls, as the base mediator cancels them in Dispose.
+    [[nodiscard]] const void* DelayOwner() const { return static_cast<const core::BaseSceneMediator*>(this); }
+    // Before the scene is left: no tween plays and no delayed call fires from here to the reload.
+    void StopTweensAndDelays();
 
     GameScene* _scene = nullptr;
     IDebugManager* _debugManager = nullptr;
     LevelLoaderSystem* _levelLoaderSystem = nullptr;
     AnalyticsManagers _analyticsManagers;
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;
-    DailyReward* _dailyReward = nullptr; // none bound: no reward
+    DailyReward* _dailyReward = nullptr; // an empty one when the reward is switched off
     ISceneManager* _sceneManager = nullptr;
     AdManager* _adManager = nullptr;
     RemoteConfigManager* _remoteConfig = nullptr;
@@ -152,8 +154,6 @@ private:
     bool _skinCompletedAtWin = false; // that piece completed it
     bool _levelEnded = false;
     bool _leavingLevel = false;
-    float _finishCameraWait = 0.0f; // the scratch value of the wait on the finish camera
-    float _failNoticeWait = 0.0f;   // the scratch value of the wait on the failed level's notice
 };
 
 } // namespace game

@@ -10,6 +10,7 @@ namespace game {
 void PlayerSwitches::Apply(engine::Engine& engine, const IPreferencesManager& preferences) {
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         audio->SetMuted(!preferences.GetSound());
+        audio->SetMusicOn(preferences.GetMusic());
     }
     if (auto* haptics = engine.GetSystem<engine::Haptics>()) {
         haptics->SetEnabled(preferences.GetVibration());

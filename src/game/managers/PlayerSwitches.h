@@ -1,8 +1,8 @@
 #pragma once
-// Makes the player's Sound and Vibration switches act on the whole game: sound off mutes the
-// engine's audio (no clip is mixed or counted), vibration off turns its haptics off (no preset
-// plays). Applied once at start-up and again whenever the settings change them. The Music switch
-// is stored and shown only: the game has no music track for it to act on.
+// Makes the player's switches act on the whole game: sound off mutes the engine's audio (no clip
+// is mixed or counted), music off stops the music loop (the effects play on), vibration off turns
+// its haptics off (no preset plays). Applied once at start-up and again whenever the settings
+// change them.
 
 namespace engine {
 class Engine;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/di/Container.h"
 #include "engine/i18n/Localization.h"
 #include "engine/services/AdService.h"
@@ -26,6 +27,7 @@
 #include "game/save/IPreferencesManager.h"
 #include "game/save/PreferencesManager.h"
 #include "game/scenes/IntroSceneBuilder.h"
+#include "game/views/CoinsShown.h"
 #include "game/views/SaveProblemNotice.h"
 #include "utils/SceneNames.h"
 
@@ -88,6 +90,11 @@ void SetUpProject(engine::Engine& engine, const ProjectOptions& options) {
                                                                          : std::vector<std::int32_t>{});
     container.Bind<DailyReward>().FromInstance(*dailyReward);
     container.Own(std::move(dailyReward));
+    BindOwned(container, std::make_unique<CoinsShown>());
+    // The music loops for the whole run, under every scene; the Music switch turns it on and off.
+    if (auto* audio = engine.GetSystem<engine::Audio>(); audio != nullptr && tuning.music) {
+        audio->SetMusic(audio->GetMusicLoop(), tuning.musicVolume);
+    }
     // Block-set templates read their thresholds from the tuning, which lives as long as the project.
     BlockSet::RegisterAll(engine.GetResources(), tuning);
     container.Install<ProjectInstaller>(tuning);

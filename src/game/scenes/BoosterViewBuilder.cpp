@@ -15,6 +15,7 @@
 #include "game/economy/boosters/FeverController.h"
 #include "game/economy/boosters/LastChanceToEarnExtraBallPanel.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/GameIcons.h"
 
 namespace game {
 
@@ -68,7 +69,7 @@ engine::Button& BoosterButton(engine::SceneObject& panel, const char* name, glm:
     auto& ring = Pinned(object, "Ring", CENTRE, {0.0f, 0.0f}, BOOSTER_SIZE);
     FittedDecor(ring, engine::Sprite::Make(engine::SpriteShape::Ring), RING_LIGHT);
     auto& ball = Pinned(object, "Ball", CENTRE, {0.0f, 11.0f}, {36.0f, 36.0f});
-    FittedDecor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), ballColour);
+    FittedDecor(ball, icons::Ball(), ballColour);
     LineLabel(Pinned(object, "Mark", CENTRE, {0.0f, -21.0f}, {80.0f, 24.0f}), mark, 20.0f);
     auto& captionPill = Pinned(object, "CaptionPill", BOTTOM, {0.0f, -16.0f}, {96.0f, 28.0f});
     Decor(captionPill, engine::Sprite::MakeRounded(0.5f), PILL);
@@ -110,7 +111,7 @@ void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBall
     timer.SetFillAmount(1.0f);
     lastChance.timer = &timer;
     auto& ball = Pinned(clock, "LastChanceBall", CENTRE, {0.0f, 0.0f}, {104.0f, 104.0f});
-    FittedDecor(ball, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    FittedDecor(ball, icons::Ball(), WHITE);
     LineLabel(Pinned(clock, "LastChanceMark", CENTRE, {0.0f, 4.0f}, {96.0f, 50.0f}), "+1", 40.0f, CARD);
 
     auto& watch = WideButton(card, "LastChanceWatchButton", {0.0f, 120.0f}, {330.0f, 84.0f}, EXTRA_GREEN);
@@ -136,7 +137,7 @@ void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBall
 
 BoosterObjects BuildBoosters(engine::Container& container, engine::SceneObject& sceneCanvas,
                              engine::SceneObject& boosterPanel) {
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
     BoosterObjects out;
     engine::Scene& scene = sceneCanvas.GetScene();
     auto& boosters = scene.CreateObject("Boosters");

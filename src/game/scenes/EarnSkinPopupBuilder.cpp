@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/GameIcons.h"
 #include "game/views/popups/EarnSkinPopup.h"
 
 namespace game {
@@ -54,7 +55,7 @@ EarnSkinPopup& BuildEarnSkinPopup(engine::SceneObject& parent,
     timer.fillOrigin = engine::FillOrigin::Top;
     popup.timer = &timer;
     auto& picture = Pinned(card, "EarnSkinImage", TOP, {0.0f, -250.0f}, {180.0f, 180.0f});
-    popup.skinImage = &FittedDecor(picture, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    popup.skinImage = &FittedDecor(picture, icons::Ball(), WHITE);
 
     auto& claim = Pinned(card, "EarnSkinClaimButton", BOTTOM, {0.0f, 120.0f}, {300.0f, 84.0f});
     popup.button = &RoundedButton(claim, CLAIM_GREEN, 0.3f);

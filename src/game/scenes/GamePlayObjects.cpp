@@ -6,6 +6,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -21,6 +23,7 @@
 #include "game/entities/play/FallAndBreakableObjectSetter.h"
 #include "game/entities/play/FinishController.h"
 #include "game/entities/play/FogPositionController.h"
+#include "game/entities/play/ImpactFeedback.h"
 #include "game/entities/play/ProgressBar.h"
 #include "game/entities/play/SoundController.h"
 #include "game/entities/play/TouchInput.h"
@@ -58,6 +61,48 @@ std::vector<FallObjectData> CatalogueEntries(engine::Resources& resources, const
         list.push_back(std::move(data));
     }
     return list;
+}
+
+// The chips and dust of a contact: short-lived, drawn in two batches, a few dozen at a contact.
+ImpactFeedback& AddImpactFeedback(engine::Scene& scene, engine::SceneObject& root, const Setting& setting,
+                                  ShakeCamera& shake) {
+    auto& object = scene.CreateObject("ImpactFeedback", &root.GetTransform());
+    auto& feedback = object.AddComponent<ImpactFeedback>();
+    feedback.setting = &setting;
+    feedback.shakeCamera = &shake;
+
+    auto& chips =
+        scene.CreateObject("ImpactChips", &object.GetTransform()).AddComponent<engine::ParticleSystem>();
+    chips.bursts.clear();
+    chips.maxParticles = 192;
+    chips.material = std::make_shared<engine::Material>("ImpactChips", engine::MaterialShader::Lit);
+    chips.fadeOverLifetime = false; // opaque: they shrink away instead
+    chips.coneAngle = 75.0f;
+    chips.minSpeed = 2.0f;
+    chips.maxSpeed = 4.5f;
+    chips.minLifetime = 0.45f;
+    chips.maxLifetime = 0.8f;
+    feedback.chips = &chips;
+
+    auto& dust =
+        scene.CreateObject("ImpactDust", &object.GetTransform()).AddComponent<engine::ParticleSystem>();
+    dust.bursts.clear();
+    dust.maxParticles = 128;
+    dust.mesh = engine::meshes::MakeSoftDisc();
+    dust.material = std::make_shared<engine::Material>("ImpactDust", engine::MaterialShader::Unlit,
+                                                       Rgb(214, 208, 198, 0.6f));
+    dust.billboard = true;
+    dust.shrinkOverLifetime = false;
+    dust.growOverLifetime = 1.4f;
+    dust.drag = 2.5f;
+    dust.gravityModifier = -0.03f; // it hangs, then drifts up a little
+    dust.coneAngle = 100.0f;
+    dust.minSpeed = 0.6f;
+    dust.maxSpeed = 1.8f;
+    dust.minLifetime = 0.7f;
+    dust.maxLifetime = 1.2f;
+    feedback.dust = &dust;
+    return feedback;
 }
 
 template <class T> T& OwnObject(engine::Scene& scene, engine::SceneObject& parent, const char* name) {
@@ -160,13 +205,16 @@ GamePlayObjects AddGamePlayObjects(engine::Scene& scene, const GamePlayWorld& wo
     shaker.setting = &setting;
     shaker.shakeCamera = &shake;
     objects.cameraShaker = &shaker;
+    objects.impactFeedback = &AddImpactFeedback(scene, root, setting, shake);
 
     auto& soundObject = scene.CreateObject("SoundController", &root.GetTransform());
     auto& sound = soundObject.AddComponent<SoundController>();
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         sound.audioClips = audio->GetImpactClips();
+        sound.clips = audio->GetFeedbackClips();
         sound.audioSource = &soundObject.AddComponent<engine::AudioSource>();
     }
+    sound.setting = &setting;
     objects.soundController = &sound;
 
     auto& icons = OwnObject<MassCountImageSetter>(scene, root, "MassCountImageSetter");
@@ -204,6 +252,7 @@ void BindGamePlayObjects(engine::Container& container, const GamePlayObjects& ob
     container.Bind<SwapCameras>().FromInstance(*objects.swapCameras).AsCached();
     container.Bind<CameraShaker>().FromInstance(*objects.cameraShaker).AsCached();
     container.Bind<ShakeCamera>().FromInstance(*objects.shakeCamera).AsCached();
+    container.Bind<ImpactFeedback>().FromInstance(*objects.impactFeedback).AsCached();
     container.Bind<SoundController>().FromInstance(*objects.soundController).AsCached();
     container.Bind<MassCountImageSetter>().FromInstance(*objects.massCountImageSetter).AsCached();
     container.Bind<FallObjectSkinController>().FromInstance(*objects.fallObjectSkinController).AsCached();

@@ -37,6 +37,7 @@ class FallObjectController;
 class FallObjectSkinController;
 class FinishController;
 class FogPositionController;
+class ImpactFeedback;
 class MassCountImageSetter;
 class NextFallObjectDecoyPlacer;
 class ProgressBar;
@@ -88,6 +89,7 @@ struct GamePlayObjects {
     SwapCameras* swapCameras = nullptr;
     CameraShaker* cameraShaker = nullptr;
     ShakeCamera* shakeCamera = nullptr;
+    ImpactFeedback* impactFeedback = nullptr;
     SoundController* soundController = nullptr;
     MassCountImageSetter* massCountImageSetter = nullptr;
     FallObjectSkinController* fallObjectSkinController = nullptr;

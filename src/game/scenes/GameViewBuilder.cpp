@@ -15,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/GameIcons.h"
 #include "game/views/GameView.h"
 #include "game/views/HomeView.h"
 #include "game/views/Joystick.h"
@@ -61,7 +62,7 @@ void BuildCoins(engine::SceneObject& view, GameView& gameView) {
     auto& pill = Pinned(view, "CoinsPanel", TOP_RIGHT, {-105.0f, -46.0f}, {178.0f, 60.0f});
     Decor(pill, engine::Sprite::MakeRounded(0.5f), PILL);
     auto& icon = Pinned(pill, "CoinIcon", {0.0f, 0.5f}, {32.0f, 0.0f}, {46.0f, 46.0f});
-    Decor(icon, engine::Sprite::Make(engine::SpriteShape::Coin), COIN_GOLD).preserveAspect = true;
+    Decor(icon, icons::Coin(), COIN_GOLD).preserveAspect = true;
     auto& text = Stretched(pill, "CoinsText", {62.0f, 0.0f}, {-16.0f, 0.0f});
     auto& label = Label(text, "0", 34.0f);
     label.alignment = engine::TextAlign::Right;
@@ -103,7 +104,7 @@ void BuildLevelStates(engine::SceneObject& view, GameViewObjects& out) {
     auto& balls = Pinned(states, "BallCounter", {0.0f, 0.0f}, {100.0f, 70.0f}, {160.0f, 64.0f});
     Decor(balls, engine::Sprite::MakeRounded(0.5f), PILL);
     auto& ballIcon = Pinned(balls, "BallCounterIcon", {0.0f, 0.5f}, {34.0f, 0.0f}, {42.0f, 42.0f});
-    Decor(ballIcon, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE).preserveAspect = true;
+    Decor(ballIcon, icons::Ball(), WHITE).preserveAspect = true;
     auto& left = Label(Stretched(balls, "LeftBallText", {62.0f, 0.0f}, {-12.0f, 0.0f}), "x 2", 32.0f);
     left.wordWrap = false;
     out.leftBallText = &left;
@@ -114,7 +115,7 @@ void BuildLevelStates(engine::SceneObject& view, GameViewObjects& out) {
     out.massIconFrame = &Decor(frame, engine::Sprite::Make(engine::SpriteShape::Ring), WHITE);
     out.massIconFrame->preserveAspect = true;
     auto& icon = Stretched(frame, "MassIcon", {7.0f, 7.0f}, {-7.0f, -7.0f});
-    out.massIcon = &Decor(icon, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    out.massIcon = &Decor(icon, icons::Ball(), WHITE);
     out.massIcon->preserveAspect = true;
     auto& label = Label(Stretched(pill, "MassText", {68.0f, 0.0f}, {-14.0f, 0.0f}), "1 lbs", 32.0f);
     label.wordWrap = false;
@@ -229,7 +230,7 @@ void BuildSettingsPopup(engine::SceneObject& root, const Translate& translate) {
 } // namespace
 
 GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject& sceneCanvas) {
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
     GameViewObjects out;
 
     auto& view = ViewObject(sceneCanvas, "GameView");
@@ -255,7 +256,7 @@ GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject
 }
 
 void RegisterSettingsPopup(engine::Engine& engine) {
-    const Translate translate = TranslatorOf(engine.GetProjectContainer().TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(engine.GetProjectContainer().Resolve<engine::Localization>());
     engine.GetResources().RegisterTemplate(SETTINGS_POPUP_PATH,
                                            {SettingsPopupView::NAME, [translate](engine::SceneObject& root) {
                                                 BuildSettingsPopup(root, translate);

@@ -10,15 +10,18 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/entities/ball/BallCatalogue.h"
 #include "game/scenes/EarnSkinPopupBuilder.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/GameIcons.h"
 #include "game/views/popups/DailyRewardPopupView.h"
 #include "game/views/popups/LevelFailedPopupView.h"
 #include "game/views/popups/LevelFinishedPopupView.h"
@@ -55,6 +58,13 @@ constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr float ROW_WIDTH = 440.0f; // the multiplier row; the areas share it
 constexpr float SKIN_ICON = 112.0f;
 constexpr float BLOCK_TOP = 600.0f; // from the screen's top: the multiplier block and the next-level button
+constexpr float HEADER_Y =
+    -120.0f; // the headline of the end-of-level popups, which open once the HUD has closed
+constexpr float HEADER_WIDTH = 440.0f;
+// The daily reward opens over the HUD: it keeps below the coins, the level number, the bar and the
+// shop button (the top 200 canvas units).
+constexpr float DAILY_HEADER_Y = -262.0f;
+constexpr float DAILY_CARD_Y = -480.0f;
 
 // The unique balls' icons, in catalogue order: skin index i is the i-th unique ball.
 struct SkinPictures {
@@ -103,17 +113,25 @@ engine::Slider& CollapseBar(engine::SceneObject& card, float y, const Translate&
 // The coins the level paid: the coin and "+N".
 engine::Text& Coins(engine::SceneObject& card, float y) {
     auto& row = Pinned(card, "CoinsRow", TOP, {0.0f, y}, {300.0f, 64.0f});
-    Decor(Pinned(row, "CoinIcon", LEFT, {40.0f, 0.0f}, {56.0f, 56.0f}),
-          engine::Sprite::Make(engine::SpriteShape::Coin), GOLD)
-        .preserveAspect = true;
+    Decor(Pinned(row, "CoinIcon", LEFT, {40.0f, 0.0f}, {56.0f, 56.0f}), icons::Coin(), GOLD).preserveAspect =
+        true;
     auto& text = LineLabel(Stretched(row, "CoinsText", {84.0f, 0.0f}, {0.0f, 0.0f}), "+0", 48.0f, GOLD);
     text.alignment = engine::TextAlign::Left;
     return text;
 }
 
-engine::SceneObject& Header(engine::SceneObject& root, const char* name, std::string text, glm::vec4 colour) {
-    auto& header = Pinned(root, name, TOP, {0.0f, -120.0f}, {520.0f, 90.0f});
-    LineLabel(header, std::move(text), 54.0f, colour);
+// A headline on one line, as big as 54 units but no wider than its box: the narrowest portrait
+// screens are about 480 canvas units wide, and some translations are long.
+engine::SceneObject& Header(engine::SceneObject& root, const char* name, std::string text, glm::vec4 colour,
+                            float y = HEADER_Y) {
+    auto& header = Pinned(root, name, TOP, {0.0f, y}, {HEADER_WIDTH, 90.0f});
+    auto& label = LineLabel(header, std::move(text), 54.0f, colour);
+    if (const auto* ui = root.GetEngine().GetSystem<engine::UiSystem>()) {
+        const float width = ui->GetFont().MeasureWidth(label.GetText(), label.fontSize);
+        if (width > HEADER_WIDTH) {
+            label.fontSize *= HEADER_WIDTH / width;
+        }
+    }
     return header;
 }
 
@@ -125,15 +143,14 @@ void SkinBar(engine::SceneObject& card, float y, const Translate& translate, Lev
     Decor(Pinned(bar, "SkinBackdrop", CENTRE, {0.0f, 0.0f}, {SKIN_ICON + 28.0f, SKIN_ICON + 28.0f}),
           engine::Sprite::Make(engine::SpriteShape::Circle), SKIN_BACKDROP)
         .preserveAspect = true;
-    view.skinSliderFrame =
-        &Decor(Stretched(bar, "SkinFrame"), engine::Sprite::Make(engine::SpriteShape::Ball), SILHOUETTE);
+    view.skinSliderFrame = &Decor(Stretched(bar, "SkinFrame"), icons::Ball(), SILHOUETTE);
     view.skinSliderFrame->preserveAspect = true;
     auto& fillArea = Stretched(bar, "SkinFillArea");
     fillArea.AddComponent<engine::Image>().raycastTarget = false; // the mask's area
     fillArea.AddComponent<engine::Mask>();
     auto& filler = Pinned(fillArea, "SkinFiller", BOTTOM, {0.0f, 0.0f}, {SKIN_ICON, SKIN_ICON});
     filler.GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
-    view.skinSliderFiller = &Decor(filler, engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    view.skinSliderFiller = &Decor(filler, icons::Ball(), WHITE);
     view.skinSliderFiller->preserveAspect = true;
     auto& slider = bar.AddComponent<engine::Slider>();
     slider.fillRect = fillArea.GetComponent<engine::RectTransform>();
@@ -267,8 +284,8 @@ void BuildLevelFailedPopup(engine::SceneObject& root, const Translate& translate
 void BuildDailyRewardPopup(engine::SceneObject& root, const Translate& translate) {
     PopupRoot(root);
     auto& view = root.AddComponent<DailyRewardPopupView>();
-    Header(root, "DailyRewardHeader", translate("daily_reward_title"), HEADER_TRY);
-    auto& card = Card(root, {0.0f, -330.0f}, {470.0f, 300.0f});
+    Header(root, "DailyRewardHeader", translate("daily_reward_title"), HEADER_TRY, DAILY_HEADER_Y);
+    auto& card = Card(root, {0.0f, DAILY_CARD_Y}, {470.0f, 300.0f});
     view.SetDayText(
         LineLabel(Pinned(card, "DailyRewardDay", TOP, {0.0f, -70.0f}, {420.0f, 60.0f}), "", 40.0f));
     view.SetCoinsText(Coins(card, -200.0f));
@@ -291,7 +308,7 @@ std::vector<PointerArea> DefaultPointerAreas() {
 }
 
 void RegisterLevelFinishedPopups(engine::Engine& engine) {
-    const Translate translate = TranslatorOf(engine.GetProjectContainer().TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(engine.GetProjectContainer().Resolve<engine::Localization>());
     const SkinPictures pictures = ReadSkinPictures(engine.GetResources());
     engine.GetResources().RegisterTemplate(
         LEVEL_FINISHED_POPUP_PATH,

@@ -12,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/GameIcons.h"
 #include "game/views/MarketButton.h"
 #include "game/views/MarketButtonController.h"
 #include "game/views/popups/AdPrizeController.h"
@@ -48,7 +49,7 @@ struct CardLayout {
     const char* buttonName; // the press's name for tools
     const char* prefix;     // of the card's parts
     const char* nameTerm;
-    engine::SpriteShape icon;
+    engine::SpriteRef icon;
     glm::vec4 iconColour;
     float x;
 };
@@ -65,7 +66,7 @@ struct Card {
 engine::Text& CoinStrip(engine::SceneObject& strip, const std::string& prefix) {
     Decor(strip, engine::Sprite::MakeRounded(0.5f), STRIP_COIN);
     auto& coin = Pinned(strip, prefix + "CoinIcon", {0.0f, 0.5f}, {30.0f, 0.0f}, {30.0f, 30.0f});
-    FittedDecor(coin, engine::Sprite::Make(engine::SpriteShape::Coin), COIN_GOLD);
+    FittedDecor(coin, icons::Coin(), COIN_GOLD);
     auto& price =
         LineLabel(Stretched(strip, prefix + "PriceText", {48.0f, 0.0f}, {-10.0f, 0.0f}), "100", 28.0f, WHITE);
     price.alignment = engine::TextAlign::Center;
@@ -90,8 +91,7 @@ Card BuildCard(engine::SceneObject& market, const CardLayout& layout, const Tran
 
     auto& disc = Pinned(card, prefix + "IconDisc", TOP, {0.0f, -30.0f}, {46.0f, 46.0f});
     FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), layout.iconColour);
-    FittedDecor(Stretched(disc, prefix + "Icon", {9.0f, 9.0f}, {-9.0f, -9.0f}),
-                engine::Sprite::Make(layout.icon), WHITE);
+    FittedDecor(Stretched(disc, prefix + "Icon", {9.0f, 9.0f}, {-9.0f, -9.0f}), layout.icon, WHITE);
     LineLabel(Pinned(card, prefix + "NameText", TOP, {0.0f, -66.0f}, {146.0f, 22.0f}),
               translate(layout.nameTerm), 18.0f, CARD_NAME);
     auto& level = LineLabel(Pinned(card, prefix + "LevelText", TOP, {0.0f, -90.0f}, {146.0f, 28.0f}), "1",
@@ -129,7 +129,7 @@ Card BuildCard(engine::SceneObject& market, const CardLayout& layout, const Tran
 } // namespace
 
 MarketButtonController& BuildMarket(engine::Container& container, engine::SceneObject& gameViewObject) {
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
 
     auto& market = Stretched(gameViewObject, "Market");
     auto& controller = market.AddComponent<MarketButtonController>();
@@ -152,7 +152,7 @@ MarketButtonController& BuildMarket(engine::Container& container, engine::SceneO
                                 {"UpgradeMassButton",
                                  "Mass",
                                  "market_mass",
-                                 engine::SpriteShape::Ball,
+                                 icons::Ball(),
                                  {0.45f, 0.40f, 0.86f, 1.0f},
                                  -CARD_SPACING},
                                 translate);
@@ -160,18 +160,14 @@ MarketButtonController& BuildMarket(engine::Container& container, engine::SceneO
                                  {"SpeedButton",
                                   "Speed",
                                   "market_speed",
-                                  engine::SpriteShape::Arrow,
+                                  engine::Sprite::Make(engine::SpriteShape::Arrow),
                                   {0.20f, 0.64f, 0.90f, 1.0f},
                                   0.0f},
                                  translate);
-    const Card income = BuildCard(market,
-                                  {"IncomeButton",
-                                   "Income",
-                                   "market_income",
-                                   engine::SpriteShape::Coin,
-                                   {0.96f, 0.66f, 0.18f, 1.0f},
-                                   CARD_SPACING},
-                                  translate);
+    const Card income = BuildCard(
+        market,
+        {"IncomeButton", "Income", "market_income", icons::Coin(), {0.96f, 0.66f, 0.18f, 1.0f}, CARD_SPACING},
+        translate);
 
     controller.upgradeMassButton = mass.button;
     controller.speedButton = speed.button;

@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/economy/shop/ProductCard.h"
+#include "game/views/GameIcons.h"
 
 namespace game {
 
@@ -50,8 +51,8 @@ CardParts CardBase(engine::SceneObject& root) {
     parts.button = &card.AddComponent<engine::Button>();
     auto& disc = Pinned(root, "IconDisc", TOP, {0.0f, -58.0f}, {96.0f, 96.0f});
     FittedDecor(disc, engine::Sprite::Make(engine::SpriteShape::Circle), CARD_DISC);
-    parts.picture = &FittedDecor(Stretched(disc, "ProductImage", {10.0f, 10.0f}, {-10.0f, -10.0f}),
-                                 engine::Sprite::Make(engine::SpriteShape::Ball), WHITE);
+    parts.picture =
+        &FittedDecor(Stretched(disc, "ProductImage", {10.0f, 10.0f}, {-10.0f, -10.0f}), icons::Ball(), WHITE);
     auto& lock = Stretched(root, "Lock");
     Decor(lock, engine::Sprite::MakeRounded(0.18f), LOCK_SHADE);
     FittedDecor(Pinned(lock, "LockIcon", TOP, {0.0f, -58.0f}, {46.0f, 46.0f}),
@@ -74,8 +75,8 @@ void BuildCommonCard(engine::SceneObject& root) {
     // The price tag belongs to the lock: an owned ball shows neither.
     auto& tag = Pinned(*parts.lock, "PriceTag", BOTTOM, {0.0f, 24.0f}, {PRODUCT_CARD_SIZE.x - 20.0f, 36.0f});
     Decor(tag, engine::Sprite::MakeRounded(0.5f), BUY_GREEN);
-    FittedDecor(Pinned(tag, "PriceTagCoin", {0.0f, 0.5f}, {22.0f, 0.0f}, {24.0f, 24.0f}),
-                engine::Sprite::Make(engine::SpriteShape::Coin), COIN_GOLD);
+    FittedDecor(Pinned(tag, "PriceTagCoin", {0.0f, 0.5f}, {22.0f, 0.0f}, {24.0f, 24.0f}), icons::Coin(),
+                COIN_GOLD);
     auto& price = LineLabel(Stretched(tag, "PriceTagText", {38.0f, 0.0f}, {-8.0f, 0.0f}), "0", 22.0f, WHITE);
     auto& card = root.AddComponent<CommonProductCard>();
     card.priceText = &price;

@@ -16,6 +16,7 @@
 #include "game/entities/play/Tutorial.h"
 #include "game/scenes/GameViewBuilder.h"
 #include "game/scenes/UiBuilding.h"
+#include "game/views/GameIcons.h"
 #include "game/views/HomeView.h"
 #include "game/views/MarketButtonController.h"
 #include "game/views/MassText.h"
@@ -144,12 +145,12 @@ engine::SceneObject& UpgradeStep(engine::SceneObject& root, const char* name,
 
 // A bright stand-in for a display the overlay darkens: a pill with an icon and a label.
 engine::SceneObject& StandIn(engine::SceneObject& root, const char* name, const engine::SceneObject& model,
-                             engine::SpriteShape icon, std::string text, engine::Text** label) {
+                             engine::SpriteRef icon, std::string text, engine::Text** label) {
     auto& object = Over(root, name, model);
     Decor(object, engine::Sprite::MakeRounded(0.5f), PILL);
     auto& iconObject =
         Pinned(object, std::string(name) + "Icon", {0.0f, 0.5f}, {34.0f, 0.0f}, {42.0f, 42.0f});
-    FittedDecor(iconObject, engine::Sprite::Make(icon), WHITE);
+    FittedDecor(iconObject, std::move(icon), WHITE);
     auto& line = LineLabel(Stretched(object, std::string(name) + "Label", {62.0f, 0.0f}, {-12.0f, 0.0f}),
                            std::move(text), 32.0f);
     if (label != nullptr) {
@@ -175,7 +176,7 @@ engine::SceneObject& PressArea(engine::SceneObject& root, const char* name, cons
 Tutorial& BuildTutorial(engine::Container& container, engine::SceneObject& sceneCanvas,
                         const GameViewObjects& views, MarketButtonController& market,
                         engine::Camera& camera) {
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
     auto& root = Stretched(sceneCanvas, "Tutorial");
     if (views.homeView != nullptr) {
         views.homeView->GetSceneObject().GetTransform().SetAsLastSibling();
@@ -216,14 +217,14 @@ Tutorial& BuildTutorial(engine::Container& container, engine::SceneObject& scene
         &StepLine(root, "IncomeText", BOTTOM, {0.0f, STEP_LINE_Y}, translate("tutorial_income"));
 
     if (ballCounter != nullptr) {
-        tutorial.temporaryBallCountTextOne = &StandIn(root, "TemporaryBallCountTextOne", *ballCounter,
-                                                      engine::SpriteShape::Ball, "x 1", nullptr);
-        tutorial.temporaryBallCountTextTwo = &StandIn(root, "TemporaryBallCountTextTwo", *ballCounter,
-                                                      engine::SpriteShape::Ball, "x 2", nullptr);
+        tutorial.temporaryBallCountTextOne =
+            &StandIn(root, "TemporaryBallCountTextOne", *ballCounter, icons::Ball(), "x 1", nullptr);
+        tutorial.temporaryBallCountTextTwo =
+            &StandIn(root, "TemporaryBallCountTextTwo", *ballCounter, icons::Ball(), "x 2", nullptr);
     }
     if (massPanel != nullptr) {
         engine::Text* label = nullptr;
-        auto& standIn = StandIn(root, "TemporaryMassText", *massPanel, engine::SpriteShape::Ball, "", &label);
+        auto& standIn = StandIn(root, "TemporaryMassText", *massPanel, icons::Ball(), "", &label);
         auto& mirror = standIn.AddComponent<TextMirror>();
         mirror.source = views.massText->text;
         mirror.target = label;

@@ -4,11 +4,16 @@
 #include <string>
 #include <utility>
 
+#include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
+#include "game/data/Setting.h"
 #include "game/economy/shop/ShopController.h"
+#include "game/entities/play/SoundController.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
+#include "game/views/CoinsShown.h"
 #include "game/views/popups/RateUsView.h"
 
 namespace game {
@@ -26,6 +31,9 @@ void SetActive(engine::SceneObject* panel, bool active) {
 void GameView::Inject(engine::Injector& in) {
     BaseView::Inject(in);
     _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
+    _coinsShown = in.TryResolve<CoinsShown>();
+    _sound = in.TryResolve<SoundController>();
+    _setting = in.TryResolve<Setting>("setting");
 }
 
 void GameView::OnInit() {
@@ -34,8 +42,64 @@ void GameView::OnInit() {
 }
 
 void GameView::UpdateCoins() {
+    const std::int64_t target = GetCoin();
+    if (IsCountingCoins() && _countTo == target) {
+        return; // already on its way there
+    }
+    std::optional<std::int64_t> from = _shown;
+    if (!from && _coinsShown != nullptr && _coinsShown->coins) {
+        from = *_coinsShown->coins;
+    }
+    if (_coinsShown != nullptr) {
+        // A reload in the middle of the count does not count the same coins again.
+        _coinsShown->coins = static_cast<std::int32_t>(target);
+    }
+    _countTween.Kill(false);
+    const float time = _setting != nullptr && _setting->coinCountUp ? _setting->coinCountUpTime : 0.0f;
+    if (!from || *from >= target || time <= 0.0f || _coinsText == nullptr) {
+        ShowCoins(target);
+        return;
+    }
+    _countFrom = *from;
+    _countTo = target;
+    _countProgress = 0.0f;
+    _ticks = 0;
+    ShowCoins(_countFrom);
+    _countTween =
+        GetEngine()
+            .GetTweens()
+            .ToFloat([this] { return _countProgress; }, [this](float v) { StepCount(v); }, 1.0f, time)
+            .SetEase(engine::Ease::OutQuad)
+            .SetTarget(this)
+            .OnComplete([this] {
+                ShowCoins(_countTo);
+                if (_sound != nullptr) {
+                    _sound->CoinTick();
+                }
+            });
+}
+
+void GameView::StepCount(float progress) {
+    _countProgress = progress;
+    const auto shown =
+        _countFrom + static_cast<std::int64_t>(static_cast<double>(_countTo - _countFrom) * progress);
+    const float time = _setting != nullptr ? _setting->coinCountUpTime : 0.0f;
+    // A tick for a number that moved, at most one every COIN_TICK of the count's time; the last one
+    // is the completion's.
+    const int due = static_cast<int>(progress * time / COIN_TICK);
+    if (shown != _shown && due > _ticks && progress < 1.0f) {
+        _ticks = due;
+        if (_sound != nullptr) {
+            _sound->CoinTick();
+        }
+    }
+    ShowCoins(shown);
+}
+
+void GameView::ShowCoins(std::int64_t coins) {
+    _shown = coins;
     if (_coinsText != nullptr) {
-        _coinsText->SetText(std::to_string(GetCoin()));
+        _coinsText->SetText(std::to_string(coins));
     }
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // The in-game view: the coin balance, the level number, the ball's mass label and the panels the
 // level flow hides and shows. Coins live in the preferences record; the view only shows them, and
-// SaveCoins changes the record without touching the label (UpdateCoins refreshes it).
+// SaveCoins changes the record without touching the label (UpdateCoins refreshes it). A rise of
+// the balance counts up on the label, ticking, from what it showed last (in this level or, through
+// the run's CoinsShown, the one before): the record has it in full already.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/BaseView.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class SceneObject;
@@ -16,6 +21,9 @@ class Text;
 namespace game {
 
 class IHyperCasualPreferencesManager;
+struct CoinsShown;
+struct Setting;
+class SoundController;
 class MassText;
 class RateUsView;
 class ShopController;
@@ -47,8 +55,12 @@ public:
 
     // Called by the scene: shows the stored coins and level number.
     void OnInit() override;
-    // The coin label shows the stored balance.
+    // The coin label shows the stored balance: a rise over what it shows counts up over the tuning's
+    // coinCountUpTime, a tick at most every COIN_TICK seconds and one at the end; a fall, the first
+    // showing of the run or the count switched off show it at once.
     void UpdateCoins();
+    [[nodiscard]] bool IsCountingCoins() const { return _countTween.IsActive(); }
+    static constexpr float COIN_TICK = 0.05f;
     // The level label shows the stored level number.
     void InitializeLevelIndex();
     // Adds `coins` to the stored balance (negative spends); the label is left as it is.
@@ -73,7 +85,19 @@ public:
 private:
     engine::Text* _coinsText = nullptr;
     engine::Text* _levelText = nullptr;
+    void ShowCoins(std::int64_t coins);
+    void StepCount(float progress);
+
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;
+    CoinsShown* _coinsShown = nullptr;  // the run's; none outside a project
+    SoundController* _sound = nullptr;  // the ticks; none outside the game scene
+    const Setting* _setting = nullptr;  // without it the label never counts
+    std::optional<std::int64_t> _shown; // what the label shows
+    std::int64_t _countFrom = 0;
+    std::int64_t _countTo = 0;
+    float _countProgress = 0.0f;
+    int _ticks = 0; // of the count running
+    engine::Tween _countTween;
 };
 
 } // namespace game

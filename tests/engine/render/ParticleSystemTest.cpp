@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -82,6 +85,39 @@ TEST_F(Particles, SameSeedSameRun) {
     Run(10);
     ASSERT_EQ(a.GetParticleCount(), b.GetParticleCount());
     EXPECT_EQ(a.GetParticles()[3].position, b.GetParticles()[3].position);
+}
+
+TEST_F(Particles, BurstsAtAPointReuseOneArrayAndDragSlowsThem) {
+    auto& system = Make();
+    system.maxParticles = 40;
+    system.gravityModifier = 0.0f;
+    system.spreadRadius = 0.0f;
+    system.minSpeed = system.maxSpeed = 2.0f;
+    system.EmitAt({3.0f, 1.0f, -2.0f}, 12, {0.2f, 0.4f, 0.6f, 1.0f});
+    ASSERT_EQ(system.GetParticleCount(), 12);
+    for (const auto& p : system.GetParticles()) {
+        EXPECT_EQ(p.position, glm::vec3(3.0f, 1.0f, -2.0f)) << "at the point asked, not the object's";
+        EXPECT_EQ(p.color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    }
+    // Contact after contact, for longer than a particle lives: never a new array.
+    const engine::Particle* memory = system.GetParticles().data();
+    for (int burst = 0; burst < 20; ++burst) {
+        system.EmitAt({0.0f, 0.0f, 0.0f}, 30, glm::vec4(1.0f));
+        Run(9);
+        EXPECT_LE(system.GetParticleCount(), 40) << "within maxParticles";
+        EXPECT_EQ(system.GetParticles().data(), memory) << "burst " << burst;
+    }
+    system.EmitAt({0.0f, 0.0f, 0.0f}, 0, glm::vec4(1.0f));
+    system.EmitAt({0.0f, 0.0f, 0.0f}, -3, glm::vec4(1.0f));
+
+    system.Clear();
+    system.drag = 3.0f;
+    system.EmitAt({0.0f, 0.0f, 0.0f}, 1, glm::vec4(1.0f));
+    Run(30);
+    ASSERT_EQ(system.GetParticleCount(), 1);
+    // (1 - 3/60)^30 of the speed is left after half a second.
+    EXPECT_NEAR(glm::length(system.GetParticles()[0].velocity), 2.0f * std::pow(1.0f - 3.0f / 60.0f, 30.0f),
+                1e-3f);
 }
 
 } // namespace

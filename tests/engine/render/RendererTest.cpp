@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
@@ -260,6 +263,48 @@ TEST_F(RendererTest, ParticlesBatchWithTheirMaterialAndFade) {
     EXPECT_EQ(frame.batches[0]->instances.size(), 30u);
     EXPECT_TRUE(frame.batches[0]->transparent);
     EXPECT_FLOAT_EQ(frame.batches[0]->instances[0].color.a, 1.0f);
+}
+
+// Dust puffs are flat discs: turned to face the camera wherever it stands, grown as they age.
+TEST_F(RendererTest, BillboardParticlesFaceTheCameraAndGrow) {
+    auto& main = engine.CreateObject("main");
+    main.SetTag("MainCamera");
+    main.GetTransform().SetPosition({4.0f, 6.0f, -9.0f});
+    main.GetTransform().LookAt({0.0f, 1.0f, 0.0f});
+    main.AddComponent<engine::Camera>();
+    auto& object = engine.CreateObject("dust");
+    auto& dust = object.AddComponent<engine::ParticleSystem>();
+    dust.mesh = engine::meshes::MakeSoftDisc();
+    dust.billboard = true;
+    dust.shrinkOverLifetime = false;
+    dust.growOverLifetime = 2.0f;
+    dust.minLifetime = dust.maxLifetime = 1.0f;
+    dust.minSize = dust.maxSize = 0.5f;
+    dust.minSpeed = dust.maxSpeed = 0.0f;
+    dust.gravityModifier = 0.0f;
+    dust.EmitAt({0.0f, 1.0f, 0.0f}, 3, glm::vec4(1.0f));
+    dust.Simulate(0.5f);
+    const auto& frame = renderer->BuildFrame();
+    ASSERT_EQ(frame.batches.size(), 1u);
+    const glm::vec3 toCamera = glm::normalize(glm::vec3(4.0f, 5.0f, -9.0f));
+    for (const auto& instance : frame.batches[0]->instances) {
+        const glm::vec3 normal =
+            glm::normalize(glm::vec3(instance.model * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f)));
+        EXPECT_NEAR(std::abs(glm::dot(normal, toCamera)), 1.0f, 1e-3f) << "the disc's plane faces the camera";
+        EXPECT_NEAR(glm::length(glm::vec3(instance.model[0])), 0.5f * (1.0f + 2.0f * 0.5f), 1e-4f)
+            << "twice as big half way through its life";
+    }
+    // The disc is opaque in the middle and clear at its rim.
+    const auto& vertices = dust.mesh->GetVertices();
+    for (const auto& v : vertices) {
+        const float r = glm::length(v.position);
+        EXPECT_NEAR(v.position.z, 0.0f, 1e-6f);
+        if (r < 1e-4f) {
+            EXPECT_FLOAT_EQ(v.color.a, 1.0f);
+        } else if (r > 0.49f) {
+            EXPECT_FLOAT_EQ(v.color.a, 0.0f);
+        }
+    }
 }
 
 TEST_F(RendererTest, DrawsThroughTheSceneCameraAndKeepsItsScreenSize) {

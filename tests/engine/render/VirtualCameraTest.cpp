@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Engine.h"
 #include "engine/camera/VirtualCamera.h"
@@ -101,6 +102,20 @@ TEST_F(VirtualCameras, BlendsToTheNewCameraOverTheBlendTime) {
         Frame();
     }
     EXPECT_FLOAT_EQ(real->GetTransform().GetPosition().x, 10.0f);
+}
+
+TEST_F(VirtualCameras, AShakeTurnTurnsTheViewByItsDegreesAndNothingElse) {
+    auto& camera = Make("start", {0, 5, -10});
+    Frame();
+    const glm::quat rest = real->GetTransform().GetRotation();
+    camera.shakeTurn = {1.5f, -2.0f, 0.0f};
+    Frame();
+    EXPECT_EQ(real->GetTransform().GetPosition(), glm::vec3(0, 5, -10)) << "a turn, not a move";
+    const float degrees = glm::degrees(glm::angle(glm::inverse(rest) * real->GetTransform().GetRotation()));
+    EXPECT_NEAR(degrees, 2.5f, 0.02f) << "1.5 and 2 degrees about two axes";
+    camera.shakeTurn = glm::vec3(0.0f);
+    Frame();
+    EXPECT_NEAR(glm::dot(rest, real->GetTransform().GetRotation()), 1.0f, 1e-6f);
 }
 
 } // namespace

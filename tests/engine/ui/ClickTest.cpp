@@ -162,3 +162,25 @@ TEST_F(Click, SliderFollowsADragAndStaysInRange) {
 }
 
 } // namespace
+
+TEST_F(Click, EveryClickOfEveryButtonIsAnnouncedOnceBeforeItsOwnListeners) {
+    std::vector<std::string> heard;
+    auto* ui = engine.GetSystem<engine::UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    KeepSubscription(ui->onButtonClick.Subscribe(
+        [&heard](engine::Button& button) { heard.push_back("any " + button.GetSceneObject().GetName()); }));
+    int clicksA = 0;
+    int clicksB = 0;
+    auto& a = MakeButton("a", {0, 0}, {100, 100}, &clicksA);
+    auto& b = MakeButton("b", {200, 0}, {100, 100}, &clicksB);
+    KeepSubscription(a.onClick.Subscribe([&heard] { heard.push_back("own a"); }));
+    Tap({50, 50});
+    b.Click();
+    Tap({150, 50}); // on nothing
+    b.SetInteractable(false);
+    b.Click();
+    Tap({250, 50});
+    EXPECT_EQ(heard, (std::vector<std::string>{"any a", "own a", "any b"}));
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(clicksB, 1);
+}

@@ -68,6 +68,32 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"scaleBallWithMass": 0})", "scaleBallWithMass"},
         {R"({"ballScaleMax": 0.5})", "ballScaleMax"},
         {R"({"unsupportedPiecePushShare": -1})", "unsupportedPiecePushShare"},
+        {R"({"gradeImpactByFreedPieces": "yes"})", "gradeImpactByFreedPieces"},
+        {R"({"impactGradePieces": [0, 8, 30]})", "impactGradePieces"},
+        {R"({"impactGradePieces": [0, 30, 8, 100]})", "impactGradePieces"},
+        {R"({"impactGradePieces": [1, 8, 30, 100]})", "impactGradePieces"},
+        {R"({"impactGradePieces": [0, -8, 30, 100]})", "impactGradePieces"},
+        {R"({"debrisRattle": 1})", "debrisRattle"},
+        {R"({"debrisLandingSpeed": 0})", "debrisLandingSpeed"},
+        {R"({"debrisRattlePerSecond": 500})", "debrisRattlePerSecond"},
+        {R"({"buttonClick": null})", "buttonClick"},
+        {R"({"coinCountUp": "on"})", "coinCountUp"},
+        {R"({"coinCountUpTime": -0.5})", "coinCountUpTime"},
+        {R"({"levelEndStings": 0})", "levelEndStings"},
+        {R"({"multiplierStopSound": []})", "multiplierStopSound"},
+        {R"({"music": "loud"})", "music"},
+        {R"({"musicVolume": 1.5})", "musicVolume"},
+        {R"({"heavyHaptics": 2})", "heavyHaptics"},
+        {R"({"impactParticles": "on"})", "impactParticles"},
+        {R"({"impactShake": 1})", "impactShake"},
+        {R"({"impactFullPieces": 0})", "impactFullPieces"},
+        {R"({"impactChips": 65})", "impactChips"},
+        {R"({"impactDust": -1})", "impactDust"},
+        {R"({"impactDust": 2.5})", "impactDust"},
+        {R"({"impactShakeAngle": 45})", "impactShakeAngle"},
+        {R"({"impactShakeTime": -0.1})", "impactShakeTime"},
+        {R"({"hidePreviewsUnderHud": null})", "hidePreviewsUnderHud"},
+        {R"({"showroomShowsSelectedBall": "yes"})", "showroomShowsSelectedBall"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
@@ -90,6 +116,14 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     EXPECT_TRUE(made.dropUnsupportedPieces);
     EXPECT_TRUE(made.frameBlockSet);
     EXPECT_TRUE(made.scaleBallWithMass);
+    for (const bool on :
+         {made.gradeImpactByFreedPieces, made.debrisRattle, made.buttonClick, made.coinCountUp,
+          made.levelEndStings, made.multiplierStopSound, made.music, made.heavyHaptics}) {
+        EXPECT_TRUE(on);
+    }
+    EXPECT_TRUE(made.impactParticles);
+    EXPECT_TRUE(made.impactShake);
+    EXPECT_TRUE(made.hidePreviewsUnderHud);
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     json text = shipped.LoadJson(Setting::FILE_NAME);
     text.update(json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,
@@ -112,6 +146,11 @@ TEST(SettingTest, LoadsTheShippedAssetAndRefusesAMissingOrIrregularFile) {
     EXPECT_FALSE(s.costPerUpgradeMass.empty());
     EXPECT_TRUE(s.pushFreedPieces) << "the shipped game pushes freed pieces away";
     EXPECT_TRUE(s.dropUnsupportedPieces);
+    EXPECT_TRUE(s.gradeImpactByFreedPieces && s.debrisRattle && s.buttonClick && s.coinCountUp &&
+                s.levelEndStings && s.multiplierStopSound && s.music && s.heavyHaptics)
+        << "the shipped game has every sound and haptic on";
+    EXPECT_TRUE(s.impactParticles) << "the shipped game shows dust and chips at a contact";
+    EXPECT_TRUE(s.impactShake);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rubbledrop-setting-" + std::to_string(::getpid()));

@@ -41,6 +41,7 @@
 #include "game/signals/LevelFinishedSignal.h"
 #include "game/signals/OpenLastChanceToEarnExtraBallPanelSignal.h"
 #include "game/signals/StartGameSignal.h"
+#include "game/views/GameIcons.h"
 
 namespace playtest {
 
@@ -70,7 +71,7 @@ inline game::BallDefinition TestBall() {
     ball.name = "TestBall";
     ball.radius = 0.25f;
     ball.height = 6.0f;
-    ball.icon = engine::Sprite::Make(engine::SpriteShape::Ball, ball.name);
+    ball.icon = game::icons::OfBall(ball.mesh, ball.name);
     return ball;
 }
 

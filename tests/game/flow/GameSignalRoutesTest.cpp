@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "engine/di/Container.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/flow/GameSceneMediator.h"
 #include "game/flow/GameSignalRoutes.h"
 #include "game/save/FallObjectInitialState.h"
@@ -49,8 +51,10 @@ public:
     void UpgradeSpeed() { Note("UpgradeSpeed"); }
     void Income() { Note("Income"); }
     void StartGame(game::FallObjectInitialState& state) { Note("StartGame", Address(state)); }
-    void Contact(std::int32_t rate, glm::vec3 position) {
-        Note("Contact", std::to_string(rate) + "," + std::to_string(static_cast<int>(position.x)));
+    void Contact(const game::ContactSignal& s) {
+        Note("Contact", std::to_string(s.GetCollapseRate()) + "," +
+                            std::to_string(static_cast<int>(s.GetPosition().x)) + "," +
+                            std::to_string(s.GetFreedPieces().size()));
     }
     void EnableProductOwnership(const game::EnableProductOwnershipSignal& s) {
         Note("EnableProductOwnership", std::to_string(s.ProductId));
@@ -75,6 +79,7 @@ class GameSignalRoutesTest : public ::testing::Test {
 protected:
     GameSignalRoutesTest() {
         engine::InstallSignalBus(container);
+        container.Bind<engine::SettingsStore>().FromInstance(store); // each handling is a transaction
         container.BindInterfacesAndSelfTo<RecordingMediator>().AsSingle();
         game::InstallGameSignals<RecordingMediator>(container);
         bus = &container.Resolve<engine::SignalBus>();
@@ -94,6 +99,8 @@ protected:
         EXPECT_EQ(mediator->payload, payload);
     }
 
+    testing_support::TempFolder dir{"routes"};
+    engine::SettingsStore store{engine::SettingsStore::PathIn(dir.Path())};
     engine::Container container;
     engine::SignalBus* bus = nullptr;
     RecordingMediator* mediator = nullptr;
@@ -119,7 +126,7 @@ TEST_F(GameSignalRoutesTest, EachSignalReachesItsOneHandlerWithItsPayload) {
     ExpectRoute(game::UpgradeSpeedSignal{}, "UpgradeSpeed");
     ExpectRoute(game::IncomeSignal{}, "Income");
     ExpectRoute(game::StartGameSignal(state), "StartGame", RecordingMediator::Address(state));
-    ExpectRoute(game::ContactSignal(42, {3.0f, 0.0f, 0.0f}), "Contact", "42,3");
+    ExpectRoute(game::ContactSignal(42, {3.0f, 0.0f, 0.0f}, {nullptr, nullptr}), "Contact", "42,3,2");
     game::EnableProductOwnershipSignal own;
     own.ProductId = 4;
     ExpectRoute(own, "EnableProductOwnership", "4");

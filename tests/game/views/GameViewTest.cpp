@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/tween/TweenManager.h"
+#include "game/data/Setting.h"
 #include "game/economy/shop/ShopController.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/views/MassText.h"
@@ -26,6 +27,8 @@ TEST_F(GameViewTest, ShowsTheStoredCoinsAndLevelWhenTheSceneStarts) {
 
 TEST_F(GameViewTest, TheCoinLabelFollowsSaveCoinsOnlyAfterUpdateCoins) {
     StartViews();
+    // The plain label, without the count-up (GameSoundTest hears that).
+    engine.GetProjectContainer().Resolve<game::Setting>("setting").coinCountUp = false;
     game::GameView& view = *views.gameView;
     auto& preferences = engine.GetProjectContainer().Resolve<game::IHyperCasualPreferencesManager>();
     const std::pair<int, const char*> steps[] = {{-300, "0"}, {-25, "-25"}, {1025, "1000"}};

@@ -9,6 +9,7 @@
 
 #include "engine/Resources.h"
 #include "game/data/FieldReader.h"
+#include "game/views/GameIcons.h"
 
 namespace game {
 
@@ -30,13 +31,6 @@ constexpr std::pair<const char*, FallObjectData::FallObjectTypes> TYPES[] = {
     {"Unique", FallObjectData::FallObjectTypes::Unique},
     {"Legendary", FallObjectData::FallObjectTypes::Legendary},
 };
-// The icon shapes that draw a figure of their own (the others are frames, signs or pictures).
-constexpr std::pair<const char*, engine::SpriteShape> ICONS[] = {
-    {"Ball", engine::SpriteShape::Ball}, {"Circle", engine::SpriteShape::Circle},
-    {"Ring", engine::SpriteShape::Ring}, {"Coin", engine::SpriteShape::Coin},
-    {"Star", engine::SpriteShape::Star}, {"Gear", engine::SpriteShape::Gear},
-};
-
 // A ball's size in world units, its drop height, and the debris pieces of its burst.
 constexpr std::int32_t MAX_BALL_ID = 1000000;
 constexpr double MIN_RADIUS = 0.01;
@@ -80,9 +74,8 @@ BallDefinition ReadBall(const Reader& read, const json& entry, const std::string
     }
     const std::string icon = where + "\"icon\".";
     const json& iconEntry = read.Need(entry, "icon", where);
-    ball.iconShape = read.Named(read.Need(iconEntry, "shape", icon), icon + "\"shape\"", ICONS);
     ball.iconColour = read.Colour(read.Need(iconEntry, "colour", icon), icon + "\"colour\"");
-    ball.icon = engine::Sprite::Make(ball.iconShape, ball.name);
+    ball.icon = icons::OfBall(ball.mesh, ball.name);
     const std::string debris = where + "\"debris\".";
     const json& debrisEntry = read.Need(entry, "debris", where);
     ball.debrisColour = read.Colour(read.Need(debrisEntry, "colour", debris), debris + "\"colour\"");

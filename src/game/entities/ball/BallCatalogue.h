@@ -1,17 +1,16 @@
 #pragma once
 // The ball catalogue as designer data (assets/balls/balls.json) and the ball templates made from
-// it. Every ball is one of the engine's procedural ball meshes with its colours, size, icon, shop
-// class and debris and fever effects:
+// it. Every ball is one of the engine's procedural ball meshes with its colours, size, shop class
+// and debris and fever effects; its icon is drawn after its mesh, in the icon colour:
 //
 //   {"balls": [{"id": 0, "name": "Stone", "mesh": "Sphere", "type": "Common",
 //               "colour": "#8a8f99", "radius": 0.25, "height": 6,
-//               "icon": {"shape": "Ball", "colour": "#8a8f99"},
+//               "icon": {"colour": "#8a8f99"},
 //               "debris": {"colour": "#9a8f80", "count": 24},
 //               "fever": {"colour": "#ff7a1a"}}, ...]}
 //
 // Entry 0 is the starting ball. Ids are unique; meshes are Sphere, SpikedBall, Die, Weight, Bomb,
-// SpinningTop, ChainBall; types Common, Unique, Legendary; icon shapes those of engine::SpriteShape
-// that draw a figure (Ball, Circle, Ring, Coin, Star, Gear).
+// SpinningTop, ChainBall; types Common, Unique, Legendary.
 
 #include <memory>
 #include <string>
@@ -42,9 +41,8 @@ struct BallDefinition {
     glm::vec4 colour{1.0f};
     float radius = 0.25f; // of the ball's collider; the model is scaled to match
     float height = 6.0f;  // above the floor, where the ball hangs before it is dropped
-    engine::SpriteShape iconShape = engine::SpriteShape::Ball;
     glm::vec4 iconColour{1.0f};
-    engine::SpriteRef icon;       // made by the reader from iconShape; the template's and the entry's
+    engine::SpriteRef icon;       // drawn by the reader after the mesh; the template's and the entry's
     glm::vec4 debrisColour{1.0f}; // tints the debris, which takes the broken block's material
     int debrisCount = 24;
     glm::vec4 feverColour{1.0f, 0.45f, 0.1f, 1.0f};
@@ -59,7 +57,7 @@ struct BallCatalogue {
     std::vector<BallDefinition> balls;
 
     // Throws std::runtime_error naming `fileName` and the field for anything missing or wrong
-    // (an empty list, a repeated id, an unknown mesh, type or icon shape, a radius not above 0).
+    // (an empty list, a repeated id, an unknown mesh or type, a radius not above 0).
     [[nodiscard]] static BallCatalogue FromJson(const nlohmann::json& json, const std::string& fileName);
     // assets/balls/balls.json; throws as FromJson does, or naming the file when it is missing.
     [[nodiscard]] static BallCatalogue Load(engine::Resources& resources);

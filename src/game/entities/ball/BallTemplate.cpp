@@ -16,6 +16,7 @@
 #include "game/entities/ball/ChainPart.h"
 #include "game/entities/ball/FallObject.h"
 #include "game/entities/blocks/BreakableObjectPiecesActivator.h"
+#include "game/views/GameIcons.h"
 #include "utils/LayerNames.h"
 #include "utils/TagNames.h"
 
@@ -147,7 +148,7 @@ std::shared_ptr<const Shared> MakeShared(const BallDefinition& ball, const Setti
                                                         ball.debrisColour);
     shared->fever = std::make_shared<engine::Material>(ball.name + " fever", engine::MaterialShader::Unlit,
                                                        ball.feverColour);
-    shared->sprite = ball.icon != nullptr ? ball.icon : engine::Sprite::Make(ball.iconShape, ball.name);
+    shared->sprite = ball.icon != nullptr ? ball.icon : icons::OfBall(ball.mesh, ball.name);
     return shared;
 }
 

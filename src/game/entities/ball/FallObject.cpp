@@ -17,6 +17,7 @@
 #include "game/entities/blocks/BreakableObjectSupport.h"
 #include "game/entities/camera/CameraShaker.h"
 #include "game/entities/play/DesignTool.h"
+#include "game/entities/play/ImpactFeedback.h"
 #include "game/entities/play/ProgressBar.h"
 #include "game/project/IVibrationManager.h"
 #include "game/signals/ContactSignal.h"
@@ -39,6 +40,7 @@ void FallObject::Inject(engine::Injector& in) {
     _cameraShaker = in.TryResolve<CameraShaker>();
     _vibrationManager = in.TryResolve<IVibrationManager>();
     _designTool = in.TryResolve<DesignTool>();
+    _impactFeedback = in.TryResolve<ImpactFeedback>();
 }
 
 void FallObject::Awake() {
@@ -64,6 +66,18 @@ void FallObject::SetMass(float mass, float speed) {
     ScaleWithMass(mass);
 }
 
+float FallObject::ScaleFor(const Setting& setting, float mass, float radius, float setWidth) {
+    if (!setting.scaleBallWithMass) {
+        return 1.0f;
+    }
+    float scale = std::clamp(1.0f + setting.ballScalePerMass * (mass - 1.0f), 1.0f, setting.ballScaleMax);
+    if (setWidth > 0.0f && radius > 0.0f) {
+        // The cap shrinks no ball below the size its template gives it.
+        scale = std::max(1.0f, std::min(scale, setting.ballScaleSetShare * setWidth / (2.0f * radius)));
+    }
+    return scale;
+}
+
 void FallObject::ScaleWithMass(float mass) {
     if (setting == nullptr || !setting->scaleBallWithMass || modelGO == nullptr) {
         return;
@@ -73,13 +87,11 @@ void FallObject::ScaleWithMass(float mass) {
         _modelScale = modelGO->GetTransform().GetLocalScale();
         _radius = own != nullptr ? own->GetRadius() : _modelScale.x * 0.5f;
     }
-    float scale = std::clamp(1.0f + setting->ballScalePerMass * (mass - 1.0f), 1.0f, setting->ballScaleMax);
     BreakableObjectController* blocks =
         _designTool != nullptr ? _designTool->GetBreakableObjectController() : nullptr;
     auto* support = blocks != nullptr ? blocks->GetComponent<BreakableObjectSupport>() : nullptr;
-    if (const float setWidth = support != nullptr ? support->GetBuiltWidth() : 0.0f; setWidth > 0.0f) {
-        scale = std::max(1.0f, std::min(scale, setting->ballScaleSetShare * setWidth / (2.0f * _radius)));
-    }
+    const float scale =
+        ScaleFor(*setting, mass, _radius, support != nullptr ? support->GetBuiltWidth() : 0.0f);
     modelGO->GetTransform().SetLocalScale(_modelScale * scale);
     if (own != nullptr) {
         own->SetRadius(_radius * scale);
@@ -114,25 +126,35 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
                 : 0.0f;
         _cameraShaker->ShakeCamera(gathered);
     }
-    // The rate is the block's damage before this contact's pieces count.
-    if (_signalBus != nullptr) {
-        _signalBus->Fire(ContactSignal(block->GetDamageTaken(), GetTransform().GetPosition()));
-    }
-    Contact(otherObject.GetTransform(), *block);
-    // The set computes its collapse at every contact; the bar, where there is one, only shows it.
+    // The rate is the block's damage before this contact's pieces count; the signal goes out once
+    // the contact has freed them, so that it can say which.
+    const std::int32_t rateBefore = block->GetDamageTaken();
+    const glm::vec3 contactPoint = GetTransform().GetPosition();
     auto* controller = otherObject.GetComponentInParent<BreakableObjectController>(true);
+    const int collapseBefore = controller != nullptr ? controller->GetDamageTaken() : 0;
+    std::vector<engine::Rigidbody*> freed = Contact(otherObject.GetTransform(), *block);
+    if (_signalBus != nullptr) {
+        _signalBus->Fire(ContactSignal(rateBefore, contactPoint, std::move(freed)));
+    }
+    // The set computes its collapse at every contact; the bar, where there is one, only shows it.
     if (controller != nullptr) {
         const int collapse = controller->GetDamageTaken();
         if (_progressBar != nullptr) {
             _progressBar->UpdateSlider(static_cast<float>(collapse) / 100.0f);
         }
+        // The contact that brings the whole set down is felt as well as heard.
+        if (collapse >= 100 && collapseBefore < 100 && _vibrationManager != nullptr && setting != nullptr &&
+            setting->heavyHaptics) {
+            _vibrationManager->Haptic(engine::HapticPreset::HeavyImpact);
+        }
     }
 }
 
-void FallObject::Contact(engine::Transform& contactParent, BreakableObject& contactBreakableObject) {
+std::vector<engine::Rigidbody*> FallObject::Contact(engine::Transform& contactParent,
+                                                    BreakableObject& contactBreakableObject) {
     BreakableObjectPiecesActivator* activator = _currentBreakableObjectPiecesActivator;
     if (activator == nullptr || activator->IsDestroyed()) {
-        return;
+        return {};
     }
     // No more gathering: later contacts free only what was gathered before this one.
     activator->GetSceneObject().SetActive(false);
@@ -159,10 +181,10 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
     }
     gathered.swap(kept);
     const bool freedAny = !dragList.empty();
+    auto* support = contactParent.GetSceneObject().GetComponentInParent<BreakableObjectSupport>(true);
     // What the freed pieces held up falls with them.
     if (freedAny && setting != nullptr && setting->dropUnsupportedPieces) {
-        if (auto* support =
-                contactParent.GetSceneObject().GetComponentInParent<BreakableObjectSupport>(true)) {
+        if (support != nullptr) {
             const std::size_t first = dragList.size();
             support->FreeUnsupported(dragList);
             // A nudge away from the contact, so that a stack left standing on loose pieces topples.
@@ -192,8 +214,17 @@ void FallObject::Contact(engine::Transform& contactParent, BreakableObject& cont
             debris->GetTransform().SetParent(nullptr);
             debris->Play();
         }
+        if (_impactFeedback != nullptr) {
+            const engine::Material* look =
+                blockRenderer != nullptr ? blockRenderer->GetMaterial().get() : nullptr;
+            const float pieceSize =
+                support != nullptr ? support->pieceSize * support->GetTransform().GetLossyScale().x : 0.0f;
+            _impactFeedback->Impact(here, static_cast<int>(dragList.size()),
+                                    look != nullptr ? look->GetMainColor() : glm::vec4(1.0f), pieceSize);
+        }
     }
-    AddDrag(std::move(dragList));
+    AddDrag(dragList);
+    return dragList;
 }
 
 float FallObject::PushSpeed() const {

@@ -32,6 +32,7 @@ class BreakableObjectPiecesActivator;
 class CameraShaker;
 class DesignTool;
 class IVibrationManager;
+class ImpactFeedback;
 class ProgressBar;
 
 class FallObject : public engine::Component {
@@ -65,19 +66,26 @@ public:
     // mass; in fever mode the fever trail shows.
     void TriggerFalling(bool useFeverMode);
     [[nodiscard]] engine::SceneObject* GetModel() const { return modelGO; }
+    // The model's scale for `mass`: 1 + ballScalePerMass x (mass - 1), from 1 to ballScaleMax, and
+    // at most what keeps a ball of `radius` (as its template makes it) within ballScaleSetShare of
+    // a set `setWidth` wide (0: no set yet). 1 with the tuning switch off.
+    [[nodiscard]] static float ScaleFor(const Setting& setting, float mass, float radius, float setWidth);
     [[nodiscard]] const engine::SpriteRef& GetSprite() const { return sprite; }
     [[nodiscard]] FallObjectData::FallObjectTypes GetFallObjectType() const { return fallObjectType; }
 
     void Inject(engine::Injector& in) override;
-    // A block reached: haptics, the first contact's camera shake, ContactSignal with the block's
-    // damage before this contact, the block's gathered pieces freed, the progress bar updated.
+    // A block reached: haptics, the first contact's camera shake, the block's gathered pieces
+    // freed, ContactSignal with the block's damage before this contact and the pieces freed, the
+    // progress bar updated (and a heavy haptic when the set's collapse reaches 100).
     void OnTriggerEnter(engine::Collider& other) override;
 
 protected:
     void Awake() override;
 
 private:
-    void Contact(engine::Transform& contactParent, BreakableObject& contactBreakableObject);
+    // Frees the gathered pieces of the block met (and what they held up); returns them.
+    std::vector<engine::Rigidbody*> Contact(engine::Transform& contactParent,
+                                            BreakableObject& contactBreakableObject);
     // A heavier ball looks bigger (and meets the blocks as big as it looks), within the tuning's
     // cap and a share of the level's set.
     void ScaleWithMass(float mass);
@@ -100,6 +108,7 @@ private:
     CameraShaker* _cameraShaker = nullptr;
     IVibrationManager* _vibrationManager = nullptr;
     DesignTool* _designTool = nullptr;
+    ImpactFeedback* _impactFeedback = nullptr;
     glm::vec3 _modelScale{0.0f}; // the model's scale as the template made it
     float _radius = 0.0f;        // the ball's own sphere as the template made it
 };

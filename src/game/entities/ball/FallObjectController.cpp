@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/Timers.h"
 #include "engine/di/Container.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
@@ -67,7 +68,7 @@ FallObject* FallObjectController::TriggerFalling(float x, float z,
     WriteBallCount();
     // The level is judged 4 seconds after the last drop: a drop during a wait (a ball added by a
     // video, or one dropped after full collapse) starts the wait anew, so its ball lands first.
-    const bool waiting = GetEngine().GetTweens().KillByTarget(this, false) > 0;
+    const bool waiting = GetEngine().GetTimers().CancelByOwner(this) > 0;
     if (_ballCount == 0.0f || waiting) {
         TriggerFinish();
     }
@@ -75,20 +76,14 @@ FallObject* FallObjectController::TriggerFalling(float x, float z,
 }
 
 void FallObjectController::TriggerFinish() {
-    // Each wait is its own tween: the first to end runs the check, later ones find _justOnce off.
-    GetEngine()
-        .GetTweens()
-        .ToFloat([this] { return _finishWait; }, [this](float value) { _finishWait = value; }, 2.0f,
-                 FINISH_WAIT)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(this)
-        .OnComplete([this] {
-            if (!_justOnce) {
-                return;
-            }
-            _justOnce = false;
-            _finishController->CheckBreakableObject();
-        });
+    // Each wait is its own call: the first to end runs the check, later ones find _justOnce off.
+    GetEngine().GetTimers().After(FINISH_WAIT, this, [this] {
+        if (!_justOnce) {
+            return;
+        }
+        _justOnce = false;
+        _finishController->CheckBreakableObject();
+    });
 }
 
 void FallObjectController::SetBallMass(FallObject& fallObject) {

@@ -53,7 +53,6 @@ private:
     float _mass = 0.0f;
     float _speed = 0.0f;
     float _differenceBetweenMass = 1.0f;
-    float _finishWait = 0.0f; // the wait's scratch value
 };
 
 } // namespace game

@@ -10,7 +10,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/signals/SignalBus.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -82,24 +81,18 @@ void Tutorial::CloseTapToDropTutorial() {
         Hide(tapToDropTutorial);
         Hide(ObjectOf(tapToDropText));
         _marketButtonController->OutsideOfTheButtonsPressed();
-        // A move of the tutorial to where it is: a two-second timer that dies with the scene and
-        // with every tween.
-        engine::Transform& transform = GetTransform();
-        GetEngine()
-            .GetTweens()
-            .LocalMoveX(transform, transform.GetLocalPosition().x, TAP_AGAIN_DELAY)
-            .OnComplete([this, overlay] {
-                if (overlay != nullptr) {
-                    overlay->SetColor(_maskColor);
-                }
-                Hide(temporaryBallCountTextTwo);
-                Show(temporaryBallCountTextOne);
-                if (tapToDropText != nullptr) {
-                    tapToDropText->SetText(tapAgainText);
-                }
-                Show(ObjectOf(tapToDropText));
-                Show(tapToDropTutorial);
-            });
+        Invoke(TAP_AGAIN_DELAY, [this, overlay] {
+            if (overlay != nullptr) {
+                overlay->SetColor(_maskColor);
+            }
+            Hide(temporaryBallCountTextTwo);
+            Show(temporaryBallCountTextOne);
+            if (tapToDropText != nullptr) {
+                tapToDropText->SetText(tapAgainText);
+            }
+            Show(ObjectOf(tapToDropText));
+            Show(tapToDropTutorial);
+        });
     }
     if (_dropCount >= 2) {
         Hide(temporaryBallCountTextTwo);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Timers.h"
 #include "engine/di/Container.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
@@ -43,7 +44,9 @@ void LevelFailedPopupView::InitWithData(std::int32_t collectedCoins, std::int32_
 }
 
 void LevelFailedPopupView::OnPlayAgainButtonClicked() {
+    // Nothing of the level plays or fires between here and the reload.
     GetEngine().GetTweens().KillAll();
+    GetEngine().GetTimers().CancelAll();
     _sceneManager->LoadScene(utils::SceneNames::GAME, engine::LoadSceneMode::Single, {});
 }
 

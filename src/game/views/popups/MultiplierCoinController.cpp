@@ -1,5 +1,7 @@
 #include "game/views/popups/MultiplierCoinController.h"
 
+#include "game/entities/play/SoundController.h"
+
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/scene/SceneObject.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/entities/play/SoundController.h"
 #include "game/managers/AdManager.h"
 #include "game/managers/EventManager.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
@@ -33,6 +36,7 @@ void MultiplierCoinController::Inject(engine::Injector& in) {
     _signalBus = &in.Resolve<engine::SignalBus>();
     _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
     _analytics = &in.Resolve<engine::AnalyticsService>();
+    _sound = in.TryResolve<SoundController>();
 }
 
 void MultiplierCoinController::ShowSuccess(std::int32_t coin) {
@@ -124,6 +128,9 @@ void MultiplierCoinController::ShowArea(const PointerArea& area) {
 void MultiplierCoinController::OnClaimButtonClicked() {
     if (_left) {
         return;
+    }
+    if (_pointerTween.IsActive() && _sound != nullptr) {
+        _sound->MultiplierStopped();
     }
     _pointerTween.Kill(false); // stops where it is
     if (_isSuccess) {

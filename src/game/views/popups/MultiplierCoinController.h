@@ -32,6 +32,7 @@ namespace game {
 
 class AdManager;
 class IHyperCasualPreferencesManager;
+class SoundController;
 
 class MultiplierCoinController : public engine::Component {
 public:
@@ -90,6 +91,7 @@ private:
     [[nodiscard]] int LevelIndex() const;
 
     AdManager* _adManager = nullptr;
+    SoundController* _sound = nullptr; // the pointer's stop; none outside the game scene
     engine::SignalBus* _signalBus = nullptr;
     IHyperCasualPreferencesManager* _preferences = nullptr;
     engine::AnalyticsService* _analytics = nullptr;

@@ -246,7 +246,7 @@ protected:
         SceneContainer().InstantiateTemplate(offer,
                                              &engine.GetActiveScene()->Find("PopupCanvas")->GetTransform());
         Seconds(1.0); // the ad service has set up and a rewarded video has loaded
-        popup->Show(engine::Sprite::Make(engine::SpriteShape::Ball));
+        popup->Show(engine::Sprite::Make(engine::SpriteShape::Circle));
         Frames(1);
         return *popup;
     }

@@ -28,7 +28,7 @@ json GoodBall(int id, const std::string& name, const char* type = "Common") {
             {"colour", "#808080"},
             {"radius", 0.25},
             {"height", 9},
-            {"icon", {{"shape", "Ball"}, {"colour", "#808080"}}},
+            {"icon", {{"colour", "#808080"}}},
             {"debris", {{"colour", "#707070"}, {"count", 20}}},
             {"fever", {{"colour", "#ff8000"}}}};
 }
@@ -95,8 +95,8 @@ TEST(BallCatalogueTest, BrokenFilesNameTheFileAndTheField) {
         {"low height", with("height", 0.1), "field \"balls\"[0].\"height\" must be above the ball's radius"},
         {"text id", with("id", "0"), "field \"balls\"[0].\"id\" must be a whole number"},
         {"no icon", {{"balls", {noIcon}}}, "field \"balls\"[0].\"icon\" is missing"},
-        {"icon shape", with("icon", {{"shape", "Lock"}, {"colour", "#000000"}}),
-         "field \"balls\"[0].\"icon\".\"shape\" must be one of Ball"},
+        {"icon colour", with("icon", {{"colour", "black"}}),
+         "field \"balls\"[0].\"icon\".\"colour\" must be a colour"},
         {"no debris", badDebris.is_null() ? json{} : json{{"balls", {badDebris}}},
          "field \"balls\"[0].\"debris\".\"count\" must be a whole number from 1 to 1000 (is 0)"},
         {"same id",

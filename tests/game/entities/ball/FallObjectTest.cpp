@@ -86,6 +86,48 @@ TEST_F(FallObjectTest, AHeavierBallLooksAndMeetsTheBlocksBigger) {
     }
 }
 
+// The cap against the set: a ball of radius 0.25 (0.5 across) over sets of several widths.
+TEST(FallObjectScaleTest, GrowsWithMassWithinTheCapAndTheSetsShare) {
+    Setting setting; // 0.12 a unit of mass, at most 2.2, at most 0.3 of the set's width
+    constexpr float RADIUS = 0.25f;
+    struct Case {
+        float mass;
+        float setWidth;
+        float scale;
+    };
+    for (const Case c : {
+             Case{1.0f, 0.0f, 1.0f},                            // no set yet: only the tuning's cap
+             Case{6.0f, 0.0f, 1.6f},                            // 1 + 0.12 x 5
+             Case{100.0f, 0.0f, 2.2f},                          // ballScaleMax
+             Case{6.0f, 10.0f, 1.6f},                           // a wide set leaves room for 6
+             Case{100.0f, 10.0f, 2.2f}, Case{6.0f, 3.0f, 1.6f}, // 0.3 x 3 = 0.9 across: room for 1.8
+             Case{11.0f, 3.0f, 1.8f},                           // 2.2 wanted, 1.8 fits
+             Case{100.0f, 3.0f, 1.8f},
+             Case{100.0f, 1.0f, 1.0f}, // a set too small even for the plain ball: never below 1
+             Case{0.0f, 3.0f, 1.0f},   // below mass 1 the ball keeps its size
+         }) {
+        EXPECT_NEAR(FallObject::ScaleFor(setting, c.mass, RADIUS, c.setWidth), c.scale, 1e-5f)
+            << "mass " << c.mass << ", set " << c.setWidth;
+    }
+    for (const float setWidth : {0.0f, 1.0f, 2.0f, 3.0f, 5.0f, 8.0f, 40.0f}) {
+        float last = 0.0f;
+        for (float mass = 0.0f; mass <= 200.0f; mass += 0.5f) {
+            const float scale = FallObject::ScaleFor(setting, mass, RADIUS, setWidth);
+            EXPECT_GE(scale, last) << "mass " << mass << ", set " << setWidth;
+            EXPECT_LE(scale, setting.ballScaleMax);
+            if (setWidth > 0.0f && 2.0f * RADIUS <= setting.ballScaleSetShare * setWidth) {
+                EXPECT_LE(2.0f * RADIUS * scale, setting.ballScaleSetShare * setWidth + 1e-5f)
+                    << "mass " << mass << ", set " << setWidth;
+            }
+            last = scale;
+        }
+    }
+    setting.scaleBallWithMass = false;
+    for (const Case c : {Case{6.0f, 0.0f, 1.0f}, Case{100.0f, 10.0f, 1.0f}, Case{11.0f, 3.0f, 1.0f}}) {
+        EXPECT_FLOAT_EQ(FallObject::ScaleFor(setting, c.mass, RADIUS, c.setWidth), c.scale) << c.mass;
+    }
+}
+
 TEST_F(FallObjectTest, ReleaseHangsUntilTriggeredThenPushesDownAtMostMaxSpeed) {
     InjectAll();
     setting.maxSpeed = 20.0f;

@@ -152,7 +152,7 @@ TEST_F(FeedbackTest, MassIconShowsTheBallInUse) {
     auto& frame = engine.CreateObject("Frame").AddComponent<engine::Image>();
     setter.image = &image;
     setter.frameImage = &frame;
-    setter.sprites = {engine::Sprite::Make(engine::SpriteShape::Ball),
+    setter.sprites = {engine::Sprite::Make(engine::SpriteShape::Circle),
                       engine::Sprite::Make(engine::SpriteShape::Star)};
     setter.frameSprites = {engine::Sprite::Make(engine::SpriteShape::Ring),
                            engine::Sprite::Make(engine::SpriteShape::Ring)};

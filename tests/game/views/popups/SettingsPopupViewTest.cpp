@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/PlatformSystems.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/project/IVibrationManager.h"
+#include "game/project/Project.h"
 #include "game/save/IPreferencesManager.h"
 #include "game/views/ViewsFixture.h"
 
@@ -87,13 +90,28 @@ TEST_F(SettingsPopupViewTest, VibrationOffStopsEveryHapticAndOnPlaysOneLightImpa
     EXPECT_EQ(HapticsPlayed().size(), 2u);
 }
 
-TEST_F(SettingsPopupViewTest, MusicIsStoredAndShown) {
+TEST_F(SettingsPopupViewTest, MusicPlaysUntilSwitchedOffAndStaysOffAfterARestart) {
     OpenSettings();
+    engine::Mixer& mixer = engine.GetSystem<engine::Audio>()->GetMixer();
+    EXPECT_TRUE(mixer.IsMusicPlaying()) << "music from the start of a first run";
     Press("MusicButton");
     EXPECT_FALSE(Preferences().GetMusic());
     EXPECT_NE(Stored().find("\"Music\":false"), std::string::npos) << Stored();
     EXPECT_EQ(TextOf("MusicButtonText"), Label("Music", "Off"));
+    EXPECT_FALSE(mixer.IsMusicPlaying());
     EXPECT_TRUE(ClipIsHeard()); // music has no say over the sounds
+    {
+        // The next run reads the switch from the file and starts without music.
+        engine::Engine restarted(Options(dir));
+        engine::AddPlatformSystems(restarted);
+        game::SetUpProject(restarted, {});
+        EXPECT_FALSE(restarted.GetSystem<engine::Audio>()->GetMixer().IsMusicPlaying());
+    }
+    Press("MusicButton");
+    EXPECT_TRUE(Preferences().GetMusic());
+    EXPECT_TRUE(mixer.IsMusicPlaying());
+    ASSERT_FALSE(engine.GetSystem<engine::Audio>()->GetPlayed().empty());
+    EXPECT_EQ(engine.GetSystem<engine::Audio>()->GetPlayed().back().clip, "music_loop");
 }
 
 TEST_F(SettingsPopupViewTest, CloseHidesThePopupAndReopeningRewritesTheLabels) {
