@@ -71,6 +71,7 @@ struct SkinPictures {
     std::vector<engine::SpriteRef> frames;
     std::vector<engine::SpriteRef> fillers;
     std::vector<glm::vec4> colours;
+    std::vector<std::string> names;
 };
 
 SkinPictures ReadSkinPictures(engine::Resources& resources) {
@@ -82,6 +83,7 @@ SkinPictures ReadSkinPictures(engine::Resources& resources) {
         pictures.frames.push_back(ball.icon);
         pictures.fillers.push_back(ball.icon);
         pictures.colours.push_back(ball.iconColour);
+        pictures.names.push_back(ball.name);
     }
     return pictures;
 }
@@ -162,6 +164,10 @@ void SkinBar(engine::SceneObject& card, float y, const Translate& translate, Lev
     auto& caption = LineLabel(Pinned(bar, "SkinCaption", LEFT, {SKIN_ICON + 134.0f, 22.0f}, {200.0f, 30.0f}),
                               translate("new_ball_caption"), 22.0f, CAPTION);
     caption.alignment = engine::TextAlign::Left;
+    // Which ball the bar fills: its name over the caption.
+    view.skinNameText = &LineLabel(
+        Pinned(bar, "SkinNameText", LEFT, {SKIN_ICON + 134.0f, 54.0f}, {200.0f, 30.0f}), "", 26.0f, WHITE);
+    view.skinNameText->alignment = engine::TextAlign::Left;
     auto& progress = LineLabel(
         Pinned(bar, "SkinProgressText", LEFT, {SKIN_ICON + 134.0f, -20.0f}, {200.0f, 50.0f}), "%0", 44.0f);
     progress.alignment = engine::TextAlign::Left;
@@ -247,6 +253,7 @@ void BuildLevelFinishedPopup(engine::SceneObject& root, const Translate& transla
     view.skinSliderFrames = pictures.frames;
     view.skinSliderFillers = pictures.fillers;
     view.skinSliderFillerColours = pictures.colours;
+    view.skinNames = pictures.names;
     auto& card = Card(root, {0.0f, -390.0f}, {470.0f, 420.0f});
     engine::Text* rate = nullptr;
     view.collapseSlider = &CollapseBar(card, -40.0f, translate, rate);

@@ -6,25 +6,23 @@
 // (LoseFallObjectSkinSignal); its ball stays owned either way.
 
 #include <memory>
+#include <string>
 
 #include <glm/vec4.hpp>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Sprite.h"
 #include "game/managers/RewardedAdResult.h"
+#include "game/views/popups/RewardedOffer.h"
 
 namespace engine {
-class AnalyticsService;
 class Button;
 class Image;
 class SceneObject;
-class SignalBus;
+class Text;
 } // namespace engine
 
 namespace game {
-
-class AdManager;
-class IHyperCasualPreferencesManager;
 
 class EarnSkinPopup : public engine::Component {
 public:
@@ -32,6 +30,7 @@ public:
 
     // Scene data, set by the builder; the popup is hidden until shown.
     engine::Image* skinImage = nullptr;
+    engine::Text* skinName = nullptr;  // the ball's name under its picture
     engine::SceneObject* bg = nullptr; // the backdrop behind the offer
     engine::Button* noThanksButton = nullptr;
     engine::Button* button = nullptr; // claim
@@ -41,8 +40,9 @@ public:
     // the analytics service.
     void Inject(engine::Injector& in) override;
 
-    // Opens the offer with the skin's picture (tinted by `tint`) and starts the countdown.
-    void Show(engine::SpriteRef sprite, glm::vec4 tint = glm::vec4(1.0f));
+    // Opens the offer with the skin's picture (tinted by `tint`) and its ball's name, and starts
+    // the countdown.
+    void Show(engine::SpriteRef sprite, glm::vec4 tint = glm::vec4(1.0f), const std::string& name = {});
     [[nodiscard]] bool IsAdLoaded() const;
 
     void OnClickButton();
@@ -59,13 +59,7 @@ private:
     [[nodiscard]] int LevelIndex() const;
     void Hide();
 
-    AdManager* _adManager = nullptr;
-    engine::SignalBus* _signalBus = nullptr;
-    IHyperCasualPreferencesManager* _preferences = nullptr;
-    engine::AnalyticsService* _analytics = nullptr;
-    // Shared with the video's callback, so that a result arriving after the offer is gone does
-    // nothing.
-    std::shared_ptr<EarnSkinPopup*> _self = std::make_shared<EarnSkinPopup*>(this);
+    RewardedOffer _offer;
 };
 
 } // namespace game

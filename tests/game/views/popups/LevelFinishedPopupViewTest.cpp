@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "core/PopupController.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
@@ -119,6 +119,25 @@ protected:
         return std::count(events.begin(), events.end(), name);
     }
     int SceneHandle() { return engine.GetActiveScene()->GetHandle(); }
+
+    // Counts in `skinSignals` the skin signals the popup fires from now on.
+    struct SkinSignals {
+        int completed = 0;
+        int lost = 0;
+    };
+    void CountSkinSignals() {
+        auto& bus = SceneContainer().Resolve<engine::SignalBus>();
+        _skinSubscriptions.Keep(bus.Subscribe<game::CompleteSkinPiecesSignal>(
+            std::function<void(const game::CompleteSkinPiecesSignal&)>(
+                [this](const auto&) { ++skinSignals.completed; })));
+        _skinSubscriptions.Keep(bus.Subscribe<game::LoseFallObjectSkinSignal>(
+            std::function<void(const game::LoseFallObjectSkinSignal&)>(
+                [this](const auto&) { ++skinSignals.lost; })));
+    }
+    SkinSignals skinSignals;
+
+private:
+    testing_support::KeptSubscriptions _skinSubscriptions; // goes before the counts it writes
 };
 
 TEST_F(LevelFinishedPopupViewTest, TheClaimCreditsTheCoinsOfTheAreaUnderThePointer) {
@@ -250,13 +269,7 @@ TEST_F(LevelFinishedPopupViewTest, TheSuccessFormCutsTheCollapseAtAHundredAndThe
 
 TEST_F(LevelFinishedPopupViewTest, TheSkinBarCountsFromTheStartProgressAndCompletesTheSkinAtNinetyNine) {
     StartLevel(AdPolicy::None);
-    int completed = 0;
-    int lost = 0;
-    auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
-        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
-    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
-        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
+    CountSkinSignals();
 
     auto& half = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.5f, 0.75f, 0); });
     EXPECT_EQ(TextOf(half.GetSkinProgressText()), "%50");
@@ -268,27 +281,21 @@ TEST_F(LevelFinishedPopupViewTest, TheSkinBarCountsFromTheStartProgressAndComple
     Seconds(LevelFinishedPopupView::SLIDER_TIME * 0.5 + 0.1);
     EXPECT_EQ(TextOf(half.GetSkinProgressText()), "%75");
     EXPECT_FLOAT_EQ(half.skinSlider->GetValue(), 0.75f);
-    EXPECT_EQ(completed, 0);
-    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(skinSignals.completed, 0);
+    EXPECT_EQ(skinSignals.lost, 0);
 
     // The bar's pictures are the skin's ball's; a complete skin with no video to claim it is let go.
     Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.9f, 0.99f, 1); });
-    EXPECT_EQ(completed, 1);
-    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(skinSignals.completed, 1);
+    EXPECT_EQ(skinSignals.lost, 1);
 }
 
 TEST_F(LevelFinishedPopupViewTest, ACompletedSkinWithAVideoReadyOffersItsClaimOverThePopup) {
     StartLevel(AdPolicy::Finish);
-    int completed = 0;
-    int lost = 0;
-    auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
-        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
-    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
-        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
+    CountSkinSignals();
     auto& popup = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.9f, 1.0f, 1); });
-    EXPECT_EQ(completed, 1);
-    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(skinSignals.completed, 1);
+    EXPECT_EQ(skinSignals.lost, 0);
     ASSERT_NE(popup.earnSkinPopup, nullptr);
     EXPECT_TRUE(Shown(popup.earnSkinPopup));
     EXPECT_FALSE(Shown(popup.skinSlider));
@@ -306,6 +313,29 @@ TEST_F(LevelFinishedPopupViewTest, TheSkinBarShowsTheBallOfTheSkinBeingCollected
     const auto sprite = popup.skinSliderFiller->GetSprite();
     popup.InitWithData(40, 100, 0.1f, 0.2f, static_cast<std::int32_t>(popup.skinSliderFillers.size()));
     EXPECT_EQ(popup.skinSliderFiller->GetSprite(), sprite);
+}
+
+// The skin bar and the claim offer show and name the ball of the skin being collected, whichever
+// skin that is; completing it offers that ball by name.
+TEST_F(LevelFinishedPopupViewTest, TheSkinBarAndTheClaimOfferNameTheBallBeingCollected) {
+    StartLevel(AdPolicy::Finish);
+    for (const std::int32_t skin : {1, 2, 5}) {
+        UsePolicy(AdPolicy::Finish); // a fresh level, its video ready
+        const auto& unique = Scene().GetFallObjectSkinController().uniqueFallObjectDataList;
+        ASSERT_LT(static_cast<std::size_t>(skin), unique.size());
+        const std::string& name = unique[static_cast<std::size_t>(skin)]->name;
+        SCOPED_TRACE(name);
+        auto& popup = Open([skin](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.0f, 0.1f, skin); });
+        ASSERT_NE(popup.skinNameText, nullptr);
+        EXPECT_EQ(TextOf(popup.skinNameText), name);
+        ASSERT_NE(popup.skinSliderFiller->GetSprite(), nullptr);
+        EXPECT_EQ(popup.skinSliderFiller->GetSprite()->name, name) << "the ball's own icon";
+        EXPECT_EQ(popup.skinSliderFrame->GetSprite()->name, name);
+        popup.InitWithData(40, 100, 0.9f, 1.0f, skin);
+        ASSERT_TRUE(Shown(popup.earnSkinPopup));
+        EXPECT_EQ(popup.earnSkinPopup->skinImage->GetSprite()->name, name);
+        EXPECT_EQ(TextOf(popup.earnSkinPopup->skinName), name);
+    }
 }
 
 TEST_F(LevelFinishedPopupViewTest, AFailedLevelWithTheSwitchOffShowsTheCollapseThenReloadsWithoutAPopup) {
