@@ -79,19 +79,15 @@ std::int32_t AutoPlayUpgrades::BuyCheapest(MarketButtonController& market,
     return spent;
 }
 
-bool AutoPlayUpgrades::Update(AutoPlayer& player, GameScene& scene) {
+bool AutoPlayUpgrades::Update(AutoPlayer& player, GameScene& scene,
+                              IHyperCasualPreferencesManager& preferences) {
     if (_step == Step::Done) {
         return false;
     }
     MarketButtonController& market = scene.GetMarketButtonController();
     if (_step == Step::Buy) {
         if (_buy) {
-            engine::Container* container = player.GetSceneObject().GetScene().GetContainer();
-            auto* preferences =
-                container != nullptr ? container->TryResolve<IHyperCasualPreferencesManager>() : nullptr;
-            if (preferences != nullptr) {
-                _coinsSpent += BuyCheapest(market, *preferences);
-            }
+            _coinsSpent += BuyCheapest(market, preferences);
         }
         _step = Step::Done;
         if (player.takeOffers) {

@@ -35,7 +35,7 @@ public:
 
     // One frame of the policy; true while it is shopping (a video asked for has not answered),
     // so the player drops nothing then.
-    bool Update(AutoPlayer& player, GameScene& scene);
+    bool Update(AutoPlayer& player, GameScene& scene, IHyperCasualPreferencesManager& preferences);
     // Nothing more to buy or wait for in this level.
     [[nodiscard]] bool IsDone() const { return _step == Step::Done; }
     // Coins paid for upgrades in this level.

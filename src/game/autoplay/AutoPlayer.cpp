@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <limits>
+#include <stdexcept>
 
 #include <glm/geometric.hpp>
 
@@ -39,37 +40,48 @@ namespace game {
 AutoPlayer::AutoPlayer() = default;
 AutoPlayer::~AutoPlayer() = default;
 
-void AutoPlayer::Start() {
-    engine::Container* container = GetSceneObject().GetScene().GetContainer();
-    if (container == nullptr) {
+void AutoPlayer::Inject(engine::Injector& in) {
+    _scene = &in.Resolve<GameScene>();
+    _mediator = &in.Resolve<GameSceneMediator>();
+    _levelLoader = &in.Resolve<LevelLoaderSystem>();
+    _signalBus = &in.Resolve<engine::SignalBus>();
+    _shop = &in.Resolve<ShopController>();
+    _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
+}
+
+void AutoPlayer::Awake() {
+    // Put into a scene that is already built, so nothing injected it: its scene's container does.
+    if (_scene != nullptr) {
         return;
     }
-    _scene = container->TryResolve<GameScene>();
-    _mediator = container->TryResolve<GameSceneMediator>();
-    _levelLoader = container->TryResolve<LevelLoaderSystem>();
+    engine::Container* container = GetSceneObject().GetScene().GetContainer();
+    if (container == nullptr) {
+        throw std::logic_error("AutoPlayer on '" + GetSceneObject().GetName() +
+                               "': its scene has no container, so it has no game to play");
+    }
+    container->InjectComponent(*this);
+}
+
+void AutoPlayer::Start() {
     // Offers are worth taking only when every video is watched to the end.
     const auto* ads = GetEngine().GetSystem<engine::AdService>();
     takeOffers = ads != nullptr && ads->GetPolicy() == engine::AdPolicy::Finish;
     _boosters = std::make_unique<AutoPlayBoosters>(GetSceneObject().GetScene());
-    const int level = _levelLoader != nullptr ? _levelLoader->GetLevelIndex() : 0;
+    const int level = _levelLoader->GetLevelIndex();
     _upgrades =
         std::make_unique<AutoPlayUpgrades>(buyUpgrades && (buyUntilLevel == 0 || level <= buyUntilLevel));
     // Leaving the end-of-level popup may reload the scene before this frame's LateUpdate (a video
     // result comes at the frame's end), so the report goes out with the signal itself, after the
     // level flow has credited the coins.
-    if (auto* bus = container->TryResolve<engine::SignalBus>()) {
-        _levelEndSubscription = bus->Subscribe<NextLevelButtonPressedSignal>(
-            std::function<void(const NextLevelButtonPressedSignal&)>(
-                [this](const NextLevelButtonPressedSignal& signal) { ReportLevelEnd(signal.EarnedCoin); }));
-    }
+    _levelEndSubscription = _signalBus->Subscribe<NextLevelButtonPressedSignal>(
+        std::function<void(const NextLevelButtonPressedSignal&)>(
+            [this](const NextLevelButtonPressedSignal& signal) { ReportLevelEnd(signal.EarnedCoin); }));
     engine::Scene& scene = GetSceneObject().GetScene();
     _rateUsPanel = scene.Find(RATE_US_PANEL);
     _rateUsNo = scene.Find(RATE_US_NO_BUTTON);
     _adInfoOk = scene.Find(AD_INFO_OK_BUTTON_NAME);
     _startTime = GetEngine().GetTime().time;
-    if (_scene != nullptr) {
-        _lastBallCount = _scene->GetFallObjectController().GetBallCount();
-    }
+    _lastBallCount = _scene->GetFallObjectController().GetBallCount();
 }
 
 bool AutoPlayer::IsBallReady(double now) const {
@@ -86,9 +98,6 @@ bool AutoPlayer::IsBallReady(double now) const {
 }
 
 void AutoPlayer::Update() {
-    if (_scene == nullptr || _mediator == nullptr) {
-        return;
-    }
     const double now = GetEngine().GetTime().time;
     if (!_framingMeasured && now - _startTime >= FIRST_TAP_DELAY) {
         _framingMeasured = true;
@@ -102,9 +111,9 @@ void AutoPlayer::Update() {
     }
     if (DismissAdMessage(now) || _popupPlayer.Update(*this, *_scene, now) || DeclineOpenPanel(now) ||
         _tutorial.Update(*this, *_scene, now) ||
-        (_upgrades != nullptr && !_mediator->IsGameStarted() && _upgrades->Update(*this, *_scene)) ||
-        (!_mediator->IsGameStarted() && VisitShop()) ||
-        (_boosters != nullptr && _boosters->Update(*this, *_scene, now)) || !IsBallReady(now)) {
+        (!_mediator->IsGameStarted() && _upgrades->Update(*this, *_scene, *_preferences)) ||
+        (!_mediator->IsGameStarted() && VisitShop()) || _boosters->Update(*this, *_scene, now) ||
+        !IsBallReady(now)) {
         return;
     }
     if (auto* input = GetEngine().GetSystem<engine::Input>()) {
@@ -114,9 +123,6 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::LateUpdate() {
-    if (_scene == nullptr || _mediator == nullptr) {
-        return;
-    }
     const double now = GetEngine().GetTime().time;
     const float ballCount = _scene->GetFallObjectController().GetBallCount();
     if (ballCount < _lastBallCount) {
@@ -131,7 +137,7 @@ void AutoPlayer::LateUpdate() {
 }
 
 void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
-    if (_reported || _scene == nullptr || _mediator == nullptr) {
+    if (_reported) {
         return;
     }
     _reported = true;
@@ -141,8 +147,8 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
     const double now = GetEngine().GetTime().time;
     _popupPlayer.CountVideos(*this);
     AutoPlayReport report;
-    report.level = _levelLoader != nullptr ? _levelLoader->GetLevelIndex() : 0;
-    report.entry = _levelLoader != nullptr ? _levelLoader->GetIndex() : 0;
+    report.level = _levelLoader->GetLevelIndex();
+    report.entry = _levelLoader->GetIndex();
     report.won = _mediator->IsLastGameWon();
     report.collapse = _mediator->GetCollapseRate();
     // The level's coins are paid when it ends; leaving the popup pays what a multiplier adds.
@@ -160,8 +166,7 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
     report.uiCover = _uiCover;
     report.videosWatched = _videosWatched;
     report.multiplier = _popupPlayer.GetMultiplier();
-    report.coinsSpent =
-        (_upgrades != nullptr ? _upgrades->GetCoinsSpent() : 0) + _tutorial.GetCoinsSpent() + _coinsOnBalls;
+    report.coinsSpent = _upgrades->GetCoinsSpent() + _tutorial.GetCoinsSpent() + _coinsOnBalls;
     report.ball = _scene->GetFallObjectInitialState().usedFallObjectSkinIndex;
     report.upgrades = UpgradeLevels::Of(_scene->GetFallObjectInitialState());
     report.simSeconds = now - _startTime;
@@ -169,17 +174,11 @@ void AutoPlayer::ReportLevelEnd(std::int32_t popupCoins) {
 }
 
 bool AutoPlayer::VisitShop() {
-    if (!buyBalls || _shopped || (_upgrades != nullptr && !_upgrades->IsDone())) {
+    if (!buyBalls || _shopped || !_upgrades->IsDone()) {
         return false;
     }
     _shopped = true;
-    engine::Container* container = GetSceneObject().GetScene().GetContainer();
-    auto* shop = container != nullptr ? container->TryResolve<ShopController>() : nullptr;
-    auto* preferences =
-        container != nullptr ? container->TryResolve<IHyperCasualPreferencesManager>() : nullptr;
-    if (shop != nullptr && preferences != nullptr) {
-        _coinsOnBalls += AutoPlayShop::BuyCheapestBall(*shop, *preferences);
-    }
+    _coinsOnBalls += AutoPlayShop::BuyCheapestBall(*_shop, *_preferences);
     return false;
 }
 

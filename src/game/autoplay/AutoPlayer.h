@@ -25,7 +25,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class SignalBus;
+} // namespace engine
 
 namespace game {
 
@@ -34,6 +35,8 @@ class LevelLoaderSystem;
 class FallObjectController;
 class GameScene;
 class AutoPlayBoosters;
+class IHyperCasualPreferencesManager;
+class ShopController;
 
 struct AutoPlayReport {
     std::int32_t level = 0; // the level number shown
@@ -100,7 +103,12 @@ public:
     // centre, or the centre itself when no piece is held.
     [[nodiscard]] static glm::vec2 ChooseTapPoint(const GameScene& scene);
 
+    // What it plays with, from the game scene's container: a scene without one of them stops the
+    // player where it is added, with the container's error naming the type.
+    void Inject(engine::Injector& in) override;
+
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
@@ -124,6 +132,9 @@ private:
     GameScene* _scene = nullptr;
     GameSceneMediator* _mediator = nullptr;
     LevelLoaderSystem* _levelLoader = nullptr;
+    engine::SignalBus* _signalBus = nullptr;
+    ShopController* _shop = nullptr;
+    IHyperCasualPreferencesManager* _preferences = nullptr;
     double _startTime = 0.0;
     double _lastDropTime = -1.0;
     double _lastTapTime = -1.0;

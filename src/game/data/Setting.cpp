@@ -135,6 +135,8 @@ Setting Setting::FromJson(const nlohmann::json& json, const std::string& fileNam
     ReadInt(json, "impactDust", s.impactDust, 0, MAX_BURST, fileName);
     ReadFloat(json, "impactShakeAngle", s.impactShakeAngle, 0.0, MAX_SHAKE_ANGLE, fileName);
     ReadFloat(json, "impactShakeTime", s.impactShakeTime, 0.0, MAX_SHAKE_TIME, fileName);
+    ReadBool(json, "hidePreviewsUnderHud", s.hidePreviewsUnderHud, fileName);
+    ReadBool(json, "showroomShowsSelectedBall", s.showroomShowsSelectedBall, fileName);
     return s;
 }
 

@@ -99,6 +99,11 @@ struct Setting {
     std::int32_t impactDust = 10;
     float impactShakeAngle = 0.6f;
     float impactShakeTime = 0.3f;
+    // -- a preview of a coming level that would stand behind the HUD's level number or bar is hidden
+    bool hidePreviewsUnderHud = true;
+    // -- the shop's showroom shows the ball of the card tapped last, also a unique ball not yet
+    // owned and after a video's listing (off: the ball in use, but for owned cards tapped).
+    bool showroomShowsSelectedBall = true;
 
     static constexpr const char* FILE_NAME = "setting.json";
 

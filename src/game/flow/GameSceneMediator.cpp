@@ -86,7 +86,7 @@ void GameSceneMediator::Inject(engine::Injector& in) {
     _levelLoaderSystem = &in.Resolve<LevelLoaderSystem>();
     _analyticsManagers = in.ResolveAll<IHyperCasualAnalyticsManager>();
     _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
-    _dailyReward = in.TryResolve<DailyReward>();
+    _dailyReward = &in.Resolve<DailyReward>();
     _sceneManager = &in.Resolve<ISceneManager>();
     _adManager = &in.Resolve<AdManager>();
     _remoteConfig = &in.Resolve<RemoteConfigManager>();

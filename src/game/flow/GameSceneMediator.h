@@ -133,7 +133,7 @@ private:
     LevelLoaderSystem* _levelLoaderSystem = nullptr;
     AnalyticsManagers _analyticsManagers;
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;
-    DailyReward* _dailyReward = nullptr; // none bound: no reward
+    DailyReward* _dailyReward = nullptr; // an empty one when the reward is switched off
     ISceneManager* _sceneManager = nullptr;
     AdManager* _adManager = nullptr;
     RemoteConfigManager* _remoteConfig = nullptr;

@@ -26,9 +26,6 @@
 namespace game {
 
 void GameSceneMediator::ShowDailyReward() {
-    if (_dailyReward == nullptr) {
-        return;
-    }
     const std::optional<DailyRewardOffer> offer = _dailyReward->TakeOffer(*_preferencesManager);
     if (!offer) {
         return;

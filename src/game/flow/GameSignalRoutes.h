@@ -6,7 +6,6 @@
 // test can route to a mediator that records the calls.
 
 #include <functional>
-#include <optional>
 
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBinding.h"
@@ -38,16 +37,13 @@ namespace game {
 namespace detail {
 
 // A route that calls `handler` on the scene's mediator as it is at the moment of firing. Each
-// handling is one transaction of the settings store (when there is one): whatever records it
-// changes reach the file in one commit, and a handler left by an exception changes none.
+// handling is one transaction of the settings store: whatever records it changes reach the file in
+// one commit, and a handler left by an exception changes none.
 template <class M, class S>
 void Route(engine::Container& container, std::function<void(M&, const S&)> handler) {
     engine::Container* c = &container;
     engine::BindSignal<S>(container).ToMethod(std::function<void(const S&)>([c, handler](const S& s) {
-        std::optional<engine::SettingsStore::Transaction> transaction;
-        if (auto* store = c->TryResolve<engine::SettingsStore>()) {
-            transaction.emplace(*store);
-        }
+        engine::SettingsStore::Transaction transaction(c->Resolve<engine::SettingsStore>());
         handler(c->Resolve<M>(), s);
     }));
 }

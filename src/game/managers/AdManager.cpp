@@ -25,13 +25,12 @@ void AdManager::Inject(engine::Injector& in) {
     _remoteConfig = &in.Resolve<RemoteConfigManager>();
     _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
     _adService = &in.Resolve<engine::AdService>();
-    _localization = in.TryResolve<engine::Localization>();
-    if (const auto* settings = in.TryResolve<AdSettings>()) {
-        _appKey = settings->appKey;
-        _bannerAdUnits = {settings->bannerUnitId};
-        _interstitialAdUnits = {settings->interstitialUnitId};
-        _rewardedVideoAdUnits = {settings->rewardedUnitId};
-    }
+    _localization = &in.Resolve<engine::Localization>();
+    const AdSettings& settings = in.Resolve<AdSettings>();
+    _appKey = settings.appKey;
+    _bannerAdUnits = {settings.bannerUnitId};
+    _interstitialAdUnits = {settings.interstitialUnitId};
+    _rewardedVideoAdUnits = {settings.rewardedUnitId};
 }
 
 // [SECTION] start-up and the service's events
@@ -184,7 +183,7 @@ void AdManager::OnRewardedAdResultCallback(RewardedAdResult result) {
 }
 
 std::string AdManager::Translate(const char* term) const {
-    return _localization != nullptr ? _localization->Translate(term) : std::string(term);
+    return _localization->Translate(term);
 }
 
 } // namespace game

@@ -31,7 +31,7 @@ constexpr glm::vec4 OK_GREEN{0.30f, 0.78f, 0.38f, 1.0f};
 constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 
-AdInfoView& BuildAdInfoView(engine::Scene& scene, const engine::Localization* localization) {
+AdInfoView& BuildAdInfoView(engine::Scene& scene, const engine::Localization& localization) {
     auto& canvasObject = scene.CreateObject("AdInfoCanvas");
     canvasObject.AddComponent<engine::Canvas>().sortingOrder = AD_INFO_SORTING_ORDER;
 
@@ -45,8 +45,7 @@ AdInfoView& BuildAdInfoView(engine::Scene& scene, const engine::Localization* lo
     auto& infoText = Label(message, "", 26.0f, CARD_TEXT);
     auto& ok = Pinned(card, AD_INFO_OK_BUTTON_NAME, BOTTOM, {0.0f, 56.0f}, {200.0f, 68.0f});
     auto& okButton = RoundedButton(ok, OK_GREEN, 0.3f);
-    Label(Stretched(ok, "AdInfoOkButtonText"),
-          localization != nullptr ? localization->Translate("ad_info_ok") : "OK", 28.0f, WHITE);
+    Label(Stretched(ok, "AdInfoOkButtonText"), localization.Translate("ad_info_ok"), 28.0f, WHITE);
 
     auto& view = panel.AddComponent<AdInfoView>();
     view.infoText = &infoText;
@@ -62,7 +61,7 @@ AdManager& AddAdObjects(engine::Scene& scene, engine::Container& container) {
     if (timers == nullptr) {
         timers = &scene.CreateObject("TimerManager").AddComponent<TimerManager>();
     }
-    AdInfoView& adInfoView = BuildAdInfoView(scene, container.TryResolve<engine::Localization>());
+    AdInfoView& adInfoView = BuildAdInfoView(scene, container.Resolve<engine::Localization>());
     auto& adManager = scene.CreateObject("AdManager").AddComponent<AdManager>();
     adManager.timerManager = timers;
     adManager.adInfoView = &adInfoView;

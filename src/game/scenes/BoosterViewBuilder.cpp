@@ -137,7 +137,7 @@ void BuildLastChance(engine::SceneObject& sceneCanvas, LastChanceToEarnExtraBall
 
 BoosterObjects BuildBoosters(engine::Container& container, engine::SceneObject& sceneCanvas,
                              engine::SceneObject& boosterPanel) {
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
     BoosterObjects out;
     engine::Scene& scene = sceneCanvas.GetScene();
     auto& boosters = scene.CreateObject("Boosters");

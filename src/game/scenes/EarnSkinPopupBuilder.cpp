@@ -56,6 +56,8 @@ EarnSkinPopup& BuildEarnSkinPopup(engine::SceneObject& parent,
     popup.timer = &timer;
     auto& picture = Pinned(card, "EarnSkinImage", TOP, {0.0f, -250.0f}, {180.0f, 180.0f});
     popup.skinImage = &FittedDecor(picture, icons::Ball(), WHITE);
+    popup.skinName =
+        &LineLabel(Pinned(card, "EarnSkinName", TOP, {0.0f, -102.0f}, {410.0f, 32.0f}), "", 28.0f, WHITE);
 
     auto& claim = Pinned(card, "EarnSkinClaimButton", BOTTOM, {0.0f, 120.0f}, {300.0f, 84.0f});
     popup.button = &RoundedButton(claim, CLAIM_GREEN, 0.3f);

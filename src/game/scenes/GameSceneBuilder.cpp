@@ -21,10 +21,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/data/Setting.h"
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/economy/skins/SkinCatalogue.h"
 #include "game/entities/ball/BallCatalogue.h"
+#include "game/entities/blocks/DecoyHudGuard.h"
 #include "game/entities/camera/StartCameraFraming.h"
 #include "game/entities/play/TouchInput.h"
 #include "game/flow/GameManager.h"
@@ -262,6 +265,13 @@ void BuildGameScene(engine::Scene& scene, engine::Container& container, const Ga
     framing.topInset = HUD_TOP_INSET;
     framing.bottomInset = HUD_BOTTOM_INSET;
     framing.sideInset = HUD_SIDE_INSET;
+    auto& guard = scene.CreateObject("DecoyHudGuard").AddComponent<DecoyHudGuard>();
+    guard.setting = &setting;
+    guard.placer = objects.nextFallObjectDecoyPlacer;
+    guard.camera = world.camera;
+    guard.hud = {views.gameView->levelPanel->GetComponent<engine::RectTransform>(),
+                 views.progressSlider->GetComponent<engine::RectTransform>(),
+                 views.progressText->GetComponent<engine::RectTransform>()};
     // Over the views and the shop button, so that its overlays cover them.
     BuildTutorial(container, sceneCanvas, views, market, *world.camera);
     // Removes itself at once unless the run has the debug tools on.

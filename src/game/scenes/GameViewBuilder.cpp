@@ -230,7 +230,7 @@ void BuildSettingsPopup(engine::SceneObject& root, const Translate& translate) {
 } // namespace
 
 GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject& sceneCanvas) {
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
     GameViewObjects out;
 
     auto& view = ViewObject(sceneCanvas, "GameView");
@@ -256,7 +256,7 @@ GameViewObjects BuildGameViews(engine::Container& container, engine::SceneObject
 }
 
 void RegisterSettingsPopup(engine::Engine& engine) {
-    const Translate translate = TranslatorOf(engine.GetProjectContainer().TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(engine.GetProjectContainer().Resolve<engine::Localization>());
     engine.GetResources().RegisterTemplate(SETTINGS_POPUP_PATH,
                                            {SettingsPopupView::NAME, [translate](engine::SceneObject& root) {
                                                 BuildSettingsPopup(root, translate);

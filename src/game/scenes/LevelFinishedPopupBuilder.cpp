@@ -10,12 +10,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/entities/ball/BallCatalogue.h"
 #include "game/scenes/EarnSkinPopupBuilder.h"
 #include "game/scenes/UiBuilding.h"
@@ -56,12 +58,20 @@ constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr float ROW_WIDTH = 440.0f; // the multiplier row; the areas share it
 constexpr float SKIN_ICON = 112.0f;
 constexpr float BLOCK_TOP = 600.0f; // from the screen's top: the multiplier block and the next-level button
+constexpr float HEADER_Y =
+    -120.0f; // the headline of the end-of-level popups, which open once the HUD has closed
+constexpr float HEADER_WIDTH = 440.0f;
+// The daily reward opens over the HUD: it keeps below the coins, the level number, the bar and the
+// shop button (the top 200 canvas units).
+constexpr float DAILY_HEADER_Y = -262.0f;
+constexpr float DAILY_CARD_Y = -480.0f;
 
 // The unique balls' icons, in catalogue order: skin index i is the i-th unique ball.
 struct SkinPictures {
     std::vector<engine::SpriteRef> frames;
     std::vector<engine::SpriteRef> fillers;
     std::vector<glm::vec4> colours;
+    std::vector<std::string> names;
 };
 
 SkinPictures ReadSkinPictures(engine::Resources& resources) {
@@ -73,6 +83,7 @@ SkinPictures ReadSkinPictures(engine::Resources& resources) {
         pictures.frames.push_back(ball.icon);
         pictures.fillers.push_back(ball.icon);
         pictures.colours.push_back(ball.iconColour);
+        pictures.names.push_back(ball.name);
     }
     return pictures;
 }
@@ -111,9 +122,18 @@ engine::Text& Coins(engine::SceneObject& card, float y) {
     return text;
 }
 
-engine::SceneObject& Header(engine::SceneObject& root, const char* name, std::string text, glm::vec4 colour) {
-    auto& header = Pinned(root, name, TOP, {0.0f, -120.0f}, {520.0f, 90.0f});
-    LineLabel(header, std::move(text), 54.0f, colour);
+// A headline on one line, as big as 54 units but no wider than its box: the narrowest portrait
+// screens are about 480 canvas units wide, and some translations are long.
+engine::SceneObject& Header(engine::SceneObject& root, const char* name, std::string text, glm::vec4 colour,
+                            float y = HEADER_Y) {
+    auto& header = Pinned(root, name, TOP, {0.0f, y}, {HEADER_WIDTH, 90.0f});
+    auto& label = LineLabel(header, std::move(text), 54.0f, colour);
+    if (const auto* ui = root.GetEngine().GetSystem<engine::UiSystem>()) {
+        const float width = ui->GetFont().MeasureWidth(label.GetText(), label.fontSize);
+        if (width > HEADER_WIDTH) {
+            label.fontSize *= HEADER_WIDTH / width;
+        }
+    }
     return header;
 }
 
@@ -144,6 +164,10 @@ void SkinBar(engine::SceneObject& card, float y, const Translate& translate, Lev
     auto& caption = LineLabel(Pinned(bar, "SkinCaption", LEFT, {SKIN_ICON + 134.0f, 22.0f}, {200.0f, 30.0f}),
                               translate("new_ball_caption"), 22.0f, CAPTION);
     caption.alignment = engine::TextAlign::Left;
+    // Which ball the bar fills: its name over the caption.
+    view.skinNameText = &LineLabel(
+        Pinned(bar, "SkinNameText", LEFT, {SKIN_ICON + 134.0f, 54.0f}, {200.0f, 30.0f}), "", 26.0f, WHITE);
+    view.skinNameText->alignment = engine::TextAlign::Left;
     auto& progress = LineLabel(
         Pinned(bar, "SkinProgressText", LEFT, {SKIN_ICON + 134.0f, -20.0f}, {200.0f, 50.0f}), "%0", 44.0f);
     progress.alignment = engine::TextAlign::Left;
@@ -229,6 +253,7 @@ void BuildLevelFinishedPopup(engine::SceneObject& root, const Translate& transla
     view.skinSliderFrames = pictures.frames;
     view.skinSliderFillers = pictures.fillers;
     view.skinSliderFillerColours = pictures.colours;
+    view.skinNames = pictures.names;
     auto& card = Card(root, {0.0f, -390.0f}, {470.0f, 420.0f});
     engine::Text* rate = nullptr;
     view.collapseSlider = &CollapseBar(card, -40.0f, translate, rate);
@@ -266,8 +291,8 @@ void BuildLevelFailedPopup(engine::SceneObject& root, const Translate& translate
 void BuildDailyRewardPopup(engine::SceneObject& root, const Translate& translate) {
     PopupRoot(root);
     auto& view = root.AddComponent<DailyRewardPopupView>();
-    Header(root, "DailyRewardHeader", translate("daily_reward_title"), HEADER_TRY);
-    auto& card = Card(root, {0.0f, -330.0f}, {470.0f, 300.0f});
+    Header(root, "DailyRewardHeader", translate("daily_reward_title"), HEADER_TRY, DAILY_HEADER_Y);
+    auto& card = Card(root, {0.0f, DAILY_CARD_Y}, {470.0f, 300.0f});
     view.SetDayText(
         LineLabel(Pinned(card, "DailyRewardDay", TOP, {0.0f, -70.0f}, {420.0f, 60.0f}), "", 40.0f));
     view.SetCoinsText(Coins(card, -200.0f));
@@ -290,7 +315,7 @@ std::vector<PointerArea> DefaultPointerAreas() {
 }
 
 void RegisterLevelFinishedPopups(engine::Engine& engine) {
-    const Translate translate = TranslatorOf(engine.GetProjectContainer().TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(engine.GetProjectContainer().Resolve<engine::Localization>());
     const SkinPictures pictures = ReadSkinPictures(engine.GetResources());
     engine.GetResources().RegisterTemplate(
         LEVEL_FINISHED_POPUP_PATH,

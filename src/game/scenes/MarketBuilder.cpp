@@ -129,7 +129,7 @@ Card BuildCard(engine::SceneObject& market, const CardLayout& layout, const Tran
 } // namespace
 
 MarketButtonController& BuildMarket(engine::Container& container, engine::SceneObject& gameViewObject) {
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
 
     auto& market = Stretched(gameViewObject, "Market");
     auto& controller = market.AddComponent<MarketButtonController>();

@@ -111,16 +111,21 @@ void Hint(engine::SceneObject& page, const std::string& name, const std::string&
 void BuildUnlockButton(engine::SceneObject& page, CommonTab& tab, const Translate& translate) {
     auto& unlock = Pinned(page, "UnlockButton", BOTTOM, {0.0f, 56.0f}, {300.0f, 72.0f});
     auto& button = RoundedButton(unlock, BUY_GREEN, 0.5f);
-    LineLabel(Pinned(unlock, "UnlockText", {0.0f, 0.5f}, {78.0f, 0.0f}, {130.0f, 40.0f}),
+    auto& offer = Stretched(unlock, "UnlockOffer");
+    LineLabel(Pinned(offer, "UnlockText", {0.0f, 0.5f}, {78.0f, 0.0f}, {130.0f, 40.0f}),
               translate("shop_unlock"), 28.0f, WHITE);
-    FittedDecor(Pinned(unlock, "UnlockCoinIcon", {1.0f, 0.5f}, {-118.0f, 0.0f}, {34.0f, 34.0f}),
-                icons::Coin(), COIN_GOLD);
-    auto& price = LineLabel(Pinned(unlock, "UnlockPriceText", {1.0f, 0.5f}, {-56.0f, 0.0f}, {84.0f, 40.0f}),
+    FittedDecor(Pinned(offer, "UnlockCoinIcon", {1.0f, 0.5f}, {-118.0f, 0.0f}, {34.0f, 34.0f}), icons::Coin(),
+                COIN_GOLD);
+    auto& price = LineLabel(Pinned(offer, "UnlockPriceText", {1.0f, 0.5f}, {-56.0f, 0.0f}, {84.0f, 40.0f}),
                             CommonTab::NO_PRICE, 28.0f, WHITE);
     price.alignment = engine::TextAlign::Left;
+    auto& inUse = Stretched(unlock, "UnlockInUseText");
+    LineLabel(inUse, translate("shop_in_use"), 28.0f, WHITE);
     button.AddListener([&tab] { tab.OnClickToUnlockButton(); });
     tab.button = &button;
     tab.priceText = &price;
+    tab.offer = &offer;
+    tab.inUse = &inUse;
     tab.OnDisableShowCase();
 }
 
@@ -135,10 +140,11 @@ engine::Text& BuildPanel(engine::SceneObject& shopObject, ShopController& shop, 
     Decor(title, engine::Sprite::MakeRounded(0.5f), PILL);
     LineLabel(Stretched(title, "ShopTitleText"), translate("shop_title"), 32.0f, WHITE);
 
-    // The name of the ball on the showroom, just above the sheet.
-    auto& name = Pinned(panel, "ShowroomName", BOTTOM, {0.0f, SHEET_HEIGHT + 44.0f}, {220.0f, 48.0f});
+    // The name of the ball on the showroom, under the title and clear of the ball's bob and the
+    // pedestal, which the middle of the screen shows whatever its shape.
+    auto& name = Pinned(panel, "ShowroomName", TOP_LEFT, {106.0f, -118.0f}, {180.0f, 48.0f});
     Decor(name, engine::Sprite::MakeRounded(0.5f), NAME_PLATE);
-    engine::Text& nameText = LineLabel(Stretched(name, "ShowroomNameText"), "", 28.0f, WHITE);
+    engine::Text& nameText = LineLabel(Stretched(name, "ShowroomNameText"), "", 26.0f, WHITE);
 
     // Over the sheet's top right corner, clear of the settings gear and the coins.
     auto& close =
@@ -230,7 +236,7 @@ ShowroomEntity& BuildShowroom(engine::Scene& scene, engine::VirtualCamera*& shop
 ShopObjects BuildShop(engine::Scene& scene, engine::Container& container, engine::SceneObject& parent,
                       engine::SceneObject* drawnBefore, const ShopLists& lists, const ShopWiring& wiring) {
     engine::Engine& engine = scene.GetEngine();
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
     RegisterProductCardTemplates(engine.GetResources(), translate);
 
     auto& shopObject = Stretched(parent, "Shop");

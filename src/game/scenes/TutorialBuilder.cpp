@@ -176,7 +176,7 @@ engine::SceneObject& PressArea(engine::SceneObject& root, const char* name, cons
 Tutorial& BuildTutorial(engine::Container& container, engine::SceneObject& sceneCanvas,
                         const GameViewObjects& views, MarketButtonController& market,
                         engine::Camera& camera) {
-    const Translate translate = TranslatorOf(container.TryResolve<engine::Localization>());
+    const Translate translate = TranslatorOf(container.Resolve<engine::Localization>());
     auto& root = Stretched(sceneCanvas, "Tutorial");
     if (views.homeView != nullptr) {
         views.homeView->GetSceneObject().GetTransform().SetAsLastSibling();

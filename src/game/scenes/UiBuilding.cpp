@@ -10,10 +10,8 @@
 
 namespace game::ui_building {
 
-Translate TranslatorOf(const engine::Localization* localization) {
-    return [localization](const char* term) {
-        return localization != nullptr ? localization->Translate(term) : std::string(term);
-    };
+Translate TranslatorOf(const engine::Localization& localization) {
+    return [&localization](const char* term) { return localization.Translate(term); };
 }
 
 engine::SceneObject& Child(engine::SceneObject& parent, std::string name) {

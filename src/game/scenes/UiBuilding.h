@@ -24,8 +24,8 @@ inline constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 using Translate = std::function<std::string(const char*)>;
 
-// Translates a term, or gives the term itself when the game runs without a localization.
-Translate TranslatorOf(const engine::Localization* localization);
+// Translates a term with the run's localization, which outlives every scene.
+Translate TranslatorOf(const engine::Localization& localization);
 
 // A new object under parent.
 engine::SceneObject& Child(engine::SceneObject& parent, std::string name);

@@ -88,11 +88,10 @@ void MarketButtonController::Inject(engine::Injector& in) {
     _vibration = &in.Resolve<IVibrationManager>();
     _analytics = &in.Resolve<engine::AnalyticsService>();
     _saver.Inject(in);
-    if (const auto* setting = in.TryResolve<Setting>("setting")) {
-        costPerUpgradeMass = setting->costPerUpgradeMass;
-        costPerSpeed = setting->costAddBall;
-        costPerUpgradeIncome = setting->costUpgradeIncome;
-    }
+    const Setting& setting = in.Resolve<Setting>("setting");
+    costPerUpgradeMass = setting.costPerUpgradeMass;
+    costPerSpeed = setting.costAddBall;
+    costPerUpgradeIncome = setting.costUpgradeIncome;
 }
 
 void MarketButtonController::SetAdManager(AdManager* adManager) {

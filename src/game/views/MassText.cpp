@@ -1,7 +1,6 @@
 #include "game/views/MassText.h"
 
 #include <sstream>
-#include <stdexcept>
 
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
@@ -22,9 +21,7 @@ constexpr float PUNCH_ELASTICITY = 1.0f;
 } // namespace
 
 void MassText::Inject(engine::Injector& in) {
-    if (auto* state = in.TryResolve<FallObjectInitialState>()) {
-        _fallObjectInitialState = state;
-    }
+    _fallObjectInitialState = &in.Resolve<FallObjectInitialState>();
 }
 
 void MassText::InitializeMass() {
@@ -44,10 +41,6 @@ void MassText::UpdateMass() {
 }
 
 void MassText::WriteMass() {
-    if (_fallObjectInitialState == nullptr) {
-        throw std::logic_error("MassText on '" + GetSceneObject().GetName() +
-                               "': no progress record to read");
-    }
     if (text == nullptr) {
         return;
     }

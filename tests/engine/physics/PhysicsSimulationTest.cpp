@@ -109,6 +109,42 @@ TEST_F(SimulationTest, FreedPiecesPileOnEachOther) {
     EXPECT_NEAR(Y(upper), 0.75f, 0.05f);
 }
 
+TEST_F(SimulationTest, APieceSlidingFlatIsHeldOnlyWhereItsFaceStillMeetsTheLedge) {
+    // A piece sliding on a ledge is held up by the part of its face over the ledge only: slid
+    // gently it stops on the ledge, slid hard its middle passes the edge and it tips off. Along
+    // either axis of the ledge, each case on its own ledge.
+    struct Case {
+        glm::vec3 velocity;
+        bool staysOn;
+    };
+    const Case cases[] = {{{1.5f, 0.0f, 0.0f}, true},
+                          {{0.0f, 0.0f, -1.5f}, true},
+                          {{4.0f, 0.0f, 0.0f}, false},
+                          {{0.0f, 0.0f, -4.0f}, false}};
+    std::vector<BodyHandle> pieces;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const glm::vec3 spot{5.0f * static_cast<float>(i), 0.0f, 0.0f};
+        ColliderDesc ledge;
+        ledge.halfExtents = {1.0f, 0.5f, 1.0f};
+        ledge.pose.position = spot + glm::vec3(0.0f, 0.5f, 0.0f);
+        (void)sim.CreateCollider(ledge);
+        pieces.push_back(Piece(spot + glm::vec3(0.0f, 1.249f, 0.0f), false, 7, cases[i].velocity));
+    }
+    Steps(150);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const glm::vec3 spot{5.0f * static_cast<float>(i), 0.0f, 0.0f};
+        const glm::vec3 at = sim.GetBodyPose(pieces[i]).position - spot;
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        if (cases[i].staysOn) {
+            EXPECT_NEAR(at.y, 1.25f, 0.03f) << "it lies on the ledge";
+            EXPECT_LT(std::max(std::abs(at.x), std::abs(at.z)), 1.0f) << "its middle is over the ledge";
+            EXPECT_GT(std::max(std::abs(at.x), std::abs(at.z)), 0.1f) << "it slid";
+        } else {
+            EXPECT_LT(at.y, 1.0f) << "it went over the edge";
+        }
+    }
+}
+
 TEST_F(SimulationTest, PieceFreedWithoutVelocityStaysWhereItIsHeldUp) {
     Floor();
     std::vector<BodyHandle> column;

@@ -92,6 +92,8 @@ TEST(SettingTest, WrongTypeNamesTheFileAndField) {
         {R"({"impactDust": 2.5})", "impactDust"},
         {R"({"impactShakeAngle": 45})", "impactShakeAngle"},
         {R"({"impactShakeTime": -0.1})", "impactShakeTime"},
+        {R"({"hidePreviewsUnderHud": null})", "hidePreviewsUnderHud"},
+        {R"({"showroomShowsSelectedBall": "yes"})", "showroomShowsSelectedBall"},
     };
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     for (const auto& c : cases) {
@@ -121,6 +123,7 @@ TEST(SettingTest, TheCollapseAdditionsAreOnUntilSwitchedOff) {
     }
     EXPECT_TRUE(made.impactParticles);
     EXPECT_TRUE(made.impactShake);
+    EXPECT_TRUE(made.hidePreviewsUnderHud);
     engine::Resources shipped(engine::Resources::DefaultAssetsDir());
     json text = shipped.LoadJson(Setting::FILE_NAME);
     text.update(json::parse(R"({"pushFreedPieces": false, "dropUnsupportedPieces": false, "freedPiecePush": 2,

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "engine/di/Container.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/flow/GameSceneMediator.h"
 #include "game/flow/GameSignalRoutes.h"
 #include "game/save/FallObjectInitialState.h"
@@ -77,6 +79,7 @@ class GameSignalRoutesTest : public ::testing::Test {
 protected:
     GameSignalRoutesTest() {
         engine::InstallSignalBus(container);
+        container.Bind<engine::SettingsStore>().FromInstance(store); // each handling is a transaction
         container.BindInterfacesAndSelfTo<RecordingMediator>().AsSingle();
         game::InstallGameSignals<RecordingMediator>(container);
         bus = &container.Resolve<engine::SignalBus>();
@@ -96,6 +99,8 @@ protected:
         EXPECT_EQ(mediator->payload, payload);
     }
 
+    testing_support::TempFolder dir{"routes"};
+    engine::SettingsStore store{engine::SettingsStore::PathIn(dir.Path())};
     engine::Container container;
     engine::SignalBus* bus = nullptr;
     RecordingMediator* mediator = nullptr;

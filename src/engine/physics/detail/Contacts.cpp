@@ -52,6 +52,83 @@ bool BoxesApart(const btCollisionObject& a, const btCollisionObject& b, btScalar
     return touchingA >= 2 || touchingB >= 2;
 }
 
+// Contacts of two boxes whose faces are parallel (within a degree or two: pieces of one block, a
+// piece lying flat on the floor or on another), written into `result`'s manifold. Such boxes meet
+// face to face along the face axis they dig least into, over the overlap of the two faces; the
+// general box-box test finds the same thing through fifteen axes and a clipped polygon. False
+// (nothing written) when the boxes are turned against each other or do not overlap.
+bool AlignedBoxContacts(const btCollisionObject& a, const btCollisionObject& b, btManifoldResult& result) {
+    // cos(1.5 degrees): a corner of a piece reaches past its neighbour's face by under 1/40 of its edge.
+    constexpr btScalar ALIGNED = 0.99966f;
+    const btVector3 ha = static_cast<const btBoxShape&>(*a.getCollisionShape()).getHalfExtentsWithMargin();
+    const btVector3 hb = static_cast<const btBoxShape&>(*b.getCollisionShape()).getHalfExtentsWithMargin();
+    const btMatrix3x3& ra = a.getWorldTransform().getBasis();
+    const btMatrix3x3& rb = b.getWorldTransform().getBasis();
+    const btMatrix3x3 r = ra.transposeTimes(rb); // b's axes in a's frame
+    int partner[3] = {0, 0, 0};                  // b's axis parallel to each of a's
+    for (int i = 0; i < 3; ++i) {
+        int best = 0;
+        for (int j = 1; j < 3; ++j) {
+            if (btFabs(r[i][j]) > btFabs(r[i][best])) {
+                best = j;
+            }
+        }
+        if (btFabs(r[i][best]) < ALIGNED) {
+            return false;
+        }
+        partner[i] = best;
+    }
+    const btVector3 d = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    const btVector3 inA = d * ra;
+    int axis = -1;
+    btScalar least = -BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar reach = hb[0] * btFabs(r[i][0]) + hb[1] * btFabs(r[i][1]) + hb[2] * btFabs(r[i][2]);
+        const btScalar separation = btFabs(inA[i]) - ha[i] - reach;
+        if (separation >= 0.0f) {
+            return false;
+        }
+        if (separation > least) {
+            least = separation;
+            axis = i;
+        }
+    }
+    // The normal from a towards b, a's face on it, and b's face turned towards it.
+    const btScalar side = inA[axis] >= 0.0f ? 1.0f : -1.0f;
+    const btVector3 normal = ra.getColumn(axis) * side;
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    const btVector3 axisU = ra.getColumn(u);
+    const btVector3 axisV = ra.getColumn(v);
+    const btVector3 faceA = a.getWorldTransform().getOrigin() + normal * ha[axis];
+    const int j = partner[axis];
+    const btVector3 normalB = rb.getColumn(j) * (r[axis][j] * side > 0.0f ? -1.0f : 1.0f);
+    const btVector3 faceB = b.getWorldTransform().getOrigin() + normalB * hb[j];
+    // b's face over a's face's axes: its centre and half size there (its edges run along them).
+    const btScalar centreU = (faceB - faceA).dot(axisU);
+    const btScalar centreV = (faceB - faceA).dot(axisV);
+    const btScalar halfU = hb[partner[u]];
+    const btScalar halfV = hb[partner[v]];
+    const btScalar lowU = btMax(-ha[u], centreU - halfU);
+    const btScalar highU = btMin(ha[u], centreU + halfU);
+    const btScalar lowV = btMax(-ha[v], centreV - halfV);
+    const btScalar highV = btMin(ha[v], centreV + halfV);
+    const btScalar across = normalB.dot(normal); // about -1
+    if (lowU >= highU || lowV >= highV || across > -ALIGNED) {
+        return false;
+    }
+    const btScalar corners[4][2] = {{lowU, lowV}, {highU, lowV}, {highU, highV}, {lowU, highV}};
+    for (const auto& corner : corners) {
+        const btVector3 onA = faceA + axisU * corner[0] + axisV * corner[1];
+        // Along the normal from a's face to b's: negative where b's face lies inside a.
+        const btScalar depth = normalB.dot(faceB - onA) / across;
+        if (depth < 0.0f) {
+            result.addContactPoint(-normal, onA + normal * depth, depth);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
@@ -81,14 +158,43 @@ void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
                 }
                 return false;
             }
+            if (pair.m_algorithm != nullptr && IsBoxPair(*a, *b) && LeanContacts(pair, *a, *b)) {
+                return false;
+            }
             btCollisionDispatcher::defaultNearCallback(pair, *_dispatcher, *_info);
             return false;
         }
 
     private:
+        static bool IsBoxPair(const btCollisionObject& a, const btCollisionObject& b) {
+            return a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                   b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        }
+        // The contacts of parallel boxes into the manifold Bullet made for the pair at their first
+        // meeting; false where Bullet's own test must run.
+        bool LeanContacts(btBroadphasePair& pair, const btCollisionObject& a, const btCollisionObject& b) {
+            _manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(_manifolds);
+            if (_manifolds.size() != 1) {
+                return false;
+            }
+            const btCollisionObjectWrapper wrapA(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(),
+                                                 -1, -1);
+            const btCollisionObjectWrapper wrapB(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(),
+                                                 -1, -1);
+            btManifoldResult result(&wrapA, &wrapB);
+            result.setPersistentManifold(_manifolds[0]);
+            if (!AlignedBoxContacts(a, b, result)) {
+                return false;
+            }
+            result.refreshContactPoints();
+            return true;
+        }
+
         const SimulationImpl* _simulation;
         btCollisionDispatcher* _dispatcher;
         const btDispatcherInfo* _info;
+        btManifoldArray _manifolds;
     };
     Callback callback(*_simulation, *this, dispatchInfo);
     pairCache->processAllOverlappingPairs(&callback, dispatcher, dispatchInfo);

@@ -11,6 +11,7 @@
 //   Clusters.cpp     pieces freed together moved as one box body (ClusterCells.h splits a cell)
 //   Triggers.cpp     trigger overlaps, tested exactly each step
 //   RayCasts.cpp     the nearest collider along a ray
+//   SolverRows.cpp   the solver's rows in vector code (SolverRows.h)
 // A freed piece's motion is decided in RestAndWake.cpp (let go in place or falling, resting,
 // woken) and Clusters.cpp (alone or carried by a cluster's body); the solver then moves it.
 //

@@ -10,8 +10,17 @@
 
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/SimulationImpl.h"
+#include "engine/physics/detail/SolverRows.h"
 
 namespace engine::physics_detail {
+
+namespace {
+
+// How far ahead a moving proxy's box reaches, in half its size (Bullet's default is none). A third
+// cut the slowest steps of thousands of thrown pieces by a fifth; more gave no more.
+constexpr btScalar BROADPHASE_PREDICTION = 0.3f;
+
+} // namespace
 
 void DynamicsWorld::Enlist(btRigidBody& body, bool simulated) {
     body.setWorldArrayIndex(m_collisionObjects.size());
@@ -53,9 +62,13 @@ SimulationImpl::SimulationImpl(PhysicsSettings settingsIn, LayerCollisionMatrix 
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<FilteringDispatcher>(configuration.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moving proxy's box reaches a little ahead of where it goes, so that a piece in flight leaves
+    // it (and searches both trees for its pairs again) every few steps instead of nearly every one.
+    broadphase->setVelocityPrediction(BROADPHASE_PREDICTION);
     pairFilter = std::make_unique<PairFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    UseVectorRows(*solver);
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                             configuration.get());
     world->setGravity(ToBt(settings.gravity));

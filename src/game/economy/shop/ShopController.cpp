@@ -1,6 +1,7 @@
 #include "game/economy/shop/ShopController.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/data/Setting.h"
 #include "game/economy/boosters/BoosterController.h"
 #include "game/economy/shop/Tab.h"
 #include "game/flow/GameManager.h"
@@ -82,6 +84,7 @@ void ShopController::Inject(engine::Injector& in) {
     _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
     _analytics = &in.Resolve<engine::AnalyticsService>();
     _saver = FallObjectInitialStateSaver(in.Resolve<engine::SettingsStore>());
+    _setting = &in.Resolve<Setting>("setting");
 }
 
 void ShopController::Start() {
@@ -106,15 +109,28 @@ void ShopController::FillFallObjectShopDataLists() {
 }
 
 void ShopController::ListProducts() {
+    ListProducts(gameManager->GetUsedFallObjectSkinIndex());
+}
+
+void ShopController::ListAfterSelecting() {
+    ListProducts(_setting->showroomShowsSelectedBall ? _selectedProductId
+                                                     : gameManager->GetUsedFallObjectSkinIndex());
+}
+
+void ShopController::ListProducts(std::int32_t shownId) {
     commonTab->DestroyAllCards();
     uniqueTab->DestroyAllCards();
     legendaryTab->DestroyAllCards();
     commonTab->ListProducts(commonFallObjectShopDataList);
     uniqueTab->ListProducts(uniqueFallObjectShopDataList);
     legendaryTab->ListProducts(legendaryFallObjectShopDataList);
-    const std::int32_t used = gameManager->GetUsedFallObjectSkinIndex();
-    gameManager->ChangeShowroomFallObjectMesh(used);
-    ChangeMarketSelectedObject(used);
+    gameManager->ChangeShowroomFallObjectMesh(shownId);
+    ChangeMarketSelectedObject(shownId);
+}
+
+void ShopController::SelectCard(std::int32_t productId) {
+    _selectedProductId = productId;
+    ChangeMarketSelectedObject(productId);
 }
 
 void ShopController::ChangeMarketSelectedObject(std::int32_t productId) {
@@ -196,17 +212,18 @@ void ShopController::OnClickCommonProductButton(std::int32_t productId) {
     if (entry == nullptr) {
         return;
     }
-    _selectedProductId = productId;
-    ChangeMarketSelectedObject(productId);
+    SelectCard(productId);
     if (entry->HasFallObject) {
         gameManager->ChangeUsedFallObject(productId);
-        commonTab->DisableButtonUnlockButton();
-    } else if (gameManager->CanBuy(entry->price)) {
-        commonTab->EnableButtonUnlockButton();
+        commonTab->ShowInUse();
     } else {
-        commonTab->DisableButtonUnlockButton();
+        commonTab->SetPriceToUnlockButton(entry->price);
+        if (gameManager->CanBuy(entry->price)) {
+            commonTab->EnableButtonUnlockButton();
+        } else {
+            commonTab->DisableButtonUnlockButton();
+        }
     }
-    commonTab->SetPriceToUnlockButton(entry->price);
     gameManager->ChangeShowroomFallObjectMesh(productId);
 }
 
@@ -215,9 +232,12 @@ void ShopController::OnClickUniqueProductButton(std::int32_t productId) {
     if (entry == nullptr) {
         return;
     }
-    _selectedProductId = productId;
-    ChangeMarketSelectedObject(productId);
+    SelectCard(productId);
     if (!entry->HasFallObject) {
+        // The showroom shows a ball before it is won, so the player sees what a video would unlock.
+        if (_setting->showroomShowsSelectedBall) {
+            gameManager->ChangeShowroomFallObjectMesh(productId);
+        }
         return;
     }
     gameManager->ChangeShowroomFallObjectMesh(productId);
@@ -231,8 +251,7 @@ void ShopController::OnClickLegendaryProductButton(std::int32_t productId) {
     if (entry == nullptr) {
         return;
     }
-    _selectedProductId = productId;
-    ChangeMarketSelectedObject(productId);
+    SelectCard(productId);
     if (entry->HasFallObject) {
         gameManager->ChangeUsedFallObject(productId);
     }
@@ -259,73 +278,74 @@ void ShopController::OnClickCommonProductUnlockButton(std::int32_t selectedProdu
         gameManager->EnableProductOwnership(id);
         gameManager->ChangeUsedFallObject(id);
     }
-    commonTab->DisableButtonUnlockButton();
+    commonTab->ShowInUse();
     FillFallObjectShopDataLists();
     ListProducts();
 }
 
 void ShopController::OnClickUniqueProductWatchAdButton(std::int32_t productId) {
-    if (FindEntry(uniqueFallObjectShopDataList, productId) == nullptr) {
-        return;
-    }
-    _selectedProductId = productId;
-    ChangeMarketSelectedObject(productId);
-    if (adManager == nullptr || !adManager->IsRewardedVideoAvailable()) {
-        return;
-    }
-    EventManager::SendClaimBallStoreStartEvent(*_analytics, LevelIndex());
-    ShowRewardedVideo(&ShopController::OnUniqueRewarded);
+    OnClickWatchAdButton(VideoTab::Unique, productId);
 }
 
 void ShopController::OnClickLegendaryProductWatchAdButton(std::int32_t productId) {
-    const LegendaryFallObjectShopData* entry = FindEntry(legendaryFallObjectShopDataList, productId);
-    if (entry == nullptr) {
-        return;
-    }
-    _selectedProductId = productId;
-    ChangeMarketSelectedObject(productId);
-    if (entry->HasFallObject || adManager == nullptr || !adManager->IsRewardedVideoAvailable()) {
-        return;
-    }
-    EventManager::SendClaimBallLegendStartEvent(*_analytics, LevelIndex());
-    ShowRewardedVideo(&ShopController::OnLegendaryRewarded);
+    OnClickWatchAdButton(VideoTab::Legendary, productId);
 }
 
-void ShopController::ShowRewardedVideo(void (ShopController::*onResult)(RewardedAdResult)) {
+std::optional<ShopController::VideoEntry> ShopController::FindVideoEntry(VideoTab tab, std::int32_t id) {
+    if (tab == VideoTab::Unique) {
+        if (UniqueFallObjectShopData* entry = FindEntry(uniqueFallObjectShopDataList, id)) {
+            return VideoEntry{&entry->NumberOfAdsWatched, UniqueFallObjectShopData::NumberOfAdsToWatch,
+                              entry->HasFallObject};
+        }
+    } else if (LegendaryFallObjectShopData* entry = FindEntry(legendaryFallObjectShopDataList, id)) {
+        return VideoEntry{&entry->NumberOfAdsWatched, entry->numberOfAdsToWatch, entry->HasFallObject};
+    }
+    return std::nullopt;
+}
+
+void ShopController::OnClickWatchAdButton(VideoTab tab, std::int32_t productId) {
+    const std::optional<VideoEntry> entry = FindVideoEntry(tab, productId);
+    if (!entry) {
+        return;
+    }
+    SelectCard(productId);
+    // A unique ball's one video may be watched once it is owned as a completed skin; a legendary
+    // ball owned takes no more.
+    const bool ownedTakesNoVideo = tab == VideoTab::Legendary;
+    if ((ownedTakesNoVideo && entry->owned) || adManager == nullptr ||
+        !adManager->IsRewardedVideoAvailable()) {
+        return;
+    }
+    if (tab == VideoTab::Unique) {
+        EventManager::SendClaimBallStoreStartEvent(*_analytics, LevelIndex());
+    } else {
+        EventManager::SendClaimBallLegendStartEvent(*_analytics, LevelIndex());
+    }
     std::weak_ptr<bool> alive = _alive;
-    adManager->ShowRewarded([this, alive, onResult](RewardedAdResult result) {
+    adManager->ShowRewarded([this, alive, tab](RewardedAdResult result) {
         if (!alive.expired()) {
-            (this->*onResult)(result);
+            OnRewarded(tab, result);
         }
     });
     // At once, without waiting for the video.
     FillFallObjectShopDataLists();
-    ListProducts();
+    ListAfterSelecting();
 }
 
-void ShopController::OnUniqueRewarded(RewardedAdResult result) {
+void ShopController::OnRewarded(VideoTab tab, RewardedAdResult result) {
     if (result != RewardedAdResult::Finished) {
         return;
     }
-    EventManager::SendClaimBallStoreCompletedEvent(*_analytics, LevelIndex());
-    if (UniqueFallObjectShopData* entry = FindEntry(uniqueFallObjectShopDataList, _selectedProductId)) {
-        CountFinishedVideo(entry->id, entry->NumberOfAdsWatched,
-                           UniqueFallObjectShopData::NumberOfAdsToWatch);
+    if (tab == VideoTab::Unique) {
+        EventManager::SendClaimBallStoreCompletedEvent(*_analytics, LevelIndex());
+    } else {
+        EventManager::SendClaimBallLegendCompletedEvent(*_analytics, LevelIndex());
+    }
+    if (const std::optional<VideoEntry> entry = FindVideoEntry(tab, _selectedProductId)) {
+        CountFinishedVideo(_selectedProductId, *entry->watched, entry->toWatch);
     }
     FillFallObjectShopDataLists();
-    ListProducts();
-}
-
-void ShopController::OnLegendaryRewarded(RewardedAdResult result) {
-    if (result != RewardedAdResult::Finished) {
-        return;
-    }
-    EventManager::SendClaimBallLegendCompletedEvent(*_analytics, LevelIndex());
-    if (LegendaryFallObjectShopData* entry = FindEntry(legendaryFallObjectShopDataList, _selectedProductId)) {
-        CountFinishedVideo(entry->id, entry->NumberOfAdsWatched, entry->numberOfAdsToWatch);
-    }
-    FillFallObjectShopDataLists();
-    ListProducts();
+    ListAfterSelecting();
 }
 
 void ShopController::CountFinishedVideo(std::int32_t id, std::int32_t& watched, std::int32_t toWatch) {

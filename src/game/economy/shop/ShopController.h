@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -31,6 +32,7 @@ class CommonTab;
 class GameManager;
 class IHyperCasualPreferencesManager;
 class LegendaryTab;
+struct Setting;
 class UniqueTab;
 
 class ShopController : public engine::Component {
@@ -51,8 +53,8 @@ public:
     // The booster buttons hidden while the shop is open.
     std::vector<BoosterController*> changeStatusObjectList;
 
-    // The preferences (coins, the level number for events), the analytics and the settings store
-    // (a purchase commits coins and ownership together).
+    // The preferences (coins, the level number for events), the analytics, the settings store
+    // (a purchase commits coins and ownership together) and the tuning ("setting").
     void Inject(engine::Injector& in) override;
 
     // Refreshes the three lists from the catalogue and the progress record; appends a ball that
@@ -87,12 +89,28 @@ protected:
     void Start() override;
 
 private:
+    // The two tabs whose balls are unlocked by videos.
+    enum class VideoTab { Unique, Legendary };
+    // An entry's video count, the count that unlocks its ball, and whether the ball is owned.
+    struct VideoEntry {
+        std::int32_t* watched;
+        std::int32_t toWatch;
+        bool owned;
+    };
+
+    // Rebuilds every card, puts the ball `shownId` into the showroom and frames its card.
+    void ListProducts(std::int32_t shownId);
+    // Lists again after a video: the showroom stays on the card tapped (on the ball in use where
+    // the tuning turns that off).
+    void ListAfterSelecting();
+    // The card tapped last: remembered and framed.
+    void SelectCard(std::int32_t productId);
     void ChangeMarketSelectedObject(std::int32_t productId);
-    // Asks for a rewarded video whose result goes to `onResult` while this shop lives, then lists
-    // the cards again.
-    void ShowRewardedVideo(void (ShopController::*onResult)(RewardedAdResult));
-    void OnUniqueRewarded(RewardedAdResult result);
-    void OnLegendaryRewarded(RewardedAdResult result);
+    [[nodiscard]] std::optional<VideoEntry> FindVideoEntry(VideoTab tab, std::int32_t id);
+    // Selects the ball and asks for a rewarded video towards it, whose result goes to OnRewarded
+    // while this shop lives; then lists the cards again at once.
+    void OnClickWatchAdButton(VideoTab tab, std::int32_t productId);
+    void OnRewarded(VideoTab tab, RewardedAdResult result);
     // Counts one finished video of the ball `id` into `watched` and unlocks the ball when the
     // count reaches `toWatch`; `watched` is not touched once the signals go out, as their handlers
     // may refill the lists.
@@ -101,6 +119,7 @@ private:
 
     IHyperCasualPreferencesManager* _preferences = nullptr;
     engine::AnalyticsService* _analytics = nullptr;
+    const Setting* _setting = nullptr;
     FallObjectInitialStateSaver _saver;
     std::vector<FallObjectData>* _fallObjectDataList = nullptr;
     std::int32_t _selectedProductId = 0;

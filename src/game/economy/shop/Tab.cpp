@@ -137,6 +137,7 @@ void CommonTab::OnClickTheButton(std::int32_t productId) {
 
 void CommonTab::OnDisableShowCase() {
     DisableButtonUnlockButton();
+    ShowOffer(true);
     if (priceText != nullptr) {
         priceText->SetText(NO_PRICE);
     }
@@ -155,8 +156,23 @@ void CommonTab::DisableButtonUnlockButton() {
 }
 
 void CommonTab::SetPriceToUnlockButton(std::int32_t price) {
+    ShowOffer(true);
     if (priceText != nullptr) {
         priceText->SetText(std::to_string(price));
+    }
+}
+
+void CommonTab::ShowInUse() {
+    DisableButtonUnlockButton();
+    ShowOffer(false);
+}
+
+void CommonTab::ShowOffer(bool shown) {
+    if (offer != nullptr) {
+        offer->SetActive(shown);
+    }
+    if (inUse != nullptr) {
+        inUse->SetActive(!shown);
     }
 }
 

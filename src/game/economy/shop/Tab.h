@@ -70,6 +70,8 @@ public:
     const engine::ObjectTemplate* commonProductCard = nullptr;
     engine::Button* button = nullptr; // unlock
     engine::Text* priceText = nullptr;
+    engine::SceneObject* offer = nullptr; // the button's "UNLOCK", coin and price
+    engine::SceneObject* inUse = nullptr; // the button's "IN USE", shown instead of the offer
 
     void ListProducts(const std::vector<CommonFallObjectShopData>& list);
     // Remembers the card, then the shop's common-card tap.
@@ -78,12 +80,18 @@ public:
     void OnDisableShowCase() override;
     void EnableButtonUnlockButton();
     void DisableButtonUnlockButton();
+    // The button offers the ball: "UNLOCK", the coin and the price.
     void SetPriceToUnlockButton(std::int32_t price);
+    // The button says the ball tapped is the one in use (bought, or owned and chosen) and does
+    // nothing.
+    void ShowInUse();
     // The unlock button's action: buy the card tapped last.
     void OnClickToUnlockButton();
     [[nodiscard]] std::int32_t GetSelectedProductId() const { return _selectedProductId; }
 
 private:
+    void ShowOffer(bool shown);
+
     std::int32_t _selectedProductId = 0;
 };
 

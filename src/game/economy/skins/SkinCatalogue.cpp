@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <stdexcept>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
@@ -64,20 +64,113 @@ struct Reader : FieldReader {
     }
 };
 
-// Which piece a triangle centred at `centre` belongs to.
-int PieceOf(glm::vec3 centre, SkinCut cut, int count, const engine::Bounds& bounds) {
-    float share = 0.0f;
-    if (cut == SkinCut::Wedges) {
-        float angle = std::atan2(centre.z, centre.x);
-        if (angle < 0.0f) {
-            angle += glm::two_pi<float>();
-        }
-        share = angle / glm::two_pi<float>();
-    } else {
-        const float height = bounds.max.y - bounds.min.y;
-        share = height > 0.0f ? (bounds.max.y - centre.y) / height : 0.0f;
+// A half-space of a piece: the points with dot(normal, p) <= offset; the normal points out of it.
+struct Side {
+    glm::vec3 normal;
+    float offset;
+    [[nodiscard]] float Distance(glm::vec3 p) const { return glm::dot(normal, p) - offset; }
+};
+
+// The sides that bound piece `index` of `count`: two half-planes through the up axis for a wedge,
+// two heights for a band (none along the model's own outside).
+std::vector<Side> SidesOf(SkinCut cut, int index, int count, const engine::Bounds& bounds) {
+    std::vector<Side> sides;
+    if (count <= 1) {
+        return sides;
     }
-    return std::clamp(static_cast<int>(share * static_cast<float>(count)), 0, count - 1);
+    if (cut == SkinCut::Wedges) {
+        // Angles about the up axis run from +x towards +z.
+        const float from = glm::two_pi<float>() * static_cast<float>(index) / static_cast<float>(count);
+        const float to = glm::two_pi<float>() * static_cast<float>(index + 1) / static_cast<float>(count);
+        sides.push_back({{std::sin(from), 0.0f, -std::cos(from)}, 0.0f});
+        sides.push_back({{-std::sin(to), 0.0f, std::cos(to)}, 0.0f});
+        return sides;
+    }
+    const float height = (bounds.max.y - bounds.min.y) / static_cast<float>(count);
+    const float top = bounds.max.y - height * static_cast<float>(index);
+    if (index > 0) {
+        sides.push_back({{0.0f, 1.0f, 0.0f}, top});
+    }
+    if (index + 1 < count) {
+        sides.push_back({{0.0f, -1.0f, 0.0f}, -(top - height)});
+    }
+    return sides;
+}
+
+engine::MeshVertex Between(const engine::MeshVertex& a, const engine::MeshVertex& b, float t) {
+    engine::MeshVertex v;
+    v.position = glm::mix(a.position, b.position, t);
+    const glm::vec3 normal = glm::mix(a.normal, b.normal, t);
+    v.normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : a.normal;
+    v.color = glm::mix(a.color, b.color, t);
+    return v;
+}
+
+// The part of a convex polygon on the inner side of `side`.
+std::vector<engine::MeshVertex> Clip(const std::vector<engine::MeshVertex>& polygon, const Side& side) {
+    std::vector<engine::MeshVertex> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const engine::MeshVertex& a = polygon[i];
+        const engine::MeshVertex& b = polygon[(i + 1) % polygon.size()];
+        const float da = side.Distance(a.position);
+        const float db = side.Distance(b.position);
+        if (da <= 0.0f) {
+            kept.push_back(a);
+        }
+        if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) {
+            kept.push_back(Between(a, b, da / (da - db)));
+        }
+    }
+    return kept;
+}
+
+// Closes the cut along `side`: a fan from the middle of the section over its points in turn,
+// facing out of the piece, unpainted so that it shows the ball's own colour (a dark shell, such as
+// the bomb's, still reads as a piece of its ball). Sections that are not
+// star-shaped about their middle (a spike cut through its tip) close only roughly, which a
+// turning piece does not show.
+void CloseSide(const Side& side, const std::vector<engine::MeshVertex>& section,
+               std::vector<engine::MeshVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    std::vector<engine::MeshVertex> points;
+    for (const engine::MeshVertex& v : section) {
+        const bool seen = std::any_of(points.begin(), points.end(), [&](const engine::MeshVertex& p) {
+            return glm::distance(p.position, v.position) < 1e-4f;
+        });
+        if (!seen) {
+            points.push_back(v);
+        }
+    }
+    if (points.size() < 3) {
+        return;
+    }
+    glm::vec3 middle(0.0f);
+    for (const engine::MeshVertex& p : points) {
+        middle += p.position;
+    }
+    middle /= static_cast<float>(points.size());
+    const glm::vec4 colour(1.0f);
+    const glm::vec3 u = glm::normalize(glm::abs(side.normal.y) > 0.9f ? glm::cross(side.normal, {1, 0, 0})
+                                                                      : glm::cross(side.normal, {0, 1, 0}));
+    const glm::vec3 w = glm::cross(side.normal, u);
+    auto angle = [&](const engine::MeshVertex& p) {
+        const glm::vec3 d = p.position - middle;
+        return std::atan2(glm::dot(d, w), glm::dot(d, u));
+    };
+    std::sort(points.begin(), points.end(),
+              [&](const engine::MeshVertex& a, const engine::MeshVertex& b) { return angle(a) < angle(b); });
+    const auto centre = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back({middle, side.normal, colour});
+    const auto first = static_cast<std::uint32_t>(vertices.size());
+    for (const engine::MeshVertex& p : points) {
+        vertices.push_back({p.position, side.normal, colour});
+    }
+    const auto count = static_cast<std::uint32_t>(points.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t a = first + i;
+        const std::uint32_t b = first + (i + 1) % count;
+        // u, w and the normal are right-handed, so the sorted turn faces out along the normal.
+        indices.insert(indices.end(), {centre, a, b});
+    }
 }
 
 // What every piece made from one template shares.
@@ -118,23 +211,40 @@ SkinCatalogue SkinCatalogue::Load(engine::Resources& resources) {
 engine::MeshRef SkinCatalogue::CutPiece(const engine::Mesh& model, SkinCut cut, int index, int count) {
     const auto& vertices = model.GetVertices();
     const auto& indices = model.GetIndices();
+    const std::vector<Side> sides = SidesOf(cut, index, count, model.GetBounds());
     std::vector<engine::MeshVertex> kept;
     std::vector<std::uint32_t> keptIndices;
-    std::map<std::uint32_t, std::uint32_t> renumbered;
+    std::vector<std::vector<engine::MeshVertex>> sections(sides.size());
+    // Every triangle cut exactly along the piece's sides, so the piece has clean edges, and the
+    // points on each side kept to close it: a solid piece of the ball, not an open shell.
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const glm::vec3 centre = (vertices[indices[t]].position + vertices[indices[t + 1]].position +
-                                  vertices[indices[t + 2]].position) /
-                                 3.0f;
-        if (PieceOf(centre, cut, count, model.GetBounds()) != index) {
+        std::vector<engine::MeshVertex> polygon = {vertices[indices[t]], vertices[indices[t + 1]],
+                                                   vertices[indices[t + 2]]};
+        for (const Side& side : sides) {
+            polygon = Clip(polygon, side);
+            if (polygon.size() < 3) {
+                break;
+            }
+        }
+        if (polygon.size() < 3) {
             continue;
         }
-        for (std::size_t k = 0; k < 3; ++k) {
-            const std::uint32_t old = indices[t + k];
-            auto [at, added] = renumbered.try_emplace(old, static_cast<std::uint32_t>(kept.size()));
-            if (added) {
-                kept.push_back(vertices[old]);
+        for (const engine::MeshVertex& v : polygon) {
+            for (std::size_t k = 0; k < sides.size(); ++k) {
+                if (std::abs(sides[k].Distance(v.position)) < 1e-5f) {
+                    sections[k].push_back(v);
+                }
             }
-            keptIndices.push_back(at->second);
+        }
+        const auto first = static_cast<std::uint32_t>(kept.size());
+        kept.insert(kept.end(), polygon.begin(), polygon.end());
+        for (std::uint32_t i = 1; i + 1 < polygon.size(); ++i) {
+            keptIndices.insert(keptIndices.end(), {first, first + i, first + i + 1});
+        }
+    }
+    if (!keptIndices.empty()) {
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            CloseSide(sides[k], sections[k], kept, keptIndices);
         }
     }
     return std::make_shared<engine::Mesh>(model.GetName() + " piece " + std::to_string(index),

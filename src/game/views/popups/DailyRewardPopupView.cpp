@@ -10,13 +10,12 @@ namespace game {
 
 void DailyRewardPopupView::Inject(engine::Injector& in) {
     BasePopupView::Inject(in);
-    _localization = in.TryResolve<engine::Localization>();
+    _localization = &in.Resolve<engine::Localization>();
 }
 
 void DailyRewardPopupView::InitWithOffer(const DailyRewardOffer& offer, int cycleDays) {
     if (_dayText != nullptr) {
-        const std::string format =
-            _localization != nullptr ? _localization->Translate(DAY_TERM) : "Day {0} of {1}";
+        const std::string format = _localization->Translate(DAY_TERM);
         // "{1}" first, so that the day's number cannot be mistaken for a placeholder.
         std::string text = format;
         if (const auto at = text.find("{1}"); at != std::string::npos) {

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/managers/AdManager.h"
 #include "game/managers/EventManager.h"
 #include "game/save/IHyperCasualPreferencesManager.h"
@@ -46,7 +47,7 @@ void EarnSkinPopup::OnDestroy() {
     *_self = nullptr;
 }
 
-void EarnSkinPopup::Show(engine::SpriteRef sprite, glm::vec4 tint) {
+void EarnSkinPopup::Show(engine::SpriteRef sprite, glm::vec4 tint, const std::string& name) {
     SetActive(noThanksButton, false);
     SetActive(button, true);
     if (bg != nullptr) {
@@ -55,6 +56,9 @@ void EarnSkinPopup::Show(engine::SpriteRef sprite, glm::vec4 tint) {
     if (skinImage != nullptr) {
         skinImage->SetSprite(std::move(sprite));
         skinImage->SetColor(tint);
+    }
+    if (skinName != nullptr) {
+        skinName->SetText(name);
     }
     GetSceneObject().SetActive(true);
     if (timer == nullptr) {

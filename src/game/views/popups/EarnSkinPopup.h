@@ -6,6 +6,7 @@
 // (LoseFallObjectSkinSignal); its ball stays owned either way.
 
 #include <memory>
+#include <string>
 
 #include <glm/vec4.hpp>
 
@@ -19,6 +20,7 @@ class Button;
 class Image;
 class SceneObject;
 class SignalBus;
+class Text;
 } // namespace engine
 
 namespace game {
@@ -32,6 +34,7 @@ public:
 
     // Scene data, set by the builder; the popup is hidden until shown.
     engine::Image* skinImage = nullptr;
+    engine::Text* skinName = nullptr;  // the ball's name under its picture
     engine::SceneObject* bg = nullptr; // the backdrop behind the offer
     engine::Button* noThanksButton = nullptr;
     engine::Button* button = nullptr; // claim
@@ -41,8 +44,9 @@ public:
     // the analytics service.
     void Inject(engine::Injector& in) override;
 
-    // Opens the offer with the skin's picture (tinted by `tint`) and starts the countdown.
-    void Show(engine::SpriteRef sprite, glm::vec4 tint = glm::vec4(1.0f));
+    // Opens the offer with the skin's picture (tinted by `tint`) and its ball's name, and starts
+    // the countdown.
+    void Show(engine::SpriteRef sprite, glm::vec4 tint = glm::vec4(1.0f), const std::string& name = {});
     [[nodiscard]] bool IsAdLoaded() const;
 
     void OnClickButton();

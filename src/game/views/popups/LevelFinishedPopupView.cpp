@@ -173,6 +173,9 @@ void LevelFinishedPopupView::SetSkinSliderPictures(std::int32_t skinIndex) {
     if (skinSliderFrame != nullptr && index < skinSliderFrames.size()) {
         skinSliderFrame->SetSprite(skinSliderFrames[index]);
     }
+    if (skinNameText != nullptr && index < skinNames.size()) {
+        skinNameText->SetText(skinNames[index]);
+    }
 }
 
 void LevelFinishedPopupView::RunSkinSlider(float startValue, float value) {
@@ -193,7 +196,8 @@ void LevelFinishedPopupView::RunSkinSlider(float startValue, float value) {
     if (earnSkinPopup != nullptr && earnSkinPopup->IsAdLoaded()) {
         SetActive(skinSlider, false);
         const glm::vec4 tint = skinSliderFiller != nullptr ? skinSliderFiller->GetColor() : glm::vec4(1.0f);
-        earnSkinPopup->Show(skinSliderFiller != nullptr ? skinSliderFiller->GetSprite() : nullptr, tint);
+        earnSkinPopup->Show(skinSliderFiller != nullptr ? skinSliderFiller->GetSprite() : nullptr, tint,
+                            skinNameText != nullptr ? skinNameText->GetText() : std::string());
         return;
     }
     _signalBus->Fire(LoseFallObjectSkinSignal{});

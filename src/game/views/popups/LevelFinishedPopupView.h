@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     std::vector<engine::SpriteRef> skinSliderFrames;
     std::vector<engine::SpriteRef> skinSliderFillers;
     std::vector<glm::vec4> skinSliderFillerColours;
+    // The name of each skin's ball, by skin index, and the label that shows it.
+    std::vector<std::string> skinNames;
+    engine::Text* skinNameText = nullptr;
     EarnSkinPopup* earnSkinPopup = nullptr;
     MultiplierCoinController* multiplierCoinController = nullptr;
     engine::SceneObject* nextLevelButton = nullptr;

@@ -41,7 +41,7 @@ void SettingsPopupView::Inject(engine::Injector& in) {
     BasePopupView::Inject(in);
     _preferencesManager = &in.Resolve<IPreferencesManager>();
     _vibrationManager = &in.Resolve<IVibrationManager>();
-    _localization = in.TryResolve<engine::Localization>();
+    _localization = &in.Resolve<engine::Localization>();
 }
 
 void SettingsPopupView::OnShow() {
@@ -84,9 +84,8 @@ void SettingsPopupView::ApplySwitches() {
 }
 
 std::string SettingsPopupView::Label(const char* term, bool on) const {
-    const engine::Localization none;
-    const engine::Localization& terms = _localization != nullptr ? *_localization : none;
-    return Format(ButtonFormat, terms.Translate(term), terms.Translate(on ? "button_on" : "button_off"));
+    return Format(ButtonFormat, _localization->Translate(term),
+                  _localization->Translate(on ? "button_on" : "button_off"));
 }
 
 } // namespace game

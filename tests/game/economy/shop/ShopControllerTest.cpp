@@ -6,14 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/services/EventLog.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Screen.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/data/Setting.h"
 #include "game/economy/shop/ProductCard.h"
 #include "game/economy/shop/ShopFixture.h"
+#include "game/economy/shop/ShowroomEntity.h"
 #include "game/economy/shop/Tab.h"
 #include "game/entities/ball/FallObjectController.h"
+#include "game/entities/camera/SetOnScreen.h"
 #include "game/save/FallObjectInitialState.h"
 
 namespace shoptest {
@@ -45,6 +53,7 @@ protected:
         }
         return framed;
     }
+    bool _started = false;
     void OpenShop() {
         Press("ShopButton");
         ASSERT_TRUE(Shop().IsShopOpen());
@@ -55,6 +64,10 @@ protected:
         Frames(2);
     }
     float BallsLeft() { return Scene().GetFallObjectController().GetBallCount(); }
+    std::string ShowroomModel() {
+        const engine::Transform& table = Object("Turntable").GetTransform();
+        return table.GetChildCount() == 1 ? table.GetChild(0).GetSceneObject().GetName() : "none";
+    }
     std::vector<nlohmann::json> ShopTransactions() {
         std::vector<nlohmann::json> events;
         std::ifstream in(engine::EventLog::PathIn(dir.Path()));
@@ -361,6 +374,169 @@ TEST_F(ShopControllerTest, AFillRefreshesTheEntriesAndAppendsABallTheListsLack) 
     EXPECT_TRUE(common[1].HasFallObject); // Dice, refreshed from the catalogue
     EXPECT_EQ(Shop().legendaryFallObjectShopDataList.front().NumberOfAdsWatched, 2);
     EXPECT_EQ(Shop().uniqueFallObjectShopDataList.size(), 10u); // the ten unique balls, none appended twice
+}
+
+// The showroom shows the ball of the card tapped last, in every tab, and stays on it when the
+// cards are listed again after a video; the tuning's switch brings back the ball in use.
+struct ShowroomCase {
+    const char* what;
+    const char* tab;
+    int id;
+    bool follows; // the tuning's showroomShowsSelectedBall
+    const char* afterTap;
+    const char* afterVideo; // "" without a video
+};
+
+void PrintTo(const ShowroomCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ShowroomFollowsTest : public ShopControllerTest, public ::testing::WithParamInterface<ShowroomCase> {};
+
+TEST_P(ShowroomFollowsTest, TheShowroomShowsTheCardTapped) {
+    const ShowroomCase c = GetParam();
+    Start(0, engine::AdPolicy::Finish);
+    Engine().GetProjectContainer().Resolve<game::Setting>("setting").showroomShowsSelectedBall = c.follows;
+    WaitForVideo();
+    OpenShop();
+    EXPECT_EQ(ShowroomModel(), "Model Stone");
+    Press(c.tab);
+    Press(Card(c.id));
+    EXPECT_EQ(ShowroomModel(), c.afterTap);
+    EXPECT_EQ(BallInUse(), STONE) << "a ball not owned is shown, not chosen";
+    if (c.follows) {
+        EXPECT_EQ(TextOf("ShowroomNameText"), Ball(c.id).name);
+    }
+    if (std::string(c.afterVideo).empty()) {
+        return;
+    }
+    Press(Card(c.id) + "AdButton");
+    Frames(2); // the video's result arrives at the end of a frame
+    EXPECT_EQ(ShowroomModel(), c.afterVideo);
+    EXPECT_EQ(Object("Turntable").GetTransform().GetChildCount(), 1u) << "one model at a time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, ShowroomFollowsTest,
+    ::testing::Values(
+        ShowroomCase{"CommonNotOwned", "CommonTabButton", WEIGHT, true, "Model Weight", ""},
+        ShowroomCase{"UniqueNotOwned", "UniqueTabButton", MACE, true, "Model Mace", "Model Mace"},
+        ShowroomCase{"LegendaryOneVideoOfThree", "LegendaryTabButton", CHAIN_BALL, true, "Model Chain Ball",
+                     "Model Chain Ball"},
+        ShowroomCase{"UniqueSwitchedOff", "UniqueTabButton", MACE, false, "Model Stone", "Model Mace"},
+        ShowroomCase{"LegendarySwitchedOff", "LegendaryTabButton", CHAIN_BALL, false, "Model Chain Ball",
+                     "Model Stone"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The unlock button says what is true: the price of a ball to buy, "IN USE" once bought or when an
+// owned ball is chosen, and the price again for the next ball to buy.
+TEST_F(ShopControllerTest, TheUnlockButtonSaysInUseAfterAPurchaseAndOffersTheNextBall) {
+    struct Step {
+        const char* press;
+        bool inUse;
+        const char* price; // read while the offer shows
+        bool interactable;
+    };
+    const Step steps[] = {
+        {"ProductCard2", false, "300", true},  // Dice, affordable
+        {"UnlockButton", true, "", false},     // bought: owned and in use
+        {"ProductCard3", false, "750", false}, // Weight, too dear now
+        {"ProductCard2", true, "", false},     // Dice again, owned
+        {"ProductCard0", true, "", false},     // Stone, owned from the start
+    };
+    Start(300);
+    OpenShop();
+    EXPECT_TRUE(Shown("UnlockOffer"));
+    EXPECT_FALSE(Shown("UnlockInUseText"));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.press);
+        Press(step.press);
+        EXPECT_EQ(Shown("UnlockInUseText"), step.inUse);
+        EXPECT_EQ(Shown("UnlockOffer"), !step.inUse);
+        if (step.inUse) {
+            EXPECT_EQ(TextOf("UnlockInUseText"), "IN USE");
+        } else {
+            EXPECT_EQ(TextOf("UnlockText"), "UNLOCK");
+            EXPECT_EQ(TextOf("UnlockPriceText"), step.price);
+        }
+        EXPECT_EQ(Interactable("UnlockButton"), step.interactable);
+    }
+    EXPECT_EQ(Preferences().GetCoins(), 0);
+    Press("UniqueTabButton");
+    Press("CommonTabButton");
+    EXPECT_TRUE(Shown("UnlockOffer")) << "a fresh page offers nothing until a card is tapped";
+    EXPECT_EQ(TextOf("UnlockPriceText"), "-");
+}
+
+// The ball's name plate leaves the pedestal and the bobbing ball in sight on every phone shape.
+TEST_F(ShopControllerTest, TheNamePlateCoversNeitherThePedestalNorTheBall) {
+    const glm::ivec2 sizes[] = {{540, 960}, {390, 844}, {720, 1280}, {1170, 2532}};
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        if (_started) {
+            LoadGame();
+        } else {
+            Start(0);
+            _started = true;
+        }
+        Engine().GetSystem<engine::Screen>()->SetSize(size.x, size.y);
+        OpenShop();
+        Press("LegendaryTabButton");
+        Press(Card(CHAIN_BALL)); // the tallest model: its chain rises over the ball
+        Frames(2);
+        const engine::Camera& camera = *Object("Main Camera").GetComponent<engine::Camera>();
+        ASSERT_EQ(camera.screenSize, glm::vec2(size));
+        const glm::mat4 view = game::SetOnScreen::RestingViewProjection(
+            camera, *Object("ShopCamera").GetComponent<engine::VirtualCamera>());
+        // The corners of a renderer's mesh box, in the world, raised by `lift`.
+        auto corners = [](const engine::SceneObject& object, float lift) {
+            const engine::Bounds box = object.GetComponent<engine::MeshFilter>()->GetMesh()->GetBounds();
+            const glm::mat4& toWorld = object.GetTransform().GetLocalToWorldMatrix();
+            std::vector<glm::vec3> points;
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3 local{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                                      (i & 4) ? box.max.z : box.min.z};
+                points.push_back(glm::vec3(toWorld * glm::vec4(local, 1.0f)) + glm::vec3(0.0f, lift, 0.0f));
+            }
+            return points;
+        };
+        std::vector<glm::vec3> pedestal = corners(Object("Pedestal"), 0.0f);
+        const std::vector<glm::vec3> base = corners(Object("PedestalBase"), 0.0f);
+        pedestal.insert(pedestal.end(), base.begin(), base.end());
+        const glm::vec2 screen(size);
+        const engine::Rect pedestalRect = game::SetOnScreen::Bounds(view, pedestal, 0.0f, screen);
+        const engine::Rect plate =
+            Object("ShowroomName").GetComponent<engine::RectTransform>()->GetScreenRect();
+        // The model's own points wherever the bob takes it (a round ball leaves its box's corners
+        // empty): from where it is now down and up by the bob's height.
+        const engine::SceneObject& model = Object("Turntable").GetTransform().GetChild(0).GetSceneObject();
+        const auto* mesh = model.GetComponent<engine::MeshFilter>();
+        ASSERT_NE(mesh, nullptr);
+        int ballPointsUnder = 0;
+        for (const float lift : {-game::ShowroomEntity::BOB_HEIGHT, 0.0f, game::ShowroomEntity::BOB_HEIGHT}) {
+            for (const engine::MeshVertex& vertex : mesh->GetMesh()->GetVertices()) {
+                const glm::vec4 world =
+                    model.GetTransform().GetLocalToWorldMatrix() * glm::vec4(vertex.position, 1.0f) +
+                    glm::vec4(0.0f, lift, 0.0f, 0.0f);
+                const glm::vec4 clip = view * world;
+                const glm::vec2 seen = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+                ballPointsUnder += clip.w > 0.0f && plate.Contains(seen) ? 1 : 0;
+            }
+        }
+        ASSERT_GT(pedestalRect.Width(), 0.0f);
+        auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+            return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+        };
+        EXPECT_FALSE(overlap(plate, pedestalRect))
+            << "plate " << plate.min.x << ".." << plate.max.x << ", " << plate.min.y << ".." << plate.max.y
+            << "; pedestal " << pedestalRect.min.x << ".." << pedestalRect.max.x << ", " << pedestalRect.min.y
+            << ".." << pedestalRect.max.y;
+        EXPECT_EQ(ballPointsUnder, 0) << "the plate hides part of the ball";
+        EXPECT_TRUE(engine::Rect({0.0f, 0.0f}, screen).Contains(plate.min) &&
+                    engine::Rect({0.0f, 0.0f}, screen).Contains(plate.max))
+            << "the plate shows whole";
+        Press("ShopCloseButton");
+    }
 }
 
 } // namespace

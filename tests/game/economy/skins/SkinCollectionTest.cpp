@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/AdService.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
@@ -19,6 +22,7 @@
 #include "game/economy/skins/FallObjectSkinController.h"
 #include "game/economy/skins/FallObjectSkinPiece.h"
 #include "game/economy/skins/SkinCatalogue.h"
+#include "game/entities/ball/BallCatalogue.h"
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/play/DesignTool.h"
@@ -107,6 +111,42 @@ TEST_F(SkinCollectionTest, TheShippedSkinsAreTheUniqueBallsInCatalogueOrderAndEa
     }
     EXPECT_THROW(static_cast<void>(Skins().FindEarnedSkinID(static_cast<int>(unique.size()))),
                  std::out_of_range);
+}
+
+// Each skin's pieces wear the skin's ball: its material's colour and the paint of its mesh.
+TEST_F(SkinCollectionTest, EverySkinsPiecesShowTheirBallsMaterialAndPaint) {
+    StartGameProject();
+    LoadLevel();
+    const auto& unique = Skins().uniqueFallObjectDataList;
+    const game::BallCatalogue balls = game::BallCatalogue::Load(engine.GetResources());
+    for (std::size_t s = 0; s < Skins().fallObjectSkins.size(); ++s) {
+        const auto ball =
+            std::find_if(balls.balls.begin(), balls.balls.end(),
+                         [&](const game::BallDefinition& b) { return b.id == unique[s]->Id(); });
+        ASSERT_NE(ball, balls.balls.end());
+        SCOPED_TRACE(ball->name);
+        const engine::MeshRef model = game::MakeBallMesh(ball->mesh);
+        std::vector<glm::vec4> paint = {glm::vec4(1.0f)}; // the cut faces show the bare material
+        for (const engine::MeshVertex& v : model->GetVertices()) {
+            paint.push_back(v.color);
+        }
+        for (const game::FallObjectSkinPiece* piece : Skins().fallObjectSkins[s]->fallObjectSkinPieces) {
+            const auto* renderer = piece->GetSceneObject().GetComponentInChildren<engine::MeshRenderer>(true);
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_EQ(renderer->GetMaterials().front()->GetColor(), ball->colour);
+            const auto& vertices =
+                renderer->GetSceneObject().GetComponent<engine::MeshFilter>()->GetMesh()->GetVertices();
+            int unpainted = 0;
+            for (const engine::MeshVertex& v : vertices) {
+                // Cut points take a mix of the colours of one triangle; a piece of one paint keeps it.
+                const bool known = std::any_of(paint.begin(), paint.end(), [&](const glm::vec4& c) {
+                    return glm::all(glm::lessThan(glm::abs(c - v.color), glm::vec4(1e-3f)));
+                });
+                unpainted += known ? 0 : 1;
+            }
+            EXPECT_LT(unpainted, static_cast<int>(vertices.size()) / 10);
+        }
+    }
 }
 
 TEST_F(SkinCollectionTest, TenWinsOfTenPiecesShowPiecesOneToNineThenZeroAndCompleteTheSkin) {
@@ -378,6 +418,48 @@ TEST(SkinCatalogueTest, APieceOfTheCutHoldsOnlyTheTrianglesOfItsOwnWedge) {
         ASSERT_EQ(cut->GetIndices().size(), 3u);
         ASSERT_EQ(cut->GetVertices().size(), 3u);
         EXPECT_EQ(cut->GetVertices()[0].position, vertices[static_cast<std::size_t>(piece) * 3].position);
+    }
+}
+
+// A cut piece is a solid part of the ball: its triangles cut along the piece's sides and the cuts
+// closed, so that its volume is the same whichever point it is measured from (an open shell's is
+// not) and the pieces' volumes add up to the ball's.
+TEST(SkinCatalogueTest, APieceIsAClosedPartOfTheModelAndThePiecesMakeTheWhole) {
+    // Six times the volume of the mesh as seen from `from`; the same from every point only when closed.
+    auto volume = [](const engine::Mesh& mesh, glm::vec3 from) {
+        const auto& v = mesh.GetVertices();
+        const auto& i = mesh.GetIndices();
+        double sum = 0.0;
+        for (std::size_t t = 0; t + 2 < i.size(); t += 3) {
+            sum += glm::dot(v[i[t]].position - from,
+                            glm::cross(v[i[t + 1]].position - from, v[i[t + 2]].position - from));
+        }
+        return sum / 6.0;
+    };
+    const engine::MeshRef sphere = engine::meshes::MakeSphere(0.5f, 24, 16);
+    const double whole = volume(*sphere, glm::vec3(0.0f));
+    ASSERT_GT(whole, 0.5);
+    const struct {
+        game::SkinCut cut;
+        int count;
+    } cases[] = {{game::SkinCut::Wedges, 10}, {game::SkinCut::Bands, 10}, {game::SkinCut::Wedges, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cut == game::SkinCut::Wedges ? "wedges of " : "bands of ") +
+                     std::to_string(c.count));
+        double sum = 0.0;
+        for (int piece = 0; piece < c.count; ++piece) {
+            SCOPED_TRACE(piece);
+            const engine::MeshRef cut = game::SkinCatalogue::CutPiece(*sphere, c.cut, piece, c.count);
+            const double atCentre = volume(*cut, glm::vec3(0.0f));
+            const double aside = volume(*cut, glm::vec3(0.3f, -0.7f, 0.45f));
+            EXPECT_NEAR(aside, atCentre, whole * 1e-3) << "the piece is not closed";
+            EXPECT_GT(atCentre, 0.0) << "its faces turn outwards";
+            if (c.cut == game::SkinCut::Wedges) {
+                EXPECT_NEAR(atCentre, whole / c.count, whole * 0.01);
+            }
+            sum += atCentre;
+        }
+        EXPECT_NEAR(sum, whole, whole * 1e-3);
     }
 }
 

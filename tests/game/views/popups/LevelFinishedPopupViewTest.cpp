@@ -308,6 +308,29 @@ TEST_F(LevelFinishedPopupViewTest, TheSkinBarShowsTheBallOfTheSkinBeingCollected
     EXPECT_EQ(popup.skinSliderFiller->GetSprite(), sprite);
 }
 
+// The skin bar and the claim offer show and name the ball of the skin being collected, whichever
+// skin that is; completing it offers that ball by name.
+TEST_F(LevelFinishedPopupViewTest, TheSkinBarAndTheClaimOfferNameTheBallBeingCollected) {
+    StartLevel(AdPolicy::Finish);
+    for (const std::int32_t skin : {1, 2, 5}) {
+        UsePolicy(AdPolicy::Finish); // a fresh level, its video ready
+        const auto& unique = Scene().GetFallObjectSkinController().uniqueFallObjectDataList;
+        ASSERT_LT(static_cast<std::size_t>(skin), unique.size());
+        const std::string& name = unique[static_cast<std::size_t>(skin)]->name;
+        SCOPED_TRACE(name);
+        auto& popup = Open([skin](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.0f, 0.1f, skin); });
+        ASSERT_NE(popup.skinNameText, nullptr);
+        EXPECT_EQ(TextOf(popup.skinNameText), name);
+        ASSERT_NE(popup.skinSliderFiller->GetSprite(), nullptr);
+        EXPECT_EQ(popup.skinSliderFiller->GetSprite()->name, name) << "the ball's own icon";
+        EXPECT_EQ(popup.skinSliderFrame->GetSprite()->name, name);
+        popup.InitWithData(40, 100, 0.9f, 1.0f, skin);
+        ASSERT_TRUE(Shown(popup.earnSkinPopup));
+        EXPECT_EQ(popup.earnSkinPopup->skinImage->GetSprite()->name, name);
+        EXPECT_EQ(TextOf(popup.earnSkinPopup->skinName), name);
+    }
+}
+
 TEST_F(LevelFinishedPopupViewTest, AFailedLevelWithTheSwitchOffShowsTheCollapseThenReloadsWithoutAPopup) {
     StartLevel(AdPolicy::Finish, false);
     const int scene = SceneHandle();

@@ -1,0 +1,104 @@
+// Vector versions of the solver's two row kinds. See SolverRows.h.
+#include "engine/physics/detail/SolverRows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::physics_detail {
+
+#if defined(__SSE2__)
+
+namespace {
+
+__m128 Load(const btVector3& v) {
+    return _mm_load_ps(v.m_floats);
+}
+
+// x*x' + y*y' + z*z', added left to right as the scalar dot product adds them.
+float Dot3(const btVector3& a, const btVector3& b) {
+    const __m128 p = _mm_mul_ps(Load(a), Load(b));
+    const __m128 xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2))));
+}
+
+// The body's velocity change from `impulse` along the row; the fourth lane is left alone.
+void Apply(btSolverBody& body, const btVector3& linearComponent, const btVector3& angularComponent,
+           float impulse) {
+    if (body.m_originalBody == nullptr) {
+        return;
+    }
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 magnitude = _mm_set1_ps(impulse);
+    btVector3& linear = body.internalGetDeltaLinearVelocity();
+    btVector3& angular = body.internalGetDeltaAngularVelocity();
+    const __m128 linearStep =
+        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(linearComponent), Load(body.internalGetInvMass())), magnitude),
+                   Load(body.m_linearFactor));
+    const __m128 angularStep =
+        _mm_mul_ps(Load(angularComponent), _mm_mul_ps(magnitude, Load(body.internalGetAngularFactor())));
+    _mm_store_ps(linear.m_floats, _mm_add_ps(Load(linear), _mm_and_ps(linearStep, xyz)));
+    _mm_store_ps(angular.m_floats, _mm_add_ps(Load(angular), _mm_and_ps(angularStep, xyz)));
+}
+
+// The impulse the row asks for before its limits.
+float Unclamped(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    float delta = c.m_rhs - c.m_appliedImpulse * c.m_cfm;
+    const float relA = Dot3(c.m_contactNormal1, a.internalGetDeltaLinearVelocity()) +
+                       Dot3(c.m_relpos1CrossNormal, a.internalGetDeltaAngularVelocity());
+    const float relB = Dot3(c.m_contactNormal2, b.internalGetDeltaLinearVelocity()) +
+                       Dot3(c.m_relpos2CrossNormal, b.internalGetDeltaAngularVelocity());
+    delta -= relA * c.m_jacDiagABInv;
+    delta -= relB * c.m_jacDiagABInv;
+    return delta;
+}
+
+btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta) {
+    Apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    Apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return static_cast<btScalar>(delta * (1.0 / c.m_jacDiagABInv));
+}
+
+// A friction or joint row: the impulse stays between both limits.
+btScalar RowBetweenLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    float delta = Unclamped(a, b, c);
+    const float sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return Finish(a, b, c, delta);
+}
+
+// A contact row: the impulse only pushes.
+btScalar RowAboveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    float delta = Unclamped(a, b, c);
+    const float sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    return Finish(a, b, c, delta);
+}
+
+} // namespace
+
+void UseVectorRows(btSequentialImpulseConstraintSolver& solver) {
+    solver.setConstraintRowSolverGeneric(&RowBetweenLimits);
+    solver.setConstraintRowSolverLowerLimit(&RowAboveLowerLimit);
+}
+
+#else
+
+void UseVectorRows(btSequentialImpulseConstraintSolver&) {}
+
+#endif
+
+} // namespace engine::physics_detail

@@ -1,0 +1,100 @@
+#include "game/entities/blocks/DecoyHudGuard.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/entities/blocks/NextFallObjectDecoyPlacer.h"
+
+namespace game {
+
+namespace {
+
+// Pixels kept clear around a HUD element, so that no edge of a preview touches its text.
+constexpr float CLEARANCE = 6.0f;
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+} // namespace
+
+engine::Rect DecoyHudGuard::ScreenRectOf(const engine::Camera& camera, const engine::Bounds& box) {
+    engine::Rect rect{glm::vec2(std::numeric_limits<float>::max()),
+                      glm::vec2(std::numeric_limits<float>::lowest())};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) != 0 ? box.max.x : box.min.x,
+                          (corner & 2) != 0 ? box.max.y : box.min.y,
+                          (corner & 4) != 0 ? box.max.z : box.min.z);
+        const glm::vec3 seen = camera.WorldToScreenPoint(p);
+        if (seen.z <= camera.nearClipPlane) {
+            return {glm::vec2(std::numeric_limits<float>::lowest()),
+                    glm::vec2(std::numeric_limits<float>::max())};
+        }
+        rect.min = glm::min(rect.min, glm::vec2(seen));
+        rect.max = glm::max(rect.max, glm::vec2(seen));
+    }
+    return rect;
+}
+
+engine::Bounds DecoyHudGuard::WorldBoundsOf(const engine::SceneObject& root) {
+    engine::Bounds box{glm::vec3(std::numeric_limits<float>::max()),
+                       glm::vec3(std::numeric_limits<float>::lowest())};
+    for (const engine::MeshFilter* filter : root.GetComponentsInChildren<engine::MeshFilter>(true)) {
+        if (!filter->GetMesh()) {
+            continue;
+        }
+        const engine::Bounds& local = filter->GetMesh()->GetBounds();
+        const glm::mat4& world = filter->GetTransform().GetLocalToWorldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p((corner & 1) != 0 ? local.max.x : local.min.x,
+                              (corner & 2) != 0 ? local.max.y : local.min.y,
+                              (corner & 4) != 0 ? local.max.z : local.min.z);
+            const glm::vec3 at(world * glm::vec4(p, 1.0f));
+            box.min = glm::min(box.min, at);
+            box.max = glm::max(box.max, at);
+        }
+    }
+    return box;
+}
+
+void DecoyHudGuard::LateUpdate() {
+    if (setting == nullptr || !setting->hidePreviewsUnderHud || placer == nullptr || camera == nullptr) {
+        return;
+    }
+    // The previews never move once placed: their boxes are worked out once.
+    const auto& previews = placer->GetDecoys();
+    if (_guarded.size() != previews.size()) {
+        _guarded.clear();
+        for (engine::SceneObject* preview : previews) {
+            _guarded.push_back({preview, WorldBoundsOf(*preview)});
+        }
+    }
+    for (const Guarded& guarded : _guarded) {
+        if (guarded.box.min.x > guarded.box.max.x) {
+            continue; // nothing drawn
+        }
+        const engine::Rect seen = ScreenRectOf(*camera, guarded.box);
+        bool covered = false;
+        for (const engine::RectTransform* element : hud) {
+            if (element == nullptr || !element->GetSceneObject().IsActiveInHierarchy()) {
+                continue;
+            }
+            engine::Rect around = element->GetScreenRect();
+            around.min -= CLEARANCE;
+            around.max += CLEARANCE;
+            covered = covered || Overlap(seen, around);
+        }
+        if (guarded.preview->IsActiveSelf() == covered) {
+            guarded.preview->SetActive(!covered);
+        }
+    }
+}
+
+} // namespace game
