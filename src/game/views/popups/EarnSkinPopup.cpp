@@ -14,42 +14,24 @@
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/signals/EarnFallObjectSkinSignal.h"
 #include "game/signals/LoseFallObjectSkinSignal.h"
+#include "game/views/popups/RewardedOffer.h"
 
 namespace game {
 
-namespace {
-
-void SetActive(engine::Button* button, bool active) {
-    if (button != nullptr) {
-        button->GetSceneObject().SetActive(active);
-    }
-}
-
-} // namespace
-
 void EarnSkinPopup::Inject(engine::Injector& in) {
-    _adManager = &in.Resolve<AdManager>();
-    _signalBus = &in.Resolve<engine::SignalBus>();
-    _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
-    _analytics = &in.Resolve<engine::AnalyticsService>();
+    _offer.Inject(in);
 }
 
 void EarnSkinPopup::Start() {
-    if (button != nullptr) {
-        button->AddListener([this] { OnClickButton(); });
-    }
-    if (noThanksButton != nullptr) {
-        noThanksButton->AddListener([this] { OnClickNoThanksButtonButton(); });
-    }
+    RewardedOffer::Hook(
+        button, [this] { OnClickButton(); }, noThanksButton, [this] { OnClickNoThanksButtonButton(); });
 }
 
 void EarnSkinPopup::OnDestroy() {
-    *_self = nullptr;
+    _offer.Forget(); // a video's result after the offer is gone does nothing
 }
 
 void EarnSkinPopup::Show(engine::SpriteRef sprite, glm::vec4 tint, const std::string& name) {
-    SetActive(noThanksButton, false);
-    SetActive(button, true);
     if (bg != nullptr) {
         bg->SetActive(true);
     }
@@ -61,29 +43,16 @@ void EarnSkinPopup::Show(engine::SpriteRef sprite, glm::vec4 tint, const std::st
         skinName->SetText(name);
     }
     GetSceneObject().SetActive(true);
-    if (timer == nullptr) {
-        SetActive(noThanksButton, true);
-        return;
-    }
-    engine::TweenManager& tweens = GetEngine().GetTweens();
-    tweens.KillByTarget(static_cast<const void*>(timer));
-    tweens.FillAmount(*timer, 0.0f, COUNTDOWN_TIME).SetEase(engine::Ease::Linear).OnComplete([this] {
-        SetActive(noThanksButton, true);
-    });
+    RewardedOffer::StartCountdown(GetEngine(), button, noThanksButton, timer, COUNTDOWN_TIME);
 }
 
 bool EarnSkinPopup::IsAdLoaded() const {
-    return _adManager->IsRewardedVideoAvailable();
+    return _offer.IsAdLoaded();
 }
 
 void EarnSkinPopup::OnClickButton() {
-    EventManager::SendClaimBallEndGameStartEvent(*_analytics, LevelIndex());
-    std::weak_ptr<EarnSkinPopup*> self = _self;
-    _adManager->ShowRewarded([self](RewardedAdResult result) {
-        if (auto alive = self.lock(); alive && *alive != nullptr) {
-            (*alive)->OnRewardedAction(result);
-        }
-    });
+    EventManager::SendClaimBallEndGameStartEvent(_offer.Analytics(), LevelIndex());
+    _offer.ShowRewarded([this](RewardedAdResult result) { OnRewardedAction(result); });
 }
 
 void EarnSkinPopup::OnRewardedAction(RewardedAdResult result) {
@@ -93,14 +62,14 @@ void EarnSkinPopup::OnRewardedAction(RewardedAdResult result) {
 }
 
 void EarnSkinPopup::OnRewardedWatched() {
-    SetActive(button, false);
+    RewardedOffer::SetShown(button, false);
     Hide();
-    EventManager::SendClaimBallEndGameCompletedEvent(*_analytics, LevelIndex());
-    _signalBus->Fire(EarnFallObjectSkinSignal{});
+    EventManager::SendClaimBallEndGameCompletedEvent(_offer.Analytics(), LevelIndex());
+    _offer.Signals().Fire(EarnFallObjectSkinSignal{});
 }
 
 void EarnSkinPopup::OnClickNoThanksButtonButton() {
-    _signalBus->Fire(LoseFallObjectSkinSignal{});
+    _offer.Signals().Fire(LoseFallObjectSkinSignal{});
     Hide();
 }
 
@@ -112,7 +81,7 @@ void EarnSkinPopup::Hide() {
 }
 
 int EarnSkinPopup::LevelIndex() const {
-    return _preferences->GetLevelIndex();
+    return _offer.LevelIndex();
 }
 
 } // namespace game

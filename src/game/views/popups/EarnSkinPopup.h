@@ -13,20 +13,16 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Sprite.h"
 #include "game/managers/RewardedAdResult.h"
+#include "game/views/popups/RewardedOffer.h"
 
 namespace engine {
-class AnalyticsService;
 class Button;
 class Image;
 class SceneObject;
-class SignalBus;
 class Text;
 } // namespace engine
 
 namespace game {
-
-class AdManager;
-class IHyperCasualPreferencesManager;
 
 class EarnSkinPopup : public engine::Component {
 public:
@@ -63,13 +59,7 @@ private:
     [[nodiscard]] int LevelIndex() const;
     void Hide();
 
-    AdManager* _adManager = nullptr;
-    engine::SignalBus* _signalBus = nullptr;
-    IHyperCasualPreferencesManager* _preferences = nullptr;
-    engine::AnalyticsService* _analytics = nullptr;
-    // Shared with the video's callback, so that a result arriving after the offer is gone does
-    // nothing.
-    std::shared_ptr<EarnSkinPopup*> _self = std::make_shared<EarnSkinPopup*>(this);
+    RewardedOffer _offer;
 };
 
 } // namespace game

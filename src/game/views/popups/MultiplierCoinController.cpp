@@ -1,7 +1,5 @@
 #include "game/views/popups/MultiplierCoinController.h"
 
-#include "game/entities/play/SoundController.h"
-
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/scene/SceneObject.h"
@@ -18,24 +16,12 @@
 #include "game/save/IHyperCasualPreferencesManager.h"
 #include "game/signals/NextLevelButtonPressedSignal.h"
 #include "game/views/LabelFormat.h"
+#include "game/views/popups/RewardedOffer.h"
 
 namespace game {
 
-namespace {
-
-void SetActive(engine::Button* button, bool active) {
-    if (button != nullptr) {
-        button->GetSceneObject().SetActive(active);
-    }
-}
-
-} // namespace
-
 void MultiplierCoinController::Inject(engine::Injector& in) {
-    _adManager = &in.Resolve<AdManager>();
-    _signalBus = &in.Resolve<engine::SignalBus>();
-    _preferences = &in.Resolve<IHyperCasualPreferencesManager>();
-    _analytics = &in.Resolve<engine::AnalyticsService>();
+    _offer.Inject(in);
     _sound = in.TryResolve<SoundController>();
 }
 
@@ -51,36 +37,24 @@ void MultiplierCoinController::ShowKeepTrying(std::int32_t coin) {
 
 void MultiplierCoinController::Show(std::int32_t coins) {
     earnedCoin = coins;
-    SetActive(noThanksButton, false);
-    SetActive(button, true);
     GetSceneObject().SetActive(true);
     // The pointer starts on the first area's left edge, so that is what the labels offer first.
     if (!pointerAreas.empty()) {
         ShowArea(pointerAreas.front());
     }
-    if (timer == nullptr) {
-        SetActive(noThanksButton, true);
-        return;
+    if (timer != nullptr) {
+        timer->GetSceneObject().SetActive(false); // it counts unseen
     }
-    timer->GetSceneObject().SetActive(false);
-    engine::TweenManager& tweens = GetEngine().GetTweens();
-    tweens.KillByTarget(static_cast<const void*>(timer));
-    tweens.FillAmount(*timer, 0.0f, NO_THANKS_DELAY).SetEase(engine::Ease::Linear).OnComplete([this] {
-        SetActive(noThanksButton, true);
-    });
+    RewardedOffer::StartCountdown(GetEngine(), button, noThanksButton, timer, NO_THANKS_DELAY);
 }
 
 bool MultiplierCoinController::IsAdLoaded() const {
-    return _adManager->IsRewardedVideoAvailable();
+    return _offer.IsAdLoaded();
 }
 
 void MultiplierCoinController::Start() {
-    if (button != nullptr) {
-        button->AddListener([this] { OnClaimButtonClicked(); });
-    }
-    if (noThanksButton != nullptr) {
-        noThanksButton->AddListener([this] { OnNoThanksButtonClicked(); });
-    }
+    RewardedOffer::Hook(
+        button, [this] { OnClaimButtonClicked(); }, noThanksButton, [this] { OnNoThanksButtonClicked(); });
     StartPointer();
 }
 
@@ -134,16 +108,11 @@ void MultiplierCoinController::OnClaimButtonClicked() {
     }
     _pointerTween.Kill(false); // stops where it is
     if (_isSuccess) {
-        EventManager::SendExtraCoinSuccessStartEvent(*_analytics, LevelIndex());
+        EventManager::SendExtraCoinSuccessStartEvent(_offer.Analytics(), LevelIndex());
     } else {
-        EventManager::SendExtraCoinKeepTryingStartEvent(*_analytics, LevelIndex());
+        EventManager::SendExtraCoinKeepTryingStartEvent(_offer.Analytics(), LevelIndex());
     }
-    std::weak_ptr<int> alive = _alive;
-    _adManager->ShowRewarded([this, alive](RewardedAdResult result) {
-        if (!alive.expired()) {
-            OnRewardedAction(result);
-        }
-    });
+    _offer.ShowRewarded([this](RewardedAdResult result) { OnRewardedAction(result); });
 }
 
 void MultiplierCoinController::OnRewardedAction(RewardedAdResult result) {
@@ -153,11 +122,11 @@ void MultiplierCoinController::OnRewardedAction(RewardedAdResult result) {
         return;
     }
     if (_isSuccess) {
-        EventManager::SendExtraCoinSuccessCompletedEvent(*_analytics, LevelIndex());
+        EventManager::SendExtraCoinSuccessCompletedEvent(_offer.Analytics(), LevelIndex());
     } else {
-        EventManager::SendExtraCoinKeepTryingCompletedEvent(*_analytics, LevelIndex());
+        EventManager::SendExtraCoinKeepTryingCompletedEvent(_offer.Analytics(), LevelIndex());
     }
-    SetActive(button, false);
+    RewardedOffer::SetShown(button, false);
     _paidMultiplier = _multiplier;
     _claimed = true;
     Leave(multipliedEarnedCoin);
@@ -179,11 +148,11 @@ void MultiplierCoinController::Leave(std::int32_t coins) {
     } else if (view != nullptr) {
         view->GetSceneObject().SetActive(false);
     }
-    _signalBus->Fire(NextLevelButtonPressedSignal(coins));
+    _offer.Signals().Fire(NextLevelButtonPressedSignal(coins));
 }
 
 int MultiplierCoinController::LevelIndex() const {
-    return _preferences->GetLevelIndex();
+    return _offer.LevelIndex();
 }
 
 } // namespace game

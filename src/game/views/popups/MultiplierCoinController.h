@@ -18,20 +18,17 @@
 #include "engine/tween/Tween.h"
 #include "game/managers/RewardedAdResult.h"
 #include "game/views/popups/PointerArea.h"
+#include "game/views/popups/RewardedOffer.h"
 
 namespace engine {
-class AnalyticsService;
 class Button;
 class Image;
 class RectTransform;
-class SignalBus;
 class Text;
 } // namespace engine
 
 namespace game {
 
-class AdManager;
-class IHyperCasualPreferencesManager;
 class SoundController;
 
 class MultiplierCoinController : public engine::Component {
@@ -90,19 +87,14 @@ private:
     void Leave(std::int32_t coins);
     [[nodiscard]] int LevelIndex() const;
 
-    AdManager* _adManager = nullptr;
+    RewardedOffer _offer;
     SoundController* _sound = nullptr; // the pointer's stop; none outside the game scene
-    engine::SignalBus* _signalBus = nullptr;
-    IHyperCasualPreferencesManager* _preferences = nullptr;
-    engine::AnalyticsService* _analytics = nullptr;
     bool _isSuccess = false;
     bool _left = false; // the popup has been left: nothing more is credited
     bool _claimed = false;
     std::int32_t _multiplier = 1;
     std::int32_t _paidMultiplier = 1;
     engine::Tween _pointerTween;
-    // Lets a video result that arrives after the block is gone find nothing to do.
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 } // namespace game
