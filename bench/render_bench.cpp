@@ -61,6 +61,38 @@ void BuildBlock(engine::Engine& engine, int pieces) {
     }
 }
 
+// A window without vsync and the GL device on the engine's renderer, or null after telling the
+// benchmark why there is none (no display: run under xvfb-run).
+std::unique_ptr<engine::Window> OpenWindowWithDevice(benchmark::State& state, engine::Engine& engine) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return nullptr;
+    }
+    std::string error;
+    engine::WindowSettings settings;
+    settings.vsync = false;
+    auto window = engine::Window::Open(settings, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    engine.GetSystem<engine::Renderer>()->AttachDevice(
+        std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
+    return window;
+}
+
+// One whole frame: the window's events, the engine's frame and, with a window, the picture shown.
+void Frame(engine::Engine& engine, engine::Window* window) {
+    if (window != nullptr) {
+        window->PumpEvents(nullptr, nullptr);
+    }
+    engine.RunFrame(1.0f / 60.0f);
+    if (window != nullptr) {
+        window->Present();
+    }
+}
+
 void BM_GatherBatches(benchmark::State& state) {
     engine::Engine engine;
     engine::AddPlatformSystems(engine);
@@ -74,30 +106,18 @@ void BM_GatherBatches(benchmark::State& state) {
 BENCHMARK(BM_GatherBatches)->Arg(4096)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_WindowedFrame(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
     engine::EngineOptions options;
     options.headless = false;
     engine::Engine engine(options);
     engine::AddPlatformSystems(engine);
-    std::string error;
-    engine::WindowSettings settings;
-    settings.vsync = false;
-    auto window = engine::Window::Open(settings, error);
+    auto window = OpenWindowWithDevice(state, engine);
     if (!window) {
-        state.SkipWithError(error.c_str());
         return;
     }
     auto* renderer = engine.GetSystem<engine::Renderer>();
-    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
     BuildBlock(engine, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        window->PumpEvents(nullptr, nullptr);
-        engine.RunFrame(1.0f / 60.0f);
-        window->Present();
+        Frame(engine, window.get());
     }
     state.counters["draw_calls"] = renderer->GetStats().DrawCalls();
     renderer->AttachDevice(nullptr);
@@ -114,16 +134,10 @@ void SandboxFrames(benchmark::State& state, bool windowed) {
     std::unique_ptr<engine::Window> window;
     auto* renderer = engine.GetSystem<engine::Renderer>();
     if (windowed) {
-        const char* display = std::getenv("DISPLAY");
-        std::string error;
-        engine::WindowSettings settings;
-        settings.vsync = false;
-        window = display != nullptr && *display != '\0' ? engine::Window::Open(settings, error) : nullptr;
+        window = OpenWindowWithDevice(state, engine);
         if (!window) {
-            state.SkipWithError("no display (run under xvfb-run)");
             return;
         }
-        renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
     }
     game::TestSceneSettings settings;
     settings.pieces = static_cast<int>(state.range(0));
@@ -131,13 +145,7 @@ void SandboxFrames(benchmark::State& state, bool windowed) {
     engine.LoadScene("Test");
     engine.RunFrame(1.0f / 60.0f);
     for (auto _ : state) {
-        if (window) {
-            window->PumpEvents(nullptr, nullptr);
-        }
-        engine.RunFrame(1.0f / 60.0f);
-        if (window) {
-            window->Present();
-        }
+        Frame(engine, window.get());
     }
     state.counters["draw_calls"] = renderer->GetStats().DrawCalls();
     renderer->AttachDevice(nullptr);
@@ -163,26 +171,16 @@ double Median(std::vector<double> values) {
 }
 
 void BM_LargestLevelFrame(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
     engine::EngineOptions options;
     options.headless = false;
     engine::Engine engine(options);
     engine::AddPlatformSystems(engine);
     engine.AddSystem(engine::PhysicsWorld::FromAssets(engine));
-    std::string error;
-    engine::WindowSettings windowSettings;
-    windowSettings.vsync = false;
-    auto window = engine::Window::Open(windowSettings, error);
+    auto window = OpenWindowWithDevice(state, engine);
     if (!window) {
-        state.SkipWithError(error.c_str());
         return;
     }
     auto* renderer = engine.GetSystem<engine::Renderer>();
-    renderer->AttachDevice(std::make_unique<engine::GlDevice>(engine.GetResources().GetAssetsDir()));
     renderer->SetQuality(static_cast<engine::RenderQuality>(state.range(0)));
     const game::Setting setting;
     game::BlockSet::RegisterAll(engine.GetResources(), setting);
@@ -192,9 +190,7 @@ void BM_LargestLevelFrame(benchmark::State& state) {
     engine.RegisterScene("Test", game::MakeTestSceneBuilder(sandbox));
     engine.LoadScene("Test");
     for (int i = 0; i < 5; ++i) { // shaders compiled, buffers made
-        window->PumpEvents(nullptr, nullptr);
-        engine.RunFrame(1.0f / 60.0f);
-        window->Present();
+        Frame(engine, window.get());
     }
     renderer->FinishGpu();
     std::vector<double> frames;

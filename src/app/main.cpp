@@ -2,11 +2,15 @@
 // and runs the frame loop until the frame or time limit, or until the player quits.
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "app/AutoPlay.h"
@@ -42,36 +46,67 @@ bool g_saveFailureSaid = false;
 
 std::atomic<int> g_signal{0};
 
+#if !defined(__EMSCRIPTEN__)
+std::atomic<bool> g_finished{false};
+// The stop guard sleeps on this pipe; the signal handler and the end of the run each write a byte
+// (write is safe in a handler, a condition variable is not), so it wakes at once for either.
+int g_wakePipe[2] = {-1, -1};
+
+void WakeTheGuard() {
+    if (g_wakePipe[1] >= 0) {
+        const int saved = errno; // a signal handler must leave errno as it found it
+        const char byte = 1;
+        (void)!write(g_wakePipe[1], &byte, 1);
+        errno = saved;
+    }
+}
+#endif
+
 void OnSignal(int signal) {
     g_interrupted = true;
     g_signal = signal;
+#if !defined(__EMSCRIPTEN__)
+    WakeTheGuard();
+#endif
 }
 
 #if !defined(__EMSCRIPTEN__)
-std::atomic<bool> g_finished{false};
-
 // The loops see the signal between frames; a frame that takes long (a huge level's set-up) would
 // keep the program past it. Every change is committed when it is made, so ending the process at
 // once keeps everything that was saved: after STOP_WAIT the guard does so.
 constexpr auto STOP_WAIT = std::chrono::milliseconds(700);
 
+// Sleeps until a byte comes down the pipe or `timeoutMs` pass (-1: no limit); false only when the
+// pipe can no longer be waited on. A wake may be early (an interrupted wait): callers check.
+bool WaitForWake(int timeoutMs) {
+    pollfd readable{g_wakePipe[0], POLLIN, 0};
+    const int ready = poll(&readable, 1, timeoutMs);
+    if (ready > 0) {
+        char bytes[16];
+        (void)!read(g_wakePipe[0], bytes, sizeof bytes);
+    }
+    return ready >= 0 || errno == EINTR;
+}
+
 void GuardTheStop() {
-    while (!g_finished) {
-        if (g_interrupted) {
-            const auto until = std::chrono::steady_clock::now() + STOP_WAIT;
-            while (!g_finished && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (!g_finished) {
-                constexpr char LINE[] =
-                    "rubbledrop: stopped by a signal in the middle of a step; what was saved "
-                    "before it is kept\n";
-                (void)!write(2, LINE, sizeof LINE - 1);
-                _exit(128 + g_signal.load());
-            }
+    while (!g_finished && !g_interrupted) {
+        if (!WaitForWake(-1)) {
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const auto until = std::chrono::steady_clock::now() + STOP_WAIT;
+    while (!g_finished) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            constexpr char LINE[] = "rubbledrop: stopped by a signal in the middle of a step; what was saved "
+                                    "before it is kept\n";
+            (void)!write(2, LINE, sizeof LINE - 1);
+            _exit(128 + g_signal.load());
+        }
+        if (!WaitForWake(static_cast<int>(left.count()))) {
+            std::this_thread::sleep_for(left);
+        }
     }
 }
 #endif
@@ -183,15 +218,26 @@ int main(int argc, char** argv) {
         return game::RunImportVoxTool(*options.importVox, *options.out, import, std::cerr);
     }
 
+#if !defined(__EMSCRIPTEN__)
+    // The browser build has no threads, and a page is stopped by closing it.
+    if (pipe(g_wakePipe) != 0) {
+        std::cerr << "rubbledrop: cannot make the stop guard's pipe: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    for (int end : g_wakePipe) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK); // a handler's write never blocks
+    }
+#endif
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 #if !defined(__EMSCRIPTEN__)
-    // The browser build has no threads, and a page is stopped by closing it.
     std::thread stopGuard(GuardTheStop);
     struct JoinAtEnd {
         std::thread& thread;
         ~JoinAtEnd() {
             g_finished = true;
+            WakeTheGuard();
             thread.join();
         }
     } joinAtEnd{stopGuard};

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/Engine.h"
 #include "engine/platform/PlatformSystems.h"
 #include "engine/scene/Scene.h"
@@ -82,17 +82,16 @@ protected:
             play.AddComponent<engine::RectTransform>().SetPinned({0.5f, 0.5f}, {0.0f, 0.0f},
                                                                  {100.0f, 100.0f});
             play.AddComponent<engine::Image>();
-            KeepSubscription(play.AddComponent<engine::Button>().onClick.Subscribe(
+            kept.Keep(play.AddComponent<engine::Button>().onClick.Subscribe(
                 [this] { clickedAt.push_back(Frame()); }));
             auto& hidden = scene.CreateObject("Hidden", &canvas.GetTransform());
             hidden.AddComponent<engine::Button>();
             hidden.SetActive(false);
         });
         auto& input = *engine.GetSystem<engine::Input>();
-        KeepSubscription(input.fingerDown.Subscribe(
+        kept.Keep(input.fingerDown.Subscribe(
             [this](const engine::Finger& f) { gameTaps.push_back(f.screenPosition); }));
-        KeepSubscription(
-            input.keyPressed.Subscribe([this](engine::Key k) { keys.emplace_back(k, Frame()); }));
+        kept.Keep(input.keyPressed.Subscribe([this](engine::Key k) { keys.emplace_back(k, Frame()); }));
         engine.LoadScene("S");
     }
 
@@ -114,6 +113,7 @@ protected:
     std::vector<long> clickedAt;
     std::vector<glm::vec2> gameTaps;
     std::vector<std::pair<engine::Key, long>> keys;
+    testing_support::KeptSubscriptions kept;
 };
 
 TEST_F(UiAutomationTest, PressingANamedButtonReachesItsClickListenerAtThatFrame) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
@@ -33,13 +33,13 @@ protected:
         game::SetUpProject(engine, projectOptions);
         game::RegisterProjectScenes(engine);
         auto& bus = engine.GetProjectContainer().Resolve<engine::SignalBus>();
-        KeepSubscription(bus.Subscribe<game::SceneLoadSignal>(
+        kept.Keep(bus.Subscribe<game::SceneLoadSignal>(
             std::function<void(const game::SceneLoadSignal&)>([this](const game::SceneLoadSignal& s) {
                 announcements.push_back(
                     "load " + s.GetScene().GetName() +
                     (s.GetMode() == engine::LoadSceneMode::Single ? " single" : " additive"));
             })));
-        KeepSubscription(bus.Subscribe<game::SceneUnloadSignal>(
+        kept.Keep(bus.Subscribe<game::SceneUnloadSignal>(
             std::function<void(const game::SceneUnloadSignal&)>([this](const game::SceneUnloadSignal& s) {
                 announcements.push_back("unload " + s.GetScene().GetName());
             })));
@@ -64,8 +64,9 @@ protected:
         return options;
     }
 
-    testing_support::TestDataDir dir;       // outlives the engine, whose end saves into it
-    std::vector<std::string> announcements; // the engine's end still announces unloads
+    testing_support::TestDataDir dir;        // outlives the engine, whose end saves into it
+    std::vector<std::string> announcements;  // the engine's end still announces unloads
+    testing_support::KeptSubscriptions kept; // so the announcements are heard to the end
     engine::Engine engine{Options(dir)};
     engine::Input* input = nullptr;
     // What the program passes to SetUpProject (the defaults unless a test says otherwise).

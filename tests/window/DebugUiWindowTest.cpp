@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "DisplaySupport.h"
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "Pixels.h"
 #include "TempFolder.h"
 #include "WindowedEngine.h"
@@ -65,7 +65,8 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
     cover.AddComponent<engine::RectTransform>().SetPinned({0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 960.0f});
     cover.AddComponent<engine::Image>().SetColor({1.0f, 0.9f, 0.0f, 1.0f});
     int clicks = 0;
-    KeepSubscription(cover.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; }));
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(cover.AddComponent<engine::Button>().onClick.Subscribe([&] { ++clicks; }));
 
     auto* input = engine.GetSystem<engine::Input>();
     auto* screen = engine.GetSystem<engine::Screen>();
@@ -102,7 +103,7 @@ TEST(DebugUiWindow, DebugWindowsDrawOverTheCanvasAndKeepTheirPresses) {
     EXPECT_TRUE(debugUi->CapturesPointer(windowPoint));
     EXPECT_FALSE(debugUi->CapturesPointer({400.0f, 300.0f}));
     int gamePresses = 0;
-    KeepSubscription(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
+    kept.Keep(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
     input->DeviceFingerDown(0, windowPoint);
     frame();
     input->DeviceFingerUp(0, windowPoint);
@@ -143,7 +144,8 @@ TEST(DebugUiWindow, ATouchPressesADebugWindowsButtonAndNothingElse) {
     });
     int gamePresses = 0;
     auto* input = engine.GetSystem<engine::Input>();
-    KeepSubscription(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
     auto* screen = engine.GetSystem<engine::Screen>();
     auto frame = [&] {
         window->PumpEvents(input, screen);

@@ -465,19 +465,28 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+// Throws with the driver's log, after freeing `object`, when its `status` is not set: the one
+// check of a compiled shader and of a linked program.
+void ThrowUnlessBuilt(GLuint object, GLenum status, void (*getStatus)(GLuint, GLenum, GLint*),
+                      void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*free)(GLuint),
+                      const char* what) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        getLog(object, sizeof(log), nullptr, log);
+        free(object);
+        throw std::runtime_error(std::string("render: ") + what + ": " + log);
+    }
+}
+
 GLuint Compile(GLenum type, const char* defines, const char* body) {
     const GLuint shader = glCreateShader(type);
     const char* sources[] = {HEADER, defines, body};
     glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("render: shader does not compile: ") + log);
-    }
+    ThrowUnlessBuilt(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+                     "shader does not compile");
     return shader;
 }
 
@@ -490,14 +499,8 @@ GLuint Link(const char* vertex, const char* fragment, const char* defines = "") 
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("render: shaders do not link: ") + log);
-    }
+    ThrowUnlessBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+                     "shaders do not link");
     return program;
 }
 
@@ -512,6 +515,22 @@ constexpr QualityLevel QUALITY_LEVELS[] = {
     {"#define SHADOW_TAPS 4\n#define OCCLUSION 1\n#define PATTERNS 1\n", 4},
 };
 constexpr int QUALITY_COUNT = 3;
+
+// Bilinear sampling without wrapping, for the bound 2D texture: every texture the device makes
+// but the font's is sampled this way.
+void SampleSmoothlyInside() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// The depth test both 3D passes draw with; faces are culled per mesh.
+void DepthTestWithoutCulling() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+}
 
 glm::vec3 ToLinear(const glm::vec3& c) {
     return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
@@ -595,6 +614,8 @@ struct GlDevice::State {
     }
 
     GpuMesh& MeshFor(const Mesh& mesh);
+    // Uploads the batch's instances and draws its sub-mesh once per instance.
+    void DrawInstances(const DrawBatch& batch, const GpuMesh& gpu);
     void EvictUnused();
     GLuint MeshProgram(RenderQuality quality);
     int DrawShadowMap(const RenderFrame& frame);
@@ -776,6 +797,18 @@ GLuint GlDevice::State::MeshProgram(RenderQuality quality) {
     return program;
 }
 
+void GlDevice::State::DrawInstances(const DrawBatch& batch, const GpuMesh& gpu) {
+    const SubMesh& sub = batch.mesh->GetSubMeshes()[batch.subMesh];
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(InstanceData)),
+                 batch.instances.data(), GL_STREAM_DRAW);
+    glBindVertexArray(gpu.vao);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)),
+        static_cast<GLsizei>(batch.instances.size()));
+}
+
 int GlDevice::State::DrawShadowMap(const RenderFrame& frame) {
     if (frame.shadow.unchanged && shadowSize == frame.shadowMapSize && shadowDrawn) {
         return 0; // the map drawn last still shows the casters
@@ -791,10 +824,7 @@ int GlDevice::State::DrawShadowMap(const RenderFrame& frame) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
         // Filtered comparisons: each lookup is already a 2x2 blend of lit and shadowed texels.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SampleSmoothlyInside();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
@@ -807,9 +837,7 @@ int GlDevice::State::DrawShadowMap(const RenderFrame& frame) {
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    DepthTestWithoutCulling();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram);
@@ -820,16 +848,7 @@ int GlDevice::State::DrawShadowMap(const RenderFrame& frame) {
         if (batch->transparent || !batch->mesh->IsClosed()) {
             continue;
         }
-        const SubMesh& sub = batch->mesh->GetSubMeshes()[batch->subMesh];
-        GpuMesh& gpu = MeshFor(*batch->mesh);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)),
-                     batch->instances.data(), GL_STREAM_DRAW);
-        glBindVertexArray(gpu.vao);
-        glDrawElementsInstanced(
-            GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)),
-            static_cast<GLsizei>(batch->instances.size()));
+        DrawInstances(*batch, MeshFor(*batch->mesh));
         ++calls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -938,10 +957,7 @@ bool GlDevice::State::BindSmoothTarget() {
         glGenRenderbuffers(1, &smoothDepth);
         glBindTexture(GL_TEXTURE_2D, smoothTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SampleSmoothlyInside();
         glBindRenderbuffer(GL_RENDERBUFFER, smoothDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, smoothFramebuffer);
@@ -1038,9 +1054,7 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
         ++calls;
     }
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    DepthTestWithoutCulling();
     const bool shadows = frame.shadow.enabled && frame.shadowMapSize > 0;
     const GLuint meshProgram = MeshProgram(shadows ? frame.settings.quality : RenderQuality::Low);
     glUseProgram(meshProgram);
@@ -1097,7 +1111,6 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
             glDepthMask(GL_TRUE);
         }
         const Mesh& mesh = *batch->mesh;
-        const SubMesh& sub = mesh.GetSubMeshes()[batch->subMesh];
         // The camera's view mirrors z (the scene is left-handed), so outside faces wind clockwise
         // on screen.
         if (mesh.IsClosed()) {
@@ -1125,14 +1138,7 @@ int GlDevice::State::DrawScene(const RenderFrame& frame) {
         glUniform3fv(boxCenterLocation, 1, glm::value_ptr(boxCenter));
         glUniform3fv(boxHalfLocation, 1, glm::value_ptr(boxHalf));
         glUniform3fv(occlusionCenterLocation, 1, glm::value_ptr(boxCenter));
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->instances.size() * sizeof(InstanceData)),
-                     batch->instances.data(), GL_STREAM_DRAW);
-        glBindVertexArray(gpu.vao);
-        glDrawElementsInstanced(
-            GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)),
-            static_cast<GLsizei>(batch->instances.size()));
+        DrawInstances(*batch, gpu);
         ++calls;
     }
     glBindVertexArray(0);
@@ -1194,10 +1200,7 @@ void* GlDevice::State::PictureTexture(const Sprite& sprite) {
         } else {
             glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            SampleSmoothlyInside();
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
             stbi_image_free(data);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/debug/DebugOverlay.h"
 #include "engine/debug/DebugPanel.h"
 #include "engine/debug/DebugUi.h"
@@ -80,15 +80,15 @@ protected:
         window =
             debugUi->AddWindow("Debug options", [](engine::DebugPanel& panel) { panel.Text("level 1"); });
         debugUi->SetVisible(true);
-        KeepSubscription(input->fingerDown.Subscribe([this](const engine::Finger& f) {
+        kept.Keep(input->fingerDown.Subscribe([this](const engine::Finger& f) {
             ++gamePresses;
             lastGameFinger = f;
         }));
-        KeepSubscription(input->fingerUp.Subscribe([this](const engine::Finger&) { ++gameReleases; }));
-        KeepSubscription(input->keyPressed.Subscribe([this](engine::Key) { ++gameKeys; }));
+        kept.Keep(input->fingerUp.Subscribe([this](const engine::Finger&) { ++gameReleases; }));
+        kept.Keep(input->keyPressed.Subscribe([this](engine::Key) { ++gameKeys; }));
         auto& canvas = MakeCanvas("canvas");
         auto& image = MakeImage(canvas, "button", {0, 0}, {100, 100});
-        KeepSubscription(
+        kept.Keep(
             image.GetSceneObject().AddComponent<engine::Button>().onClick.Subscribe([this] { ++clicks; }));
     }
 
@@ -100,6 +100,7 @@ protected:
     int gameKeys = 0;
     int clicks = 0;
     engine::Finger lastGameFinger;
+    testing_support::KeptSubscriptions kept;
 };
 
 // Where the press lands, whether Dear ImGui wants it, and who must get it.
@@ -314,7 +315,8 @@ TEST(DebugUiHeadlessTest, TheSystemExistsButDrawsNothingAndTakesNoPress) {
     debugUi->SetVisible(true);
     int gamePresses = 0;
     auto* input = engine.GetSystem<engine::Input>();
-    KeepSubscription(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
     input->QueueTap({20, 20});
     engine.RunFrame(1.0f / 60.0f);
     engine.RunFrame(1.0f / 60.0f);

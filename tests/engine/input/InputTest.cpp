@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 
@@ -13,9 +13,9 @@ class InputTest : public ::testing::Test {
 protected:
     InputTest() {
         input = &engine.AddSystem(std::make_unique<engine::Input>(engine));
-        KeepSubscription(input->fingerDown.Subscribe(
+        kept.Keep(input->fingerDown.Subscribe(
             [this](const engine::Finger& f) { log.push_back("down" + std::to_string(f.index)); }));
-        KeepSubscription(input->fingerUp.Subscribe(
+        kept.Keep(input->fingerUp.Subscribe(
             [this](const engine::Finger& f) { log.push_back("up" + std::to_string(f.index)); }));
     }
     void Frame() { engine.RunFrame(1.0f / 60.0f); }
@@ -23,6 +23,7 @@ protected:
     engine::Engine engine;
     engine::Input* input = nullptr;
     std::vector<std::string> log;
+    testing_support::KeptSubscriptions kept;
 };
 
 TEST_F(InputTest, ScriptedTapPressesOnItsFrameAndReleasesOnTheNext) {
@@ -68,7 +69,7 @@ TEST_F(InputTest, MultiTouchOffReportsOneFingerOnly) {
 
 TEST_F(InputTest, MultiTouchOnGivesEachFingerItsOwnIndex) {
     std::vector<glm::vec2> updates;
-    KeepSubscription(input->fingerUpdate.Subscribe([&](const engine::Finger& f) {
+    kept.Keep(input->fingerUpdate.Subscribe([&](const engine::Finger& f) {
         if (f.index == 1) {
             updates.push_back(f.GetScreenDelta());
         }
@@ -90,7 +91,7 @@ TEST_F(InputTest, MultiTouchOnGivesEachFingerItsOwnIndex) {
 
 TEST_F(InputTest, KeyPressLastsOneFrame) {
     std::vector<engine::Key> keys;
-    KeepSubscription(input->keyPressed.Subscribe([&](engine::Key k) { keys.push_back(k); }));
+    kept.Keep(input->keyPressed.Subscribe([&](engine::Key k) { keys.push_back(k); }));
     input->QueueKeyPress(engine::Key::Escape, 2);
     Frame();
     EXPECT_FALSE(input->GetKeyDown(engine::Key::Escape));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Recorder.h"
@@ -58,15 +58,17 @@ struct SceneFixture : ::testing::Test {
             reloader = &root.AddComponent<Reloader>(log, "Game");
             container.BindInterfacesTo<Initialisable>().FromInstance(service);
         });
-        KeepSubscription(engine.sceneLoaded.Subscribe([this](engine::Scene& s, engine::LoadSceneMode) {
+        kept.Keep(engine.sceneLoaded.Subscribe([this](engine::Scene& s, engine::LoadSceneMode) {
             log.push_back("loaded " + s.GetName() + std::to_string(s.GetHandle()));
         }));
-        KeepSubscription(engine.sceneUnloaded.Subscribe([this](engine::Scene& s) {
+        kept.Keep(engine.sceneUnloaded.Subscribe([this](engine::Scene& s) {
             log.push_back("unloaded " + s.GetName() + std::to_string(s.GetHandle()));
         }));
     }
     void Frame() { engine.RunFrame(1.0f / 60.0f); }
     Log Take() { return std::exchange(log, {}); }
+
+    testing_support::KeptSubscriptions kept;
 };
 
 } // namespace
@@ -102,7 +104,8 @@ TEST(SceneLoad, ContainerInitialisesAfterTheLoadedAnnouncementAndDisposesBeforeO
         scene.CreateObject("o").AddComponent<Recorder>(log, "O");
         container.BindInterfacesTo<Initialisable>().FromInstance(service);
     });
-    KeepSubscription(engine.sceneLoaded.Subscribe(
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(engine.sceneLoaded.Subscribe(
         [&log](engine::Scene&, engine::LoadSceneMode) { log.push_back("loaded"); }));
     engine.LoadScene("S");
     engine.RunFrame(0);

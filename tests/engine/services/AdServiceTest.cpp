@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformSystems.h"
@@ -129,9 +129,10 @@ TEST_F(AdServiceTest, NoneFillsNothingAndAVideoShownAnywayFails) {
     AdService service(engine, log, AdPolicy::None);
     int rewardedLoads = 0;
     int bannerLoads = 0;
-    KeepSubscription(
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(
         service.rewardedVideoLoaded.Subscribe([&rewardedLoads](const std::string&) { ++rewardedLoads; }));
-    KeepSubscription(service.adLoaded.Subscribe([&bannerLoads](const std::string&) { ++bannerLoads; }));
+    kept.Keep(service.adLoaded.Subscribe([&bannerLoads](const std::string&) { ++bannerLoads; }));
     service.SetRewardedResultCallback([this](RewardedVideoResult result) { results.push_back(result); });
     service.Init("key", {"rewarded"}, {"banner"}, {"interstitial"}, false);
     service.LoadBanner();
@@ -154,11 +155,12 @@ TEST_F(AdServiceTest, NoneFillsNothingAndAVideoShownAnywayFails) {
 TEST_F(AdServiceTest, LoadsAskedBeforeSetUpStartWithItAndEveryStepIsALine) {
     AdService service(engine, log, AdPolicy::Finish);
     std::vector<std::string> heard;
-    KeepSubscription(service.initialized.Subscribe(
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(service.initialized.Subscribe(
         [&heard](const std::string& unit) { heard.push_back("init " + unit); }));
-    KeepSubscription(
+    kept.Keep(
         service.adLoaded.Subscribe([&heard](const std::string& unit) { heard.push_back("banner " + unit); }));
-    KeepSubscription(service.rewardedVideoLoaded.Subscribe(
+    kept.Keep(service.rewardedVideoLoaded.Subscribe(
         [&heard](const std::string& unit) { heard.push_back("video " + unit); }));
     service.SetInterstitialOpenedCallback([this] { ++opened; });
     service.SetInterstitialClosedCallback([this] { ++closed; });

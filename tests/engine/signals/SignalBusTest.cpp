@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/di/Container.h"
 #include "engine/signals/SignalBinding.h"
 #include "engine/signals/SignalBus.h"
@@ -26,9 +26,10 @@ TEST(SignalBus, DeliversSynchronouslyInBindingOrder) {
     engine::SignalBus bus;
     bus.DeclareSignal<Ping>();
     std::vector<std::string> log;
-    KeepSubscription(
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(
         bus.Subscribe<Ping>([&log](const Ping& p) { log.push_back("first " + std::to_string(p.value)); }));
-    KeepSubscription(
+    kept.Keep(
         bus.Subscribe<Ping>([&log](const Ping& p) { log.push_back("second " + std::to_string(p.value)); }));
     bus.Fire(Ping{3});
     EXPECT_EQ(log, (std::vector<std::string>{"first 3", "second 3"}));
@@ -39,13 +40,14 @@ TEST(SignalBus, NestedFireRunsToCompletionFirst) {
     bus.DeclareSignal<Ping>();
     bus.DeclareSignal<Pong>();
     std::vector<std::string> log;
-    KeepSubscription(bus.Subscribe<Ping>([&](const Ping&) {
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(bus.Subscribe<Ping>([&](const Ping&) {
         log.push_back("ping a");
         bus.Fire(Pong{});
         log.push_back("ping a done");
     }));
-    KeepSubscription(bus.Subscribe<Ping>([&](const Ping&) { log.push_back("ping b"); }));
-    KeepSubscription(bus.Subscribe<Pong>([&](const Pong&) { log.push_back("pong"); }));
+    kept.Keep(bus.Subscribe<Ping>([&](const Ping&) { log.push_back("ping b"); }));
+    kept.Keep(bus.Subscribe<Pong>([&](const Pong&) { log.push_back("pong"); }));
     bus.Fire(Ping{});
     EXPECT_EQ(log, (std::vector<std::string>{"ping a", "pong", "ping a done", "ping b"}));
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/tween/TweenManager.h"
@@ -55,7 +55,8 @@ TEST_F(GraphicTweens, SliderValueStepsThroughSetValue) {
     auto& slider = Make<engine::Slider>("collapse");
     slider.SetValue(0.2f);
     std::vector<float> changes;
-    KeepSubscription(slider.onValueChanged.Subscribe([&](float v) { changes.push_back(v); }));
+    testing_support::KeptSubscriptions kept;
+    kept.Keep(slider.onValueChanged.Subscribe([&](float v) { changes.push_back(v); }));
     tweens.SliderValue(slider, 0.5f, 0.3f).SetEase(Ease::Linear);
     Frames(9);
     EXPECT_NEAR(slider.GetValue(), 0.35f, 1e-4f);

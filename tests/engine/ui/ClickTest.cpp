@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 
@@ -13,12 +13,13 @@ protected:
     engine::Button& MakeButton(const std::string& name, glm::vec2 min, glm::vec2 size, int* clicks) {
         auto& image = MakeImage(*canvas, name, min, size);
         auto& button = image.GetSceneObject().AddComponent<engine::Button>();
-        KeepSubscription(button.onClick.Subscribe([clicks] { ++*clicks; }));
+        kept.Keep(button.onClick.Subscribe([clicks] { ++*clicks; }));
         return button;
     }
     void Frame() { engine.RunFrame(1.0f / 60.0f); }
 
     engine::SceneObject* canvas = &MakeCanvas("canvas");
+    testing_support::KeptSubscriptions kept;
 };
 
 TEST_F(Click, PressAndReleaseOnTheSameButtonClicksOnce) {
@@ -65,7 +66,7 @@ TEST_F(Click, DraggingOutAndBackStillClicks) {
 TEST_F(Click, NonInteractableButtonIgnoresClicksButStillCoversTheGame) {
     int clicks = 0;
     int gamePresses = 0;
-    KeepSubscription(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
+    kept.Keep(input->fingerDown.Subscribe([&](const engine::Finger&) { ++gamePresses; }));
     auto& button = MakeButton("a", {0, 0}, {100, 100}, &clicks);
     button.SetInteractable(false);
     Tap({50, 50});
@@ -105,10 +106,9 @@ TEST_F(Click, PressOutsideTheUiReachesTheGame) {
     MakeButton("a", {0, 0}, {100, 100}, &clicks);
     std::vector<glm::vec2> downs;
     std::vector<glm::vec2> ups;
-    KeepSubscription(
+    kept.Keep(
         input->fingerDown.Subscribe([&](const engine::Finger& f) { downs.push_back(f.screenPosition); }));
-    KeepSubscription(
-        input->fingerUp.Subscribe([&](const engine::Finger& f) { ups.push_back(f.screenPosition); }));
+    kept.Keep(input->fingerUp.Subscribe([&](const engine::Finger& f) { ups.push_back(f.screenPosition); }));
 
     Tap({300, 600});
     ASSERT_EQ(downs.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(Click, ClickListenersRunInOrderAndMayUnsubscribe) {
         order.push_back(1);
         first.Reset();
     });
-    KeepSubscription(button.onClick.Subscribe([&] { order.push_back(2); }));
+    kept.Keep(button.onClick.Subscribe([&] { order.push_back(2); }));
     Tap({50, 50});
     Tap({50, 50});
     EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
@@ -143,7 +143,7 @@ TEST_F(Click, SliderFollowsADragAndStaysInRange) {
     auto& slider = image.GetSceneObject().AddComponent<engine::Slider>();
     slider.SetRange(0.0f, 10.0f);
     std::vector<float> changes;
-    KeepSubscription(slider.onValueChanged.Subscribe([&](float v) { changes.push_back(v); }));
+    kept.Keep(slider.onValueChanged.Subscribe([&](float v) { changes.push_back(v); }));
 
     const long frame = engine.GetTime().frameCount + 1;
     input->QueueFingerDown(1, {150, 110}, frame);
@@ -167,13 +167,13 @@ TEST_F(Click, EveryClickOfEveryButtonIsAnnouncedOnceBeforeItsOwnListeners) {
     std::vector<std::string> heard;
     auto* ui = engine.GetSystem<engine::UiSystem>();
     ASSERT_NE(ui, nullptr);
-    KeepSubscription(ui->onButtonClick.Subscribe(
+    kept.Keep(ui->onButtonClick.Subscribe(
         [&heard](engine::Button& button) { heard.push_back("any " + button.GetSceneObject().GetName()); }));
     int clicksA = 0;
     int clicksB = 0;
     auto& a = MakeButton("a", {0, 0}, {100, 100}, &clicksA);
     auto& b = MakeButton("b", {200, 0}, {100, 100}, &clicksB);
-    KeepSubscription(a.onClick.Subscribe([&heard] { heard.push_back("own a"); }));
+    kept.Keep(a.onClick.Subscribe([&heard] { heard.push_back("own a"); }));
     Tap({50, 50});
     b.Click();
     Tap({150, 50}); // on nothing

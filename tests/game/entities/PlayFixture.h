@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -86,17 +86,17 @@ protected:
         bus.DeclareSignal<game::LevelFinishedSignal>();
         bus.DeclareSignal<game::LevelFailedSignal>();
         bus.DeclareSignal<game::OpenLastChanceToEarnExtraBallPanelSignal>();
-        KeepSubscription(bus.Subscribe<game::ContactSignal>(std::function<void(const game::ContactSignal&)>(
+        kept.Keep(bus.Subscribe<game::ContactSignal>(std::function<void(const game::ContactSignal&)>(
             [this](const game::ContactSignal& s) { contactRates.push_back(s.GetCollapseRate()); })));
-        KeepSubscription(bus.Subscribe<game::LevelFinishedSignal>(
+        kept.Keep(bus.Subscribe<game::LevelFinishedSignal>(
             std::function<void(const game::LevelFinishedSignal&)>([this](const game::LevelFinishedSignal& s) {
                 finished.push_back({s.GetPoint(), s.GetCollapseRate()});
             })));
-        KeepSubscription(bus.Subscribe<game::LevelFailedSignal>(
+        kept.Keep(bus.Subscribe<game::LevelFailedSignal>(
             std::function<void(const game::LevelFailedSignal&)>([this](const game::LevelFailedSignal& s) {
                 failed.push_back({s.GetPoint(), s.GetCollapseRate()});
             })));
-        KeepSubscription(bus.Subscribe<game::OpenLastChanceToEarnExtraBallPanelSignal>(
+        kept.Keep(bus.Subscribe<game::OpenLastChanceToEarnExtraBallPanelSignal>(
             std::function<void()>([this] { ++lastChanceOffers; })));
 
         container.Bind<engine::SignalBus>().FromInstance(bus).AsCached();
@@ -197,6 +197,7 @@ protected:
     std::vector<std::pair<int, int>> finished; // point, collapse
     std::vector<std::pair<int, int>> failed;
     int lastChanceOffers = 0;
+    testing_support::KeptSubscriptions kept;
 };
 
 } // namespace playtest

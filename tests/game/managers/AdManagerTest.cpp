@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
 #include "engine/signals/SignalBus.h"
@@ -266,7 +266,7 @@ TEST_F(AdManagerTest, TheMessagePanelsOkButtonClosesItUnderAFinger) {
 TEST_F(AdManagerTest, ListenersHearEveryLoadedVideo) {
     Start("50", AdPolicy::Finish);
     int heard = 0;
-    KeepSubscription(Manager().Subscribe([&heard] { ++heard; }));
+    kept.Keep(Manager().Subscribe([&heard] { ++heard; }));
     WaitForLoads();
     EXPECT_EQ(heard, 1);
     Manager().ShowRewarded({});

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
 #include "engine/storage/SettingsStore.h"
@@ -205,12 +205,12 @@ TEST_F(MarketButtonControllerTest, APurchaseCommitsTheCoinsAndTheUpgradeTogether
     Start(250);
     auto& bus = SceneContainer().Resolve<engine::SignalBus>();
     std::vector<std::string> seen;
-    KeepSubscription(bus.Subscribe<game::UseCoinSignal>(
+    kept.Keep(bus.Subscribe<game::UseCoinSignal>(
         std::function<void(const game::UseCoinSignal&)>([&](const game::UseCoinSignal& s) {
             seen.push_back("pay " + std::to_string(s.GetPoint()) +
                            (Store().IsInTransaction() ? " in" : " out"));
         })));
-    KeepSubscription(bus.Subscribe<game::UpgradeMassSignal>(
+    kept.Keep(bus.Subscribe<game::UpgradeMassSignal>(
         std::function<void(const game::UpgradeMassSignal&)>([&](const game::UpgradeMassSignal&) {
             seen.push_back(std::string("mass") + (Store().IsInTransaction() ? " in" : " out"));
         })));

@@ -49,12 +49,13 @@ void FallObjectSkin::OpenNextPiece(float nextSkinProgress, glm::vec3 piecePositi
     piece.GetSceneObject().SetActive(true);
 }
 
-engine::Tween FallObjectSkin::FallObjectPieceAnimation(float nextSkinProgress, glm::vec3 piecePosition) {
+void FallObjectSkin::FallObjectPieceAnimation(float nextSkinProgress, glm::vec3 piecePosition,
+                                              std::function<void()> done) {
     _skinProgress = ProgressAfterWin(nextSkinProgress);
     FallObjectSkinPiece& piece = Piece(nextSkinProgress);
     piece.GetTransform().SetPosition(piecePosition);
     piece.GetSceneObject().SetActive(true);
-    return piece.FallObjectPieceAnimation();
+    piece.FallObjectPieceAnimation(std::move(done));
 }
 
 } // namespace game

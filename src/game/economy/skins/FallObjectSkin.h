@@ -4,12 +4,12 @@
 // the stored progress, so that the pieces come in the same order whatever level the player is at.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
-#include "engine/tween/Tween.h"
 
 namespace engine {
 class DebugLog;
@@ -34,8 +34,9 @@ public:
     // Shows the piece the coming win reveals, under the block at `piecePosition`.
     void OpenNextPiece(float nextSkinProgress, glm::vec3 piecePosition);
     // The won level: the progress grows by one piece, that piece rises out of the block and
-    // spins; returns the four-second tween that ends the animation.
-    engine::Tween FallObjectPieceAnimation(float nextSkinProgress, glm::vec3 piecePosition);
+    // spins; `done` is called when the animation ends, four seconds later.
+    void FallObjectPieceAnimation(float nextSkinProgress, glm::vec3 piecePosition,
+                                  std::function<void()> done);
     [[nodiscard]] float GetSkinProgress() const { return _skinProgress; }
     // The progress after one more won level: one piece's share more.
     [[nodiscard]] float ProgressAfterWin(float progress) const {

@@ -87,7 +87,7 @@ void FallObjectSkinController::FallObjectPieceAnimation(float nextSkinProgress, 
     }
     FallObjectSkin* skin = fallObjectSkins[static_cast<std::size_t>(nextSkinIndex)];
     engine::SignalBus* bus = _signalBus;
-    skin->FallObjectPieceAnimation(nextSkinProgress, piecePosition).OnComplete([skin, bus] {
+    skin->FallObjectPieceAnimation(nextSkinProgress, piecePosition, [skin, bus] {
         if (bus != nullptr) {
             bus->Fire(OpenLevelFinishedPopUpViewSignal(skin->GetSkinProgress()));
         }

@@ -1,12 +1,14 @@
 #include "game/economy/skins/FallObjectSkinPiece.h"
 
+#include <utility>
+
 #include "engine/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 
 namespace game {
 
-engine::Tween FallObjectSkinPiece::FallObjectPieceAnimation() {
+void FallObjectSkinPiece::FallObjectPieceAnimation(std::function<void()> done) {
     _pieceTransform = &GetTransform();
     engine::TweenManager& tweens = GetEngine().GetTweens();
     tweens.MoveY(*_pieceTransform, high, RISE_TIME);
@@ -14,10 +16,7 @@ engine::Tween FallObjectSkinPiece::FallObjectPieceAnimation() {
     tweens.RotateBy(*_pieceTransform, {0.0f, 1.0f, 0.0f}, SPIN_DEGREES, SPIN_TIME).OnComplete([object] {
         object->SetActive(false);
     });
-    _clock = 0.0f;
-    return tweens.ToFloat([this] { return _clock; }, [this](float v) { _clock = v; }, 2.0f, ANIMATION_TIME)
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(static_cast<engine::Component*>(this));
+    Invoke(ANIMATION_TIME, std::move(done));
 }
 
 } // namespace game

@@ -2,8 +2,9 @@
 // One piece of a collectible skin: a hidden object that shows under the level's block while the
 // level is played and, when the level is won, rises out of it, spins and disappears.
 
+#include <functional>
+
 #include "engine/scene/Component.h"
-#include "engine/tween/Tween.h"
 
 namespace game {
 
@@ -18,12 +19,11 @@ public:
     float high = 1.0f;
 
     // Starts the rise (to `high` in a second) and the spin (two turns about the world up axis in
-    // four seconds, then hidden) and returns a four-second tween that only measures the time.
-    engine::Tween FallObjectPieceAnimation();
+    // four seconds, then hidden), and calls `done` ANIMATION_TIME later, unless the piece goes first.
+    void FallObjectPieceAnimation(std::function<void()> done);
 
 private:
     engine::Transform* _pieceTransform = nullptr;
-    float _clock = 0.0f; // the scratch value of the four-second tween
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -158,7 +158,7 @@ protected:
         LoadGame();
         SceneContainer().Resolve<game::Setting>("setting").impactShake = kick;
         contact = false;
-        KeepSubscription(SceneContainer().Resolve<engine::SignalBus>().Subscribe<game::ContactSignal>(
+        kept.Keep(SceneContainer().Resolve<engine::SignalBus>().Subscribe<game::ContactSignal>(
             std::function<void(const game::ContactSignal&)>(
                 [this](const game::ContactSignal&) { contact = true; })));
         Frames(30);

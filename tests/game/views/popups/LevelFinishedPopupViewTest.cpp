@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KeepSubscription.h"
+#include "KeptSubscriptions.h"
 #include "core/PopupController.h"
 #include "engine/services/AdService.h"
 #include "engine/services/EventLog.h"
@@ -119,6 +119,25 @@ protected:
         return std::count(events.begin(), events.end(), name);
     }
     int SceneHandle() { return engine.GetActiveScene()->GetHandle(); }
+
+    // Counts in `skinSignals` the skin signals the popup fires from now on.
+    struct SkinSignals {
+        int completed = 0;
+        int lost = 0;
+    };
+    void CountSkinSignals() {
+        auto& bus = SceneContainer().Resolve<engine::SignalBus>();
+        _skinSubscriptions.Keep(bus.Subscribe<game::CompleteSkinPiecesSignal>(
+            std::function<void(const game::CompleteSkinPiecesSignal&)>(
+                [this](const auto&) { ++skinSignals.completed; })));
+        _skinSubscriptions.Keep(bus.Subscribe<game::LoseFallObjectSkinSignal>(
+            std::function<void(const game::LoseFallObjectSkinSignal&)>(
+                [this](const auto&) { ++skinSignals.lost; })));
+    }
+    SkinSignals skinSignals;
+
+private:
+    testing_support::KeptSubscriptions _skinSubscriptions; // goes before the counts it writes
 };
 
 TEST_F(LevelFinishedPopupViewTest, TheClaimCreditsTheCoinsOfTheAreaUnderThePointer) {
@@ -250,13 +269,7 @@ TEST_F(LevelFinishedPopupViewTest, TheSuccessFormCutsTheCollapseAtAHundredAndThe
 
 TEST_F(LevelFinishedPopupViewTest, TheSkinBarCountsFromTheStartProgressAndCompletesTheSkinAtNinetyNine) {
     StartLevel(AdPolicy::None);
-    int completed = 0;
-    int lost = 0;
-    auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
-        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
-    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
-        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
+    CountSkinSignals();
 
     auto& half = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.5f, 0.75f, 0); });
     EXPECT_EQ(TextOf(half.GetSkinProgressText()), "%50");
@@ -268,27 +281,21 @@ TEST_F(LevelFinishedPopupViewTest, TheSkinBarCountsFromTheStartProgressAndComple
     Seconds(LevelFinishedPopupView::SLIDER_TIME * 0.5 + 0.1);
     EXPECT_EQ(TextOf(half.GetSkinProgressText()), "%75");
     EXPECT_FLOAT_EQ(half.skinSlider->GetValue(), 0.75f);
-    EXPECT_EQ(completed, 0);
-    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(skinSignals.completed, 0);
+    EXPECT_EQ(skinSignals.lost, 0);
 
     // The bar's pictures are the skin's ball's; a complete skin with no video to claim it is let go.
     Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.9f, 0.99f, 1); });
-    EXPECT_EQ(completed, 1);
-    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(skinSignals.completed, 1);
+    EXPECT_EQ(skinSignals.lost, 1);
 }
 
 TEST_F(LevelFinishedPopupViewTest, ACompletedSkinWithAVideoReadyOffersItsClaimOverThePopup) {
     StartLevel(AdPolicy::Finish);
-    int completed = 0;
-    int lost = 0;
-    auto& bus = SceneContainer().Resolve<engine::SignalBus>();
-    KeepSubscription(bus.Subscribe<game::CompleteSkinPiecesSignal>(
-        std::function<void(const game::CompleteSkinPiecesSignal&)>([&](const auto&) { ++completed; })));
-    KeepSubscription(bus.Subscribe<game::LoseFallObjectSkinSignal>(
-        std::function<void(const game::LoseFallObjectSkinSignal&)>([&](const auto&) { ++lost; })));
+    CountSkinSignals();
     auto& popup = Open([](LevelFinishedPopupView& p) { p.InitWithData(40, 100, 0.9f, 1.0f, 1); });
-    EXPECT_EQ(completed, 1);
-    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(skinSignals.completed, 1);
+    EXPECT_EQ(skinSignals.lost, 0);
     ASSERT_NE(popup.earnSkinPopup, nullptr);
     EXPECT_TRUE(Shown(popup.earnSkinPopup));
     EXPECT_FALSE(Shown(popup.skinSlider));
