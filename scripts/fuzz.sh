@@ -19,7 +19,8 @@ TARGETS=("${@:-${ALL_TARGETS[@]}}")
 # clang and libFuzzer's runtime (libclang-rt-14-dev) come from Debian, as the rest.
 bash scripts/setup.sh clang libclang-rt-14-dev
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUBBLEDROP_FUZZ=ON \
+source scripts/ccache-env.sh
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUBBLEDROP_FUZZ=ON "${RD_LAUNCHER[@]}" \
     -DBUILD_TESTING=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
 mkdir -p "$BUILD"
 if ! cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}" >"$BUILD/build.log" 2>&1; then

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake pkg-config git
+    build-essential cmake pkg-config git ccache
     libbullet-dev libsdl2-dev libimgui-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
     libgl-dev libstb-dev fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev

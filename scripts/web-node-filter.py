@@ -12,7 +12,7 @@ import pathlib
 import re
 import sys
 
-MARKERS = re.compile(r"\bfork\s*\(|\bpopen\s*\(|std::j?thread\b|std::async\b|RUBBLEDROP_BINARY|"
+MARKERS = re.compile(r"\bfork\s*\(|\bpopen\s*\(|std::j?thread\b|std::async\b|\btest::ProgramPath\b|"
                      r"\bwaitpid\s*\(|\bkill\s*\(|posix_spawn|std::system\s*\(|CaptureStd(err|out)\b|"
                      r"Window::Open\b|xvfb")
 # Files whose fixtures make named pipes for their tests (node's file system has none).

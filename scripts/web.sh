@@ -42,6 +42,11 @@ JOBS=${WEB_JOBS:-$(nproc)}
 DEPS=$(WEB_JOBS=$JOBS bash scripts/web-deps.sh | tail -n1)
 OUT=build-web
 
+source scripts/ccache-env.sh
+if [ -n "$RD_CCACHE" ]; then
+    # emcc puts the cache in front of its own clang, which ccache knows, rather than of emcc.
+    export EM_COMPILER_WRAPPER=ccache
+fi
 # One build of the layers for the page and for node (cmake/Web.cmake).
 emcmake cmake -S . -B "$OUT/build" -DCMAKE_BUILD_TYPE=Release -DRUBBLEDROP_WEB_DEPS="$DEPS" \
     -DBUILD_TESTING="$([ -n "$node_build" ] && echo ON || echo OFF)" >/dev/null

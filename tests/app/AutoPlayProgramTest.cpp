@@ -18,6 +18,7 @@
 
 #include "TempFolder.h"
 
+#include "TestPaths.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct RunResult {
 // Runs the program with `arguments`; `redirect` says where its streams go ("2>/dev/null" keeps
 // standard output alone).
 RunResult RunProgram(const std::string& prefix, const std::string& arguments, const std::string& redirect) {
-    const std::string command = prefix + std::string(RUBBLEDROP_BINARY) + " " + arguments + " " + redirect;
+    const std::string command = prefix + std::string(test::ProgramPath()) + " " + arguments + " " + redirect;
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -161,12 +162,12 @@ TEST_F(AutoPlayProgram, ALevelTableItCannotPlayEndsTheRunWithOneLineNamingTheKey
     const std::filesystem::path assets = root / "assets";
     std::filesystem::create_directories(assets / "levels");
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets")) {
+         std::filesystem::directory_iterator(std::filesystem::path(test::SourceDir()) / "assets")) {
         if (entry.path().filename() != "levels") {
             std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
         }
     }
-    std::filesystem::copy_file(std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets/levels/level01.json",
+    std::filesystem::copy_file(std::filesystem::path(test::SourceDir()) / "assets/levels/level01.json",
                                assets / "levels/level01.json");
     std::ofstream(assets / "levels/table.json")
         << R"({"restartLevelIndex": 2, "levelPathsByIndex": [{"_key": 1, "_value": "levels/level01.json"},

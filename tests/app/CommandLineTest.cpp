@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
+#include "TestPaths.h"
 #include "app/CommandLine.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -23,7 +24,7 @@ struct RunResult {
 };
 
 RunResult RunProgram(const std::string& arguments) {
-    const std::string command = std::string(RUBBLEDROP_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = std::string(test::ProgramPath()) + " " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

@@ -18,6 +18,7 @@
 
 #include "DieWithParent.h"
 #include "TempFolder.h"
+#include "TestPaths.h"
 
 namespace programtest {
 
@@ -43,7 +44,7 @@ public:
         _outFile = stem + ".out";
         _errFile = stem + ".err";
         std::vector<std::string> command = std::move(prefix);
-        command.emplace_back(RUBBLEDROP_BINARY);
+        command.emplace_back(test::ProgramPath());
         command.insert(command.end(), arguments.begin(), arguments.end());
         const pid_t parent = getpid();
         _pid = fork();

@@ -163,6 +163,7 @@ TEST_F(UiAutomationTest, KeysArePressedAtTheirFrame) {
 #include <cstdio>
 #include <sys/wait.h>
 
+#include "TestPaths.h"
 #include "app/CommandLine.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/TestDataDir.h"
@@ -201,7 +202,7 @@ struct ProgramRun {
 };
 
 ProgramRun Program(const std::string& arguments) {
-    const std::string command = std::string(RUBBLEDROP_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = std::string(test::ProgramPath()) + " " + arguments + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

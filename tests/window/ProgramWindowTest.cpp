@@ -16,6 +16,7 @@
 
 #include "DisplaySupport.h"
 #include "TempFolder.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ ProcessResult Execute(const std::string& command) {
 }
 
 std::string Binary() {
-    return std::string("'") + RUBBLEDROP_BINARY + "'";
+    return std::string("'") + test::ProgramPath() + "'";
 }
 
 // The window runner is wired into the program once --help lists --screenshot.

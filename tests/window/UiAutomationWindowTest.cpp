@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplaySupport.h"
+#include "TestPaths.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/TestDataDir.h"
 
@@ -20,7 +21,7 @@ struct WindowRun {
 
 WindowRun RunWindowed(const windowtest::TestDisplay& display, const std::string& arguments) {
     const std::string command =
-        display.CommandPrefix() + "'" + RUBBLEDROP_BINARY + "' " + arguments + " 2>&1";
+        display.CommandPrefix() + "'" + test::ProgramPath() + "' " + arguments + " 2>&1";
     WindowRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

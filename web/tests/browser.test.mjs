@@ -36,12 +36,16 @@ async function copySaves(page, folder) {
   assert.ok(files['settings.sqlite'], 'the page holds no settings.sqlite in /data');
 }
 
-function readPreferences(folder) {
-  const script = 'import json,sqlite3,sys\n' +
+function readSetting(folder, key, missing) {
+  const script = 'import sqlite3,sys\n' +
     'db=sqlite3.connect(sys.argv[1])\n' +
-    'row=db.execute("SELECT value FROM settings WHERE key=\'PreferencesData\'").fetchone()\n' +
-    'print(row[0] if row else "{}")\n';
-  return JSON.parse(execFileSync('python3', ['-c', script, join(folder, 'settings.sqlite')]).toString());
+    'row=db.execute("SELECT value FROM settings WHERE key=?", (sys.argv[2],)).fetchone()\n' +
+    'print(row[0] if row else sys.argv[3])\n';
+  return execFileSync('python3', ['-c', script, join(folder, 'settings.sqlite'), key, missing]).toString().trim();
+}
+
+function readPreferences(folder) {
+  return JSON.parse(readSetting(folder, 'PreferencesData', '{}'));
 }
 
 async function waitForSaves(page) {
@@ -64,6 +68,8 @@ test('two taps win level 1, and the reopened browser is at level 2 with its coin
     await copySaves(page, before);
     const fresh = readPreferences(before);
     assert.equal(fresh.LevelIndex, 1, `a new player is not at level 1: ${JSON.stringify(fresh)}`);
+    // A first visit draws the soft sun shadows; only a slow visit drops the next one to low.
+    assert.equal(readSetting(before, 'renderQuality', 'none'), 'medium', 'a first visit does not draw at medium quality');
     // Sound plays once the player has touched the page (a phone's browser holds it back until
     // then; headless Chromium does not, so only the after is checked).
     const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "engine/Resources.h"
 #include "game/TestDataDir.h"
 
@@ -124,7 +125,7 @@ std::pair<std::size_t, std::size_t> FirstNumber(const std::string& text) {
 // file, is reported with that file's path and the field, whatever the file.
 TEST(JsonReadingTest, EveryDesignerFileNamesItselfAndTheFieldOfAnUnreadableNumber) {
     testing_support::TestDataDir dir;
-    const std::filesystem::path assets = std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets";
+    const std::filesystem::path assets = std::filesystem::path(test::SourceDir()) / "assets";
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
         if (entry.path().extension() != ".json") {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "game/data/Setting.h"
@@ -25,7 +26,7 @@ using nlohmann::json;
 using Reader = std::function<void(const json&, const std::string&)>;
 
 json Asset(const std::string& file) {
-    std::ifstream in(std::string(RUBBLEDROP_SOURCE_DIR) + "/assets/" + file);
+    std::ifstream in(std::string(test::SourceDir()) + "/assets/" + file);
     return json::parse(in);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "game/managers/AdSettings.h"
 
 namespace {
@@ -22,7 +23,7 @@ nlohmann::json Ads(const std::string& appKey, const std::string& banner, const s
 }
 
 TEST(AdSettingsTest, TheShippedBuildSettingsHoldAValidKeyAndUnits) {
-    std::ifstream in(std::string(RUBBLEDROP_SOURCE_DIR) + "/assets/" + AdSettings::FILE_NAME);
+    std::ifstream in(std::string(test::SourceDir()) + "/assets/" + AdSettings::FILE_NAME);
     ASSERT_TRUE(in) << "assets/build-settings.json is missing";
     const auto settings = AdSettings::FromBuildSettings(nlohmann::json::parse(in));
     EXPECT_EQ(settings.appKey.size(), AdSettings::APP_KEY_LENGTH);

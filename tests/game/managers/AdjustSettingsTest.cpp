@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "game/managers/AdjustSettings.h"
 
 namespace {
@@ -19,7 +20,7 @@ nlohmann::json Settings(const char* level30) {
 }
 
 TEST(AdjustSettingsTest, TheShippedBuildSettingsHoldFiveValidTokens) {
-    std::ifstream in(std::string(RUBBLEDROP_SOURCE_DIR) + "/assets/" + AdjustSettings::FILE_NAME);
+    std::ifstream in(std::string(test::SourceDir()) + "/assets/" + AdjustSettings::FILE_NAME);
     ASSERT_TRUE(in) << "assets/build-settings.json is missing";
     const auto settings = AdjustSettings::FromBuildSettings(nlohmann::json::parse(in));
     EXPECT_EQ(settings.Level10.size(), 6u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "engine/Resources.h"
 #include "game/data/Setting.h"
 #include "game/economy/shop/ShopLists.h"
@@ -50,7 +51,7 @@ TEST(ShopLists, ReadsTheListsInOrder) {
 }
 
 TEST(ShopLists, TheShippedListsOfferEveryCatalogueBallInItsTab) {
-    engine::Resources resources(std::filesystem::path(RUBBLEDROP_SOURCE_DIR) / "assets");
+    engine::Resources resources(std::filesystem::path(test::SourceDir()) / "assets");
     const game::BallCatalogue balls = game::BallCatalogue::Load(resources);
     std::vector<FallObjectData> catalogue;
     for (const game::BallDefinition& ball : balls.balls) {

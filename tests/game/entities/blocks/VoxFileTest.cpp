@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "engine/data/JsonReading.h"
 #include "game/TestDataDir.h"
 #include "game/entities/blocks/BlockSetData.h"
@@ -242,8 +243,8 @@ TEST(VoxFileTest, ToolWritesTheSetAndListsItOrWritesNothing) {
 // Every designed shape, written as a .vox file by the designers' script and imported with the
 // program, comes back as the block set the level script makes of it.
 TEST(VoxFileTest, DesignedShapesComeBackThroughTheEditorsFormat) {
-    const std::string command = std::string("python3 '") + RUBBLEDROP_SOURCE_DIR +
-                                "/scripts/vox_roundtrip.py' '" + RUBBLEDROP_BINARY + "' 2>&1";
+    const std::string command = std::string("python3 '") + test::SourceDir() +
+                                "/scripts/vox_roundtrip.py' '" + test::ProgramPath() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
