@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <SDL.h>
 
@@ -64,6 +65,9 @@ bool Audio::OpenDevice() {
         return false;
     }
     _device = device;
+    if (const char* logPath = std::getenv("RUBBLEDROP_SOUND_LOG"); logPath != nullptr && *logPath != '\0') {
+        _log.open(logPath, std::ios::trunc);
+    }
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -94,6 +98,11 @@ void Audio::Record(const std::string& clip, float volume, float pan) {
     _played.push_back({clip, volume, _engine->GetTime().frameCount, pan});
     if (_played.size() > MAX_RECORDED) {
         _played.pop_front();
+    }
+    if (_log.is_open()) {
+        const double seconds =
+            static_cast<double>(_mixer->GetMixedFrames()) / static_cast<double>(_mixer->GetSampleRate());
+        _log << seconds << ' ' << clip << ' ' << volume << ' ' << pan << '\n' << std::flush;
     }
 }
 

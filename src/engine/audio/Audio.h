@@ -5,6 +5,7 @@
 // mixer whatever the device, so that what would sound can be read from the mixer.
 
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     Audio& operator=(const Audio&) = delete;
 
     // Opens the default output device; false (and a message on standard error) when there is none.
+    // With RUBBLEDROP_SOUND_LOG naming a file, every play from then on is also written there, one
+    // line each: the output's time in seconds (when the sound starts in what the device plays),
+    // the clip, the volume and the pan; for matching a recording of the output to the game.
     bool OpenDevice();
     void CloseDevice();
     [[nodiscard]] bool HasDevice() const { return _device != 0; }
@@ -72,6 +76,7 @@ private:
     bool _musicOn = true;
     std::deque<PlayedSound> _played;
     unsigned _device = 0; // SDL audio device id; 0 when none is open
+    std::ofstream _log;
     bool _muted = false;
 };
 

@@ -54,6 +54,11 @@ bool Mixer::IsMusicPlaying() const {
     return _music != nullptr && !_musicStopping;
 }
 
+std::uint64_t Mixer::GetMixedFrames() const {
+    std::lock_guard lock(_mutex);
+    return _mixedFrames;
+}
+
 std::size_t Mixer::GetVoiceCount() const {
     std::lock_guard lock(_mutex);
     return _voices.size();
@@ -62,6 +67,7 @@ std::size_t Mixer::GetVoiceCount() const {
 void Mixer::Mix(float* out, std::size_t frames, int channels) {
     std::fill(out, out + frames * static_cast<std::size_t>(channels), 0.0f);
     std::lock_guard lock(_mutex);
+    _mixedFrames += frames;
     for (auto& voice : _voices) {
         const auto& samples = voice.clip->samples;
         for (std::size_t f = 0; f < frames; ++f) {

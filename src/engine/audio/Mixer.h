@@ -7,6 +7,7 @@
 // Play may be called from the main thread while Mix runs on the audio thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     // left and the second right (others get the centre mix); with one, every voice at full.
     void Mix(float* out, std::size_t frames, int channels);
     [[nodiscard]] std::size_t GetVoiceCount() const;
+    // Frames mixed since the mixer was made: the output's clock.
+    [[nodiscard]] std::uint64_t GetMixedFrames() const;
     [[nodiscard]] int GetSampleRate() const { return _sampleRate; }
     void SetMasterVolume(float volume);
 
@@ -58,6 +61,7 @@ private:
     float _musicGain = 0.0f; // follows the target (the volume, or 0 while stopping) over MUSIC_FADE
     bool _musicStopping = false;
     float _limiterGain = 1.0f; // ducked below 1 while the sum would pass LIMIT
+    std::uint64_t _mixedFrames = 0;
 };
 
 } // namespace engine

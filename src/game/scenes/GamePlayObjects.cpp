@@ -90,15 +90,15 @@ ImpactFeedback& AddImpactFeedback(engine::Scene& scene, engine::SceneObject& roo
     dust.maxParticles = 128;
     dust.mesh = engine::meshes::MakeSoftDisc();
     dust.material = std::make_shared<engine::Material>("ImpactDust", engine::MaterialShader::Unlit,
-                                                       Rgb(214, 208, 198, 0.6f));
+                                                       Rgb(184, 174, 158, 0.7f));
     dust.billboard = true;
     dust.shrinkOverLifetime = false;
-    dust.growOverLifetime = 1.4f;
+    dust.growOverLifetime = 1.8f;
     dust.drag = 2.5f;
     dust.gravityModifier = -0.03f; // it hangs, then drifts up a little
     dust.coneAngle = 100.0f;
-    dust.minSpeed = 0.6f;
-    dust.maxSpeed = 1.8f;
+    dust.minSpeed = 1.0f;
+    dust.maxSpeed = 3.0f;
     dust.minLifetime = 0.7f;
     dust.maxLifetime = 1.2f;
     feedback.dust = &dust;

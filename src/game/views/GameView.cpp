@@ -63,7 +63,6 @@ void GameView::UpdateCoins() {
     _countFrom = *from;
     _countTo = target;
     _countProgress = 0.0f;
-    _ticks = 0;
     ShowCoins(_countFrom);
     _countTween =
         GetEngine()
@@ -83,15 +82,8 @@ void GameView::StepCount(float progress) {
     _countProgress = progress;
     const auto shown =
         _countFrom + static_cast<std::int64_t>(static_cast<double>(_countTo - _countFrom) * progress);
-    const float time = _setting != nullptr ? _setting->coinCountUpTime : 0.0f;
-    // A tick for a number that moved, at most one every COIN_TICK of the count's time; the last one
-    // is the completion's.
-    const int due = static_cast<int>(progress * time / COIN_TICK);
-    if (shown != _shown && due > _ticks && progress < 1.0f) {
-        _ticks = due;
-        if (_sound != nullptr) {
-            _sound->CoinTick();
-        }
+    if (shown != _shown && progress < 1.0f && _sound != nullptr) {
+        _sound->CoinTick(); // the last step is the completion's
     }
     ShowCoins(shown);
 }

@@ -56,11 +56,10 @@ public:
     // Called by the scene: shows the stored coins and level number.
     void OnInit() override;
     // The coin label shows the stored balance: a rise over what it shows counts up over the tuning's
-    // coinCountUpTime, a tick at most every COIN_TICK seconds and one at the end; a fall, the first
-    // showing of the run or the count switched off show it at once.
+    // coinCountUpTime, ticking as the number moves; a fall, the first showing of the run or the
+    // count switched off show it at once.
     void UpdateCoins();
     [[nodiscard]] bool IsCountingCoins() const { return _countTween.IsActive(); }
-    static constexpr float COIN_TICK = 0.05f;
     // The level label shows the stored level number.
     void InitializeLevelIndex();
     // Adds `coins` to the stored balance (negative spends); the label is left as it is.
@@ -96,7 +95,6 @@ private:
     std::int64_t _countFrom = 0;
     std::int64_t _countTo = 0;
     float _countProgress = 0.0f;
-    int _ticks = 0; // of the count running
     engine::Tween _countTween;
 };
 

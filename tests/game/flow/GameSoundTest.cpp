@@ -22,6 +22,7 @@
 #include "game/entities/blocks/BreakableObject.h"
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/play/DesignTool.h"
+#include "game/entities/play/SoundController.h"
 #include "game/entities/play/TouchInput.h"
 #include "game/signals/ContactSignal.h"
 #include "game/views/GameView.h"
@@ -206,7 +207,8 @@ TEST_F(GameSoundTest, AwardedCoinsCountUpOnTheLabelWhileTheBalanceIsStoredAtOnce
     EXPECT_EQ(label.GetText(), std::to_string(before + 400));
     const int ticks = Count("coin_tick");
     EXPECT_GE(ticks, 5);
-    EXPECT_LE(ticks, static_cast<int>(Scene().GetSetting().coinCountUpTime / game::GameView::COIN_TICK) + 1);
+    EXPECT_LE(ticks,
+              static_cast<int>(Scene().GetSetting().coinCountUpTime / game::SoundController::COIN_TICK) + 1);
 
     // Spending shows at once, without a tick.
     Audio().ClearPlayed();
@@ -226,6 +228,24 @@ TEST_F(GameSoundTest, AwardedCoinsCountUpOnTheLabelWhileTheBalanceIsStoredAtOnce
     EXPECT_EQ(next.GetText(), std::to_string(shown + 250));
     LoadGame();
     EXPECT_FALSE(Scene().GetGameView().IsCountingCoins()) << "counted once only";
+}
+
+TEST_F(GameSoundTest, TheEndOfLevelPopupCountsItsCoinsUpWithTicks) {
+    StartLevel(1);
+    const float time = Scene().GetSetting().coinCountUpTime;
+    auto& popup = Scene().GetPopupController().ShowPopupView<game::LevelFinishedPopupView>(
+        game::LevelFinishedPopupView::NAME,
+        [](game::LevelFinishedPopupView& p) { p.InitWithData(800, 100); });
+    EXPECT_EQ(popup.GetCoinsText()->GetText(), "+0");
+    EXPECT_EQ(popup.earnedCoin, 800) << "what the popup pays is whole from the start";
+    Seconds(time / 2.0);
+    const int halfway = std::stoi(popup.GetCoinsText()->GetText().substr(1));
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 800);
+    Seconds(time / 2.0 + 0.1);
+    EXPECT_EQ(popup.GetCoinsText()->GetText(), "+800");
+    EXPECT_GE(Count("coin_tick"), 5);
+    EXPECT_LE(Count("coin_tick"), static_cast<int>(time / game::SoundController::COIN_TICK) + 2);
 }
 
 } // namespace

@@ -76,20 +76,26 @@ void DecoyHudGuard::LateUpdate() {
             _guarded.push_back({preview, WorldBoundsOf(*preview)});
         }
     }
+    // The HUD's elements keep their places for a screen size; laying them out costs allocations.
+    if (camera->screenSize != _hudScreen || _hudRects.size() != hud.size()) {
+        _hudScreen = camera->screenSize;
+        _hudRects.clear();
+        for (const engine::RectTransform* element : hud) {
+            engine::Rect around = element != nullptr ? element->GetScreenRect() : engine::Rect{};
+            around.min -= CLEARANCE;
+            around.max += CLEARANCE;
+            _hudRects.push_back(around);
+        }
+    }
     for (const Guarded& guarded : _guarded) {
         if (guarded.box.min.x > guarded.box.max.x) {
             continue; // nothing drawn
         }
         const engine::Rect seen = ScreenRectOf(*camera, guarded.box);
         bool covered = false;
-        for (const engine::RectTransform* element : hud) {
-            if (element == nullptr || !element->GetSceneObject().IsActiveInHierarchy()) {
-                continue;
-            }
-            engine::Rect around = element->GetScreenRect();
-            around.min -= CLEARANCE;
-            around.max += CLEARANCE;
-            covered = covered || Overlap(seen, around);
+        for (std::size_t i = 0; i < hud.size() && !covered; ++i) {
+            covered = hud[i] != nullptr && hud[i]->GetSceneObject().IsActiveInHierarchy() &&
+                      Overlap(seen, _hudRects[i]);
         }
         if (guarded.preview->IsActiveSelf() == covered) {
             guarded.preview->SetActive(!covered);

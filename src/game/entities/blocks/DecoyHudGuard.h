@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
@@ -44,6 +46,8 @@ private:
         engine::Bounds box;
     };
     std::vector<Guarded> _guarded;
+    std::vector<engine::Rect> _hudRects; // where `hud` is laid out for _hudScreen, with a margin
+    glm::vec2 _hudScreen{0.0f};
 };
 
 } // namespace game

@@ -9,9 +9,16 @@
 namespace game {
 
 void DebrisRattle::Track(const std::vector<engine::Rigidbody*>& pieces) {
-    for (engine::Rigidbody* piece : pieces) {
-        if (piece != nullptr) {
-            _tracked.push_back({piece, piece->GetVelocity().y, 0.0f});
+    const std::size_t room = MAX_TRACKED > _tracked.size() ? MAX_TRACKED - _tracked.size() : 0;
+    if (room == 0 || pieces.empty()) {
+        return;
+    }
+    // Every stride-th piece, standing for the stride of them.
+    const std::size_t stride = (pieces.size() + room - 1) / room;
+    for (std::size_t i = 0; i < pieces.size(); i += stride) {
+        if (engine::Rigidbody* piece = pieces[i]) {
+            _tracked.push_back(
+                {piece, piece->GetVelocity().y, 0.0f, static_cast<int>(std::min(stride, pieces.size() - i))});
         }
     }
 }
@@ -21,8 +28,8 @@ std::optional<DebrisRattle::Rattle> DebrisRattle::Update(float deltaTime, float 
     for (Tracked& tracked : _tracked) {
         const float speed = tracked.body->GetVelocity().y;
         if (tracked.lastVerticalSpeed <= -landingSpeed && speed - tracked.lastVerticalSpeed >= landingSpeed) {
-            ++_pending;
-            _pendingSum += tracked.body->GetTransform().GetPosition();
+            _pending += tracked.weight;
+            _pendingSum += static_cast<float>(tracked.weight) * tracked.body->GetTransform().GetPosition();
         }
         tracked.lastVerticalSpeed = speed;
         tracked.age += deltaTime;

@@ -2,8 +2,11 @@
 // Hears freed pieces land: each tracked piece's downward speed is watched for a few seconds, and a
 // fall of at least the landing speed that stops within a frame counts as a landing. Landings are
 // pooled into rattles, at most a given number a second (a heap of pieces landing at once is one
-// louder rattle, not a hundred voices). Pieces live with the scene, as this does.
+// louder rattle, not a hundred voices). A heap of pieces is listened to through a sample of at
+// most MAX_TRACKED, each standing for its share of the heap. Pieces live with the scene, as this
+// does.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -18,6 +21,7 @@ namespace game {
 class DebrisRattle {
 public:
     static constexpr float TRACK_TIME = 4.0f; // seconds a freed piece is listened to
+    static constexpr std::size_t MAX_TRACKED = 256;
 
     struct Rattle {
         int landings = 0;
@@ -37,6 +41,7 @@ private:
         engine::Rigidbody* body = nullptr;
         float lastVerticalSpeed = 0.0f;
         float age = 0.0f;
+        int weight = 1; // the pieces it stands for
     };
 
     std::vector<Tracked> _tracked;

@@ -12,8 +12,8 @@ namespace {
 // Chips are splinters of a piece, dust a cloud a few pieces wide.
 constexpr float CHIP_MIN = 0.25f;
 constexpr float CHIP_MAX = 0.55f;
-constexpr float DUST_MIN = 1.6f;
-constexpr float DUST_MAX = 3.0f;
+constexpr float DUST_MIN = 2.4f;
+constexpr float DUST_MAX = 4.2f;
 } // namespace
 
 float ImpactFeedback::Strength(const Setting& setting, int piecesFreed) {

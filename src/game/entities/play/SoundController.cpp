@@ -109,10 +109,16 @@ void SoundController::MultiplierStopped() {
     }
 }
 
-void SoundController::CoinTick() {
-    if (setting != nullptr && setting->coinCountUp) {
-        Play(clips.coinTick);
+void SoundController::CoinTick(bool last) {
+    if (setting == nullptr || !setting->coinCountUp) {
+        return;
     }
+    const double now = GetEngine().GetTime().unscaledTime;
+    if (!last && _lastCoinTick >= 0.0 && now - _lastCoinTick < COIN_TICK - 1e-6) {
+        return;
+    }
+    _lastCoinTick = now;
+    Play(clips.coinTick);
 }
 
 void SoundController::Start() {

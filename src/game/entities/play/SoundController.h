@@ -53,8 +53,10 @@ public:
     void LevelWon();
     void LevelFailed();
     void MultiplierStopped();
-    // One step of a counting coin label.
-    void CoinTick();
+    // A counting coin label's number moved: a tick, at most one every COIN_TICK seconds (a fast
+    // count is not a buzz); the count's `last` step always ticks.
+    void CoinTick(bool last = false);
+    static constexpr double COIN_TICK = 0.05;
 
 protected:
     void Start() override;
@@ -67,6 +69,7 @@ private:
     const engine::Camera* _camera = nullptr; // the last contact's, for the landings' places
     DebrisRattle _rattle;
     std::size_t _nextRattle = 0;
+    double _lastCoinTick = -1.0; // engine time, unscaled
     engine::Subscription _clickSubscription;
 };
 

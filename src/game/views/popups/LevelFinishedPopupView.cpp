@@ -1,6 +1,7 @@
 #include "game/views/popups/LevelFinishedPopupView.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include "engine/Engine.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/Setting.h"
+#include "game/entities/play/SoundController.h"
 #include "game/signals/CompleteSkinPiecesSignal.h"
 #include "game/signals/LoseFallObjectSkinSignal.h"
 #include "game/signals/NextLevelButtonPressedSignal.h"
@@ -41,6 +44,8 @@ void LevelFinishedPopupView::Inject(engine::Injector& in) {
     BasePopupView::Inject(in);
     _signalBus = &in.Resolve<engine::SignalBus>();
     _log = in.TryResolve<engine::DebugLog>();
+    _setting = in.TryResolve<Setting>("setting");
+    _sound = in.TryResolve<SoundController>();
 }
 
 void LevelFinishedPopupView::InitWithData(std::int32_t collectedCoins, std::int32_t collapseRate,
@@ -51,9 +56,7 @@ void LevelFinishedPopupView::InitWithData(std::int32_t collectedCoins, std::int3
     CountUp(_collapseRateText, 0, collapseRate);
     CountUp(_skinProgressText, static_cast<std::int32_t>(skinProgressStart * 100.0f),
             static_cast<std::int32_t>(skinProgress * 100.0f));
-    if (_coinsText != nullptr) {
-        _coinsText->SetText(FormatLabel(COINS_FORMAT, collectedCoins));
-    }
+    ShowCoins(collectedCoins);
     SetSkinSliderPictures(ballNextSkin);
     UpdateCollapseSlider(static_cast<float>(collapseRate) / 100.0f);
     RunSkinSlider(skinProgressStart, skinProgress);
@@ -75,14 +78,46 @@ void LevelFinishedPopupView::InitWithoutSkinBar(bool success, std::int32_t colle
                                                 std::int32_t collapseRate) {
     _isSuccessForm = success;
     CountUp(_collapseRateText, 0, collapseRate);
-    if (_coinsText != nullptr) {
-        _coinsText->SetText(FormatLabel(COINS_FORMAT, collectedCoins));
-    }
+    ShowCoins(collectedCoins);
     SetActive(skinSlider, false);
     UpdateCollapseSlider(static_cast<float>(collapseRate) / 100.0f);
     earnedCoin = collectedCoins;
     ShowWaysOut(success, collectedCoins);
     ShowHeader(success);
+}
+
+void LevelFinishedPopupView::ShowCoins(std::int32_t coins) {
+    if (_coinsText == nullptr) {
+        return;
+    }
+    const float time = _setting != nullptr && _setting->coinCountUp ? _setting->coinCountUpTime : 0.0f;
+    if (time <= 0.0f || coins <= 0) {
+        _coinsText->SetText(FormatLabel(COINS_FORMAT, coins));
+        return;
+    }
+    engine::Text* text = _coinsText;
+    SoundController* sound = _sound;
+    text->SetText(FormatLabel(COINS_FORMAT, 0));
+    auto shown = std::make_shared<std::int32_t>(0);
+    GetEngine()
+        .GetTweens()
+        .VirtualFloat(0.0f, static_cast<float>(coins), time,
+                      [text, sound, shown](float value) {
+                          const auto now = static_cast<std::int32_t>(value);
+                          if (now != *shown && sound != nullptr) {
+                              sound->CoinTick();
+                          }
+                          *shown = now;
+                          text->SetText(FormatLabel(COINS_FORMAT, now));
+                      })
+        .SetEase(engine::Ease::OutQuad)
+        .SetTarget(static_cast<const void*>(static_cast<const core::BaseView*>(this)))
+        .OnComplete([text, sound, coins] {
+            text->SetText(FormatLabel(COINS_FORMAT, coins));
+            if (sound != nullptr) {
+                sound->CoinTick(true);
+            }
+        });
 }
 
 void LevelFinishedPopupView::UpdateCollapseSlider(float value) {

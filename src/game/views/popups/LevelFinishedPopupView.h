@@ -34,6 +34,8 @@ namespace game {
 
 class EarnSkinPopup;
 class MultiplierCoinController;
+struct Setting;
+class SoundController;
 
 class LevelFinishedPopupView : public core::BasePopupView {
 public:
@@ -94,6 +96,8 @@ private:
     // Both forms without the skin bar: the won one (`success`) and the keep-trying one.
     void InitWithoutSkinBar(bool success, std::int32_t collectedCoins, std::int32_t collapseRate);
     void CountUp(engine::Text* text, std::int32_t from, std::int32_t to);
+    // "+coins", counted up from +0 with ticks when the tuning counts coins, else at once.
+    void ShowCoins(std::int32_t coins);
     void SetSkinSliderPictures(std::int32_t skinIndex);
     void RunSkinSlider(float startValue, float value);
     // The multiplier when a video is ready, else the plain next-level button.
@@ -105,6 +109,8 @@ private:
     engine::Text* _skinProgressText = nullptr;
     engine::SignalBus* _signalBus = nullptr;
     const engine::DebugLog* _log = nullptr;
+    const Setting* _setting = nullptr; // without it the coins show at once
+    SoundController* _sound = nullptr; // the count's ticks
     bool _isSuccessForm = false;
     bool _left = false;
 };

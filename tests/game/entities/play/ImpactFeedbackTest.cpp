@@ -193,6 +193,7 @@ protected:
     }
 
     bool contact = false;
+    testing_support::KeptSubscriptions kept;
 };
 
 TEST_F(ImpactInTheLevelTest, FramesAFewHundredthsOfASecondApartAfterAContactShowTheViewMoved) {
