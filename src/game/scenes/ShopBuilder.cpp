@@ -174,6 +174,10 @@ engine::Text& BuildPanel(engine::SceneObject& shopObject, ShopController& shop, 
     shop.uniqueTab->uniqueProductCard = &resources.GetTemplate(UNIQUE_PRODUCT_CARD_PATH);
     shop.legendaryTab->legendaryProductCard = &resources.GetTemplate(LEGENDARY_PRODUCT_CARD_PATH);
     BuildUnlockButton(*shop.commonTab->showcase, *shop.commonTab, translate);
+    // Every unique ball is a skin to collect: four smaller cards a row fit them all above the hint.
+    shop.uniqueTab->columns = 4;
+    shop.uniqueTab->cardScale = 0.74f;
+    shop.uniqueTab->cardGap = {10.0f, 10.0f};
     Hint(*shop.uniqueTab->showcase, "UniqueHint", translate("shop_hint_unique"));
     Hint(*shop.legendaryTab->showcase, "LegendaryHint", translate("shop_hint_legendary"));
     panel.SetActive(false);

@@ -109,10 +109,12 @@ engine::SceneObject& Tab::MakeCard(const engine::ObjectTemplate& cardTemplate) {
     engine::Container* container = GetSceneObject().GetScene().GetContainer();
     auto& object = container != nullptr ? container->InstantiateTemplate(cardTemplate, contentParent)
                                         : GetEngine().Instantiate(cardTemplate, contentParent);
+    const glm::vec2 shown = cardSize * cardScale;
     const float x =
-        (static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * (cardSize.x + cardGap.x);
-    const float y = -(static_cast<float>(row) * (cardSize.y + cardGap.y) + cardSize.y * 0.5f);
+        (static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * (shown.x + cardGap.x);
+    const float y = -(static_cast<float>(row) * (shown.y + cardGap.y) + shown.y * 0.5f);
     object.GetComponent<engine::RectTransform>()->SetPinned({0.5f, 1.0f}, {x, y}, cardSize);
+    object.GetTransform().SetLocalScale(glm::vec3(cardScale, cardScale, 1.0f));
     return object;
 }
 

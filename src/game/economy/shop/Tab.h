@@ -39,8 +39,9 @@ public:
     engine::Transform* contentParent = nullptr;    // parent of the cards
     engine::SceneObject* headerSelected = nullptr; // the header's look while the page shows
     int columns = 3;
-    glm::vec2 cardSize{150.0f, 150.0f};
+    glm::vec2 cardSize{150.0f, 150.0f}; // the card template's own size
     glm::vec2 cardGap{14.0f, 14.0f};
+    float cardScale = 1.0f; // a page of many cards shows them smaller, so that all fit
 
     // The cards now shown, in creation order.
     std::vector<ProductCard*> Cards;

@@ -539,5 +539,55 @@ TEST_F(ShopControllerTest, TheNamePlateCoversNeitherThePedestalNorTheBall) {
     }
 }
 
+// Every card of every tab shows whole on the sheet, clear of the page's button or hint below the
+// cards and of the other cards (the unique tab holds a card for every skin).
+TEST_F(ShopControllerTest, EveryTabsCardsFitOnTheSheetAboveItsButtonOrHint) {
+    const struct {
+        const char* header;
+        const char* below; // the page's button or hint under the cards
+    } tabs[] = {{"CommonTabButton", "UnlockButton"},
+                {"UniqueTabButton", "UniqueHint"},
+                {"LegendaryTabButton", "LegendaryHint"}};
+    const glm::ivec2 sizes[] = {{540, 960}, {390, 844}};
+    Start(0);
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Engine().GetSystem<engine::Screen>()->SetSize(size.x, size.y);
+        LoadGame();
+        OpenShop();
+        const engine::Rect sheet = Object("ShopSheet").GetComponent<engine::RectTransform>()->GetScreenRect();
+        for (const auto& tab : tabs) {
+            SCOPED_TRACE(tab.header);
+            Press(tab.header);
+            const engine::Rect below =
+                Object(tab.below).GetComponent<engine::RectTransform>()->GetScreenRect();
+            std::vector<engine::Rect> cards;
+            for (game::Tab* page :
+                 std::vector<game::Tab*>{Shop().commonTab, Shop().uniqueTab, Shop().legendaryTab}) {
+                if (!page->IsShowcaseShown()) {
+                    continue;
+                }
+                for (const game::ProductCard* card : page->Cards) {
+                    cards.push_back(
+                        card->GetSceneObject().GetComponent<engine::RectTransform>()->GetScreenRect());
+                }
+            }
+            ASSERT_FALSE(cards.empty());
+            for (std::size_t i = 0; i < cards.size(); ++i) {
+                const engine::Rect& card = cards[i];
+                EXPECT_TRUE(sheet.Contains(card.min) && sheet.Contains(card.max)) << "card " << i;
+                EXPECT_GT(card.min.y, below.max.y) << "card " << i << " over the page's foot";
+                for (std::size_t j = i + 1; j < cards.size(); ++j) {
+                    const engine::Rect& other = cards[j];
+                    EXPECT_FALSE(card.min.x < other.max.x && other.min.x < card.max.x &&
+                                 card.min.y < other.max.y && other.min.y < card.max.y)
+                        << "cards " << i << " and " << j;
+                }
+            }
+        }
+        Press("ShopCloseButton");
+    }
+}
+
 } // namespace
 } // namespace shoptest
