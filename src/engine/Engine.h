@@ -4,7 +4,7 @@
 // components reach the engine through their object, plain objects through injection.
 //
 // Each frame: input, fixed steps (FixedUpdate, then the systems' FixedStep), the main-thread
-// queue, container ticks (project, then scene), Start and Update hooks, tweens, waiting routines,
+// queue, container ticks (project, then scene), Start and Update hooks, tweens, delayed calls (Timers),
 // LateUpdate hooks, the systems' LateFrame, deferred destroys, a pending scene load, rendering.
 
 #include <array>

@@ -12,7 +12,7 @@ struct Time {
     double unscaledTime = 0.0;              // unscaled frame time since the start of the run
     long frameCount = 0;
     int targetFrameRate = 60;
-    // 0 pauses play (physics, per-frame times, routines, tweens) while tweens set to ignore the
+    // 0 pauses play (physics, per-frame times, delayed calls, tweens) while tweens set to ignore the
     // time scale, such as a popup's, keep going; negative counts as 0.
     float timeScale = 1.0f;
 };

@@ -525,6 +525,15 @@ void SampleSmoothlyInside() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// Draws only where the stencil holds `reference`; a drawn pixel's stencil gets `onPass`, and its
+// colour is written when `writeColor` is set.
+void TestStencil(GLint reference, GLenum onPass, GLboolean writeColor) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, reference, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, onPass);
+    glColorMask(writeColor, writeColor, writeColor, writeColor);
+}
+
 // The depth test both 3D passes draw with; faces are culled per mesh.
 void DepthTestWithoutCulling() {
     glEnable(GL_DEPTH_TEST);
@@ -1260,17 +1269,11 @@ int GlDevice::State::DrawUi(const UiSystem& ui) {
                     glDisable(GL_STENCIL_TEST);
                     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                     break;
-                case StencilMode::Increment:
-                    glEnable(GL_STENCIL_TEST);
-                    glStencilFunc(GL_EQUAL, stencil.reference, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-                    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                case StencilMode::Increment: // the mask's shape, counted into the stencil only
+                    TestStencil(stencil.reference, GL_INCR, GL_FALSE);
                     break;
-                case StencilMode::Equal:
-                    glEnable(GL_STENCIL_TEST);
-                    glStencilFunc(GL_EQUAL, stencil.reference, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                case StencilMode::Equal: // what the mask lets through
+                    TestStencil(stencil.reference, GL_KEEP, GL_TRUE);
                     break;
                 case StencilMode::Clear:
                     glDisable(GL_SCISSOR_TEST);

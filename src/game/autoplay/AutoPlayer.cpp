@@ -216,14 +216,7 @@ bool AutoPlayer::DeclineOpenPanel(double now) {
     if (_lastTapTime >= 0.0 && now - _lastTapTime < RETRY_INTERVAL) {
         return true;
     }
-    auto* rect = _rateUsNo != nullptr ? _rateUsNo->GetComponent<engine::RectTransform>() : nullptr;
-    auto* input = GetEngine().GetSystem<engine::Input>();
-    if (rect == nullptr || input == nullptr) {
-        return false;
-    }
-    input->QueueTap(rect->GetScreenRect().Center());
-    _lastTapTime = now;
-    return true;
+    return TapObject(_rateUsNo, now);
 }
 
 glm::vec2 AutoPlayer::ChooseTapPoint(const GameScene& scene) {
