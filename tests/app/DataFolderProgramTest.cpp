@@ -138,6 +138,39 @@ TEST_F(DataFolderProgram, ADataFolderTooLongForSqliteNamesTheLimit) {
 
 namespace {
 
+// Whether the running game has committed its first save. It reads a copy of the files, so the test
+// takes no lock the game's own commits could meet; a copy caught mid-commit just reads as not yet.
+bool HasSavedPreferences(const fs::path& data, const fs::path& scratch) {
+    std::error_code error;
+    fs::remove_all(scratch, error);
+    fs::create_directories(scratch, error);
+    const fs::path from = engine::SettingsStore::PathIn(data);
+    const fs::path to = engine::SettingsStore::PathIn(scratch);
+    if (!fs::copy_file(from, to, error)) {
+        return false;
+    }
+    // The commits since the last checkpoint are in the write-ahead log beside it.
+    fs::copy_file(from.string() + "-wal", to.string() + "-wal", error);
+    try {
+        return engine::SettingsStore(engine::SettingsStore::PathIn(scratch)).HasKey("PreferencesData");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Polls `done` every 50 ms for up to a minute: a loaded machine (sanitizers, several builds) can
+// take many seconds to start the game, which is not what these tests judge.
+template <class Done> bool WaitUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // A FIFO in place of a file the game reads or writes used to hang the start, past any SIGTERM:
 // now the file is refused at once, and a SIGTERM ends the run within a second, saves kept.
 TEST_F(DataFolderProgram, AFifoInPlaceOfAFileNeitherHangsTheStartNorOutlivesASignal) {
@@ -152,9 +185,8 @@ TEST_F(DataFolderProgram, AFifoInPlaceOfAFileNeitherHangsTheStartNorOutlivesASig
         fs::create_directories(data);
         ASSERT_EQ(mkfifo((data / c.name).c_str(), 0600), 0);
         programtest::Program program({"--headless", "--frames", "100000000", "--data-dir", data.string()});
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         if (!c.starts) {
-            ASSERT_FALSE(program.IsRunning());
+            ASSERT_TRUE(WaitUntil([&] { return !program.IsRunning(); })) << "still running after a minute";
             const ProgramRun run = program.Wait();
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(LineCount(run.errors), 1u) << run.errors;
@@ -162,6 +194,10 @@ TEST_F(DataFolderProgram, AFifoInPlaceOfAFileNeitherHangsTheStartNorOutlivesASig
                 << run.errors;
             continue;
         }
+        // The game is past its start (its first save is in) and still running when the signal comes.
+        ASSERT_TRUE(WaitUntil([&] {
+            return !program.IsRunning() || HasSavedPreferences(data, folder.Path() / "copy");
+        })) << "no save after a minute";
         ASSERT_TRUE(program.IsRunning());
         program.Kill(SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
