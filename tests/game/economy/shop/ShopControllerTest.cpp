@@ -532,9 +532,8 @@ TEST_F(ShopControllerTest, TheNamePlateCoversNeitherThePedestalNorTheBall) {
             << "; pedestal " << pedestalRect.min.x << ".." << pedestalRect.max.x << ", " << pedestalRect.min.y
             << ".." << pedestalRect.max.y;
         EXPECT_EQ(ballPointsUnder, 0) << "the plate hides part of the ball";
-        EXPECT_TRUE(engine::Rect({0.0f, 0.0f}, screen).Contains(plate.min) &&
-                    engine::Rect({0.0f, 0.0f}, screen).Contains(plate.max))
-            << "the plate shows whole";
+        const engine::Rect onScreen{{0.0f, 0.0f}, screen};
+        EXPECT_TRUE(onScreen.Contains(plate.min) && onScreen.Contains(plate.max)) << "the plate shows whole";
         Press("ShopCloseButton");
     }
 }
