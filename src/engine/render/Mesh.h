@@ -19,6 +19,10 @@ struct Bounds {
     glm::vec3 max{0.0f};
     [[nodiscard]] glm::vec3 Size() const { return max - min; }
     [[nodiscard]] glm::vec3 Center() const { return (min + max) * 0.5f; }
+    // Corner i of 8: bit 0 picks max.x, bit 1 max.y, bit 2 max.z.
+    [[nodiscard]] glm::vec3 Corner(int i) const {
+        return {(i & 1) != 0 ? max.x : min.x, (i & 2) != 0 ? max.y : min.y, (i & 4) != 0 ? max.z : min.z};
+    }
 };
 
 struct MeshVertex {

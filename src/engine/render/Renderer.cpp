@@ -343,9 +343,7 @@ void Renderer::FitShadow() {
     glm::vec3 lightLow(std::numeric_limits<float>::max());
     glm::vec3 lightHigh(std::numeric_limits<float>::lowest());
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p((corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
-                          (corner & 4) != 0 ? high.z : low.z);
-        const glm::vec3 q(view * glm::vec4(p, 1.0f));
+        const glm::vec3 q(view * glm::vec4(Bounds{low, high}.Corner(corner), 1.0f));
         lightLow = glm::min(lightLow, q);
         lightHigh = glm::max(lightHigh, q);
     }

@@ -20,6 +20,10 @@ struct Rect {
     [[nodiscard]] bool Contains(glm::vec2 p) const {
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
     }
+    // Open edges: two rectangles that only touch along a border do not overlap.
+    [[nodiscard]] bool Overlaps(const Rect& other) const {
+        return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+    }
     bool operator==(const Rect&) const = default;
 };
 

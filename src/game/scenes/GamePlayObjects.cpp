@@ -32,6 +32,10 @@ namespace game {
 
 namespace {
 
+template <class T> T& OwnObject(engine::Scene& scene, engine::SceneObject& parent, const char* name) {
+    return scene.CreateObject(name, &parent.GetTransform()).AddComponent<T>();
+}
+
 glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
             a};
@@ -71,8 +75,7 @@ ImpactFeedback& AddImpactFeedback(engine::Scene& scene, engine::SceneObject& roo
     feedback.setting = &setting;
     feedback.shakeCamera = &shake;
 
-    auto& chips =
-        scene.CreateObject("ImpactChips", &object.GetTransform()).AddComponent<engine::ParticleSystem>();
+    auto& chips = OwnObject<engine::ParticleSystem>(scene, object, "ImpactChips");
     chips.bursts.clear();
     chips.maxParticles = 192;
     chips.material = std::make_shared<engine::Material>("ImpactChips", engine::MaterialShader::Lit);
@@ -84,8 +87,7 @@ ImpactFeedback& AddImpactFeedback(engine::Scene& scene, engine::SceneObject& roo
     chips.maxLifetime = 0.8f;
     feedback.chips = &chips;
 
-    auto& dust =
-        scene.CreateObject("ImpactDust", &object.GetTransform()).AddComponent<engine::ParticleSystem>();
+    auto& dust = OwnObject<engine::ParticleSystem>(scene, object, "ImpactDust");
     dust.bursts.clear();
     dust.maxParticles = 128;
     dust.mesh = engine::meshes::MakeSoftDisc();
@@ -103,10 +105,6 @@ ImpactFeedback& AddImpactFeedback(engine::Scene& scene, engine::SceneObject& roo
     dust.maxLifetime = 1.2f;
     feedback.dust = &dust;
     return feedback;
-}
-
-template <class T> T& OwnObject(engine::Scene& scene, engine::SceneObject& parent, const char* name) {
-    return scene.CreateObject(name, &parent.GetTransform()).AddComponent<T>();
 }
 
 } // namespace

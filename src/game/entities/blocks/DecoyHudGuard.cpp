@@ -19,20 +19,13 @@ namespace {
 // Pixels kept clear around a HUD element, so that no edge of a preview touches its text.
 constexpr float CLEARANCE = 6.0f;
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 } // namespace
 
 engine::Rect DecoyHudGuard::ScreenRectOf(const engine::Camera& camera, const engine::Bounds& box) {
     engine::Rect rect{glm::vec2(std::numeric_limits<float>::max()),
                       glm::vec2(std::numeric_limits<float>::lowest())};
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p((corner & 1) != 0 ? box.max.x : box.min.x,
-                          (corner & 2) != 0 ? box.max.y : box.min.y,
-                          (corner & 4) != 0 ? box.max.z : box.min.z);
-        const glm::vec3 seen = camera.WorldToScreenPoint(p);
+        const glm::vec3 seen = camera.WorldToScreenPoint(box.Corner(corner));
         if (seen.z <= camera.nearClipPlane) {
             return {glm::vec2(std::numeric_limits<float>::lowest()),
                     glm::vec2(std::numeric_limits<float>::max())};
@@ -53,10 +46,7 @@ engine::Bounds DecoyHudGuard::WorldBoundsOf(const engine::SceneObject& root) {
         const engine::Bounds& local = filter->GetMesh()->GetBounds();
         const glm::mat4& world = filter->GetTransform().GetLocalToWorldMatrix();
         for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 p((corner & 1) != 0 ? local.max.x : local.min.x,
-                              (corner & 2) != 0 ? local.max.y : local.min.y,
-                              (corner & 4) != 0 ? local.max.z : local.min.z);
-            const glm::vec3 at(world * glm::vec4(p, 1.0f));
+            const glm::vec3 at(world * glm::vec4(local.Corner(corner), 1.0f));
             box.min = glm::min(box.min, at);
             box.max = glm::max(box.max, at);
         }
@@ -95,7 +85,7 @@ void DecoyHudGuard::LateUpdate() {
         bool covered = false;
         for (std::size_t i = 0; i < hud.size() && !covered; ++i) {
             covered = hud[i] != nullptr && hud[i]->GetSceneObject().IsActiveInHierarchy() &&
-                      Overlap(seen, _hudRects[i]);
+                      seen.Overlaps(_hudRects[i]);
         }
         if (guarded.preview->IsActiveSelf() == covered) {
             guarded.preview->SetActive(!covered);

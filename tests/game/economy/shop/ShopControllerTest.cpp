@@ -524,10 +524,7 @@ TEST_F(ShopControllerTest, TheNamePlateCoversNeitherThePedestalNorTheBall) {
             }
         }
         ASSERT_GT(pedestalRect.Width(), 0.0f);
-        auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
-            return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-        };
-        EXPECT_FALSE(overlap(plate, pedestalRect))
+        EXPECT_FALSE(plate.Overlaps(pedestalRect))
             << "plate " << plate.min.x << ".." << plate.max.x << ", " << plate.min.y << ".." << plate.max.y
             << "; pedestal " << pedestalRect.min.x << ".." << pedestalRect.max.x << ", " << pedestalRect.min.y
             << ".." << pedestalRect.max.y;
@@ -578,9 +575,7 @@ TEST_F(ShopControllerTest, EveryTabsCardsFitOnTheSheetAboveItsButtonOrHint) {
                 EXPECT_GT(card.min.y, below.max.y) << "card " << i << " over the page's foot";
                 for (std::size_t j = i + 1; j < cards.size(); ++j) {
                     const engine::Rect& other = cards[j];
-                    EXPECT_FALSE(card.min.x < other.max.x && other.min.x < card.max.x &&
-                                 card.min.y < other.max.y && other.min.y < card.max.y)
-                        << "cards " << i << " and " << j;
+                    EXPECT_FALSE(card.Overlaps(other)) << "cards " << i << " and " << j;
                 }
             }
         }

@@ -68,9 +68,6 @@ protected:
         rect.max = glm::min(rect.max, camera.screenSize);
         return rect;
     }
-    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    }
     // Previews drawn over the level panel or the bar, as "LEVEL n over preview of size, level".
     std::vector<std::string> Overlaps(Size size, int level) {
         Load(size, level);
@@ -82,7 +79,7 @@ protected:
             ++index;
             const engine::Rect drawn = Drawn(*preview);
             for (std::size_t i = 0; i < std::size(hud); ++i) {
-                if (Overlap(drawn, hud[i])) {
+                if (drawn.Overlaps(hud[i])) {
                     found.push_back(std::string(names[i]) + " over preview " + std::to_string(index) +
                                     " at " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                                     ", level " + std::to_string(level));

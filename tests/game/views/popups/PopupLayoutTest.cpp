@@ -58,9 +58,6 @@ protected:
                              0.5f * font.LineHeight(label->fontSize) * scale);
         return {box.Center() - half, box.Center() + half};
     }
-    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    }
     // Every pair of an element of the open popup and a shown HUD element that meet.
     void ExpectClearOfTheHud(const std::vector<std::pair<std::string, engine::Rect>>& popup, Size size) {
         int shown = 0;
@@ -72,7 +69,7 @@ protected:
             }
             ++shown;
             for (const auto& [element, rect] : popup) {
-                EXPECT_FALSE(Overlap(rect, ScreenRect(name)))
+                EXPECT_FALSE(rect.Overlaps(ScreenRect(name)))
                     << element << " over " << name << " at " << size.width << "x" << size.height;
             }
         }
