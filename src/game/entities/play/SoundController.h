@@ -34,6 +34,7 @@ public:
     engine::FeedbackClips clips;      // the other moments' sounds
     const Setting* setting = nullptr; // null: only the graded impact, by collapse
 
+    // The run's haptics, for the heavy thud of a won level.
     void Inject(engine::Injector& in) override;
 
     // `pan` places the sound from -1 (left) to 1 (right).
