@@ -24,8 +24,12 @@
 #include "game/TestDataDir.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/data/Setting.h"
+#include "game/entities/ball/FallObject.h"
+#include "game/entities/camera/CameraShaker.h"
 #include "game/entities/camera/StartCameraFraming.h"
 #include "game/entities/play/DesignTool.h"
+#include "game/entities/play/ImpactFeedback.h"
+#include "game/entities/play/ProgressBar.h"
 #include "game/entities/play/SoundController.h"
 #include "game/managers/AdManager.h"
 #include "game/project/VibrationManager.h"
@@ -78,6 +82,9 @@ public:
         adManager = &engine.CreateObject("AdManager").AddComponent<game::AdManager>();
         sound = &engine.CreateObject("SoundController").AddComponent<game::SoundController>();
         designTool = &engine.CreateObject("DesignTool").AddComponent<game::DesignTool>();
+        progressBar = &engine.CreateObject("ProgressBar").AddComponent<game::ProgressBar>();
+        cameraShaker = &engine.CreateObject("CameraShaker").AddComponent<game::CameraShaker>();
+        impactFeedback = &engine.CreateObject("ImpactFeedback").AddComponent<game::ImpactFeedback>();
     }
 
     // Binds every part but the one named `missing` (none when empty).
@@ -94,6 +101,9 @@ public:
             {"analytics", [&] { container.Bind<engine::AnalyticsService>().FromInstance(analytics); }},
             {"IVibrationManager", [&] { container.Bind<game::IVibrationManager>().FromInstance(vibration); }},
             {"DesignTool", [&] { container.Bind<game::DesignTool>().FromInstance(*designTool); }},
+            {"ProgressBar", [&] { container.Bind<game::ProgressBar>().FromInstance(*progressBar); }},
+            {"CameraShaker", [&] { container.Bind<game::CameraShaker>().FromInstance(*cameraShaker); }},
+            {"ImpactFeedback", [&] { container.Bind<game::ImpactFeedback>().FromInstance(*impactFeedback); }},
         };
         bool found = missing.empty();
         for (const auto& [name, bind] : binders) {
@@ -122,6 +132,9 @@ public:
     game::AdManager* adManager = nullptr;
     game::SoundController* sound = nullptr;
     game::DesignTool* designTool = nullptr;
+    game::ProgressBar* progressBar = nullptr;
+    game::CameraShaker* cameraShaker = nullptr;
+    game::ImpactFeedback* impactFeedback = nullptr;
 };
 
 struct WiringCase {
@@ -186,7 +199,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "game::SoundController)"},
         WiringCase{
             "StartCameraFraming_DesignTool", Adds<game::StartCameraFraming>(), "DesignTool",
-            "Container: no binding for type game::DesignTool (injecting into game::StartCameraFraming)"}),
+            "Container: no binding for type game::DesignTool (injecting into game::StartCameraFraming)"},
+        WiringCase{"FallObject_SignalBus", Adds<game::FallObject>(), "SignalBus",
+                   "Container: no binding for type engine::SignalBus (injecting into game::FallObject)"},
+        WiringCase{"FallObject_ProgressBar", Adds<game::FallObject>(), "ProgressBar",
+                   "Container: no binding for type game::ProgressBar (injecting into game::FallObject)"},
+        WiringCase{"FallObject_CameraShaker", Adds<game::FallObject>(), "CameraShaker",
+                   "Container: no binding for type game::CameraShaker (injecting into game::FallObject)"},
+        WiringCase{
+            "FallObject_IVibrationManager", Adds<game::FallObject>(), "IVibrationManager",
+            "Container: no binding for type game::IVibrationManager (injecting into game::FallObject)"},
+        WiringCase{"FallObject_DesignTool", Adds<game::FallObject>(), "DesignTool",
+                   "Container: no binding for type game::DesignTool (injecting into game::FallObject)"},
+        WiringCase{"FallObject_ImpactFeedback", Adds<game::FallObject>(), "ImpactFeedback",
+                   "Container: no binding for type game::ImpactFeedback (injecting into game::FallObject)"}),
     [](const ::testing::TestParamInfo<WiringCase>& info) { return std::string(info.param.name); });
 
 } // namespace
