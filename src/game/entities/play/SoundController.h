@@ -35,6 +35,7 @@ public:
     FeedbackClips clips;              // the other moments' sounds
     const Setting* setting = nullptr; // null: only the graded impact, by collapse
 
+    // The run's haptics, for the heavy thud of a won level.
     void Inject(engine::Injector& in) override;
 
     // `pan` places the sound from -1 (left) to 1 (right).
