@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/ThreadCpuClock.h"
 #include "engine/scene/Scene.h"
 #include "utils/SceneNames.h"
 
@@ -45,7 +46,8 @@ long ResidentKilobytes() {
 } // namespace
 
 AutoPlaySession::AutoPlaySession(engine::Engine& engine, int levels, std::FILE* out)
-    : _engine(&engine), _levels(levels), _out(out), _frameStart(Clock::now()), _levelStart(Clock::now()) {
+    : _engine(&engine), _levels(levels), _out(out), _frameStart(Clock::now()),
+      _frameCpuStart(engine::ThreadCpuSeconds()), _levelStart(Clock::now()) {
     _subscription = engine.sceneLoaded.Subscribe(
         [this](engine::Scene& scene, engine::LoadSceneMode) { OnSceneLoaded(scene); });
 }
@@ -58,11 +60,12 @@ void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
     }
     // A failed level reloads in the frame it ended: its line goes out before the next level's
     // clock starts.
-    const Clock::time_point now = Clock::now();
-    _frameMs.push_back(std::chrono::duration<double, std::milli>(now - _frameStart).count());
+    const Clock::time_point now = EndFrame();
     Report(now);
     _frameMs.clear();
+    _frameCpuMs.clear();
     _frameStart = now;
+    _frameCpuStart = engine::ThreadCpuSeconds();
     _levelStart = now;
     auto& player = scene.CreateObject("AutoPlayer").AddComponent<game::AutoPlayer>();
     player.buyUpgrades = _buyUpgrades;
@@ -86,13 +89,20 @@ void AutoPlaySession::OnSceneLoaded(engine::Scene& scene) {
 }
 
 void AutoPlaySession::PollInput() {
+    // The wall span encloses the thread span, so a frame's processor time never exceeds its wall time.
     _frameStart = Clock::now();
+    _frameCpuStart = engine::ThreadCpuSeconds();
 }
 
 void AutoPlaySession::Render() {
+    Report(EndFrame());
+}
+
+AutoPlaySession::Clock::time_point AutoPlaySession::EndFrame() {
+    _frameCpuMs.push_back(1000.0 * (engine::ThreadCpuSeconds() - _frameCpuStart));
     const Clock::time_point now = Clock::now();
     _frameMs.push_back(std::chrono::duration<double, std::milli>(now - _frameStart).count());
-    Report(now);
+    return now;
 }
 
 void AutoPlaySession::Report(Clock::time_point now) {
@@ -100,8 +110,8 @@ void AutoPlaySession::Report(Clock::time_point now) {
         return;
     }
     const double wallMs = std::chrono::duration<double, std::milli>(now - _levelStart).count();
-    const std::string line = FormatLine(*_pending, wallMs, Percentile99(_frameMs), ResidentKilobytes(),
-                                        _debrisTravel, _debrisSpread);
+    const std::string line = FormatLine(*_pending, wallMs, Percentile99(_frameMs), Percentile99(_frameCpuMs),
+                                        ResidentKilobytes(), _debrisTravel, _debrisSpread);
     std::fprintf(_out, "%s\n", line.c_str());
     std::fflush(_out);
     _pending.reset();
@@ -111,20 +121,22 @@ void AutoPlaySession::Report(Clock::time_point now) {
 }
 
 std::string AutoPlaySession::FormatLine(const game::AutoPlayReport& r, double wallMs, double stepMsP99,
-                                        long rssKb, double debrisTravel, double debrisSpread) {
-    char line[640];
+                                        double stepCpuMsP99, long rssKb, double debrisTravel,
+                                        double debrisSpread) {
+    char line[768];
     std::snprintf(
         line, sizeof(line),
         "{\"level\": %d, \"entry\": %d, \"result\": \"%s\", \"collapse\": %d, \"coins_earned\": %d, "
         "\"coins_total\": %d, \"balls_dropped\": %d, \"pieces_freed\": %d, \"sim_seconds\": %.3f, "
         "\"videos_watched\": %d, \"multiplier\": %d, \"coins_spent\": %d, "
         "\"upgrades\": {\"mass\": %d, \"speed\": %d, \"income\": %d}, \"ball\": %d, \"wall_ms\": %.1f, "
-        "\"step_ms_p99\": %.3f, \"rss_kb\": %ld, \"pieces_displaced\": %d, \"pieces_floating\": %d, "
-        "\"set_width\": %.3f, \"ui_cover\": %.3f, \"debris_travel\": %.3f, \"debris_spread\": %.3f}",
+        "\"step_ms_p99\": %.3f, \"step_cpu_ms_p99\": %.3f, \"rss_kb\": %ld, \"pieces_displaced\": %d, "
+        "\"pieces_floating\": %d, \"set_width\": %.3f, \"ui_cover\": %.3f, \"debris_travel\": %.3f, "
+        "\"debris_spread\": %.3f}",
         r.level, r.entry, r.won ? "won" : "failed", r.collapse, r.coinsEarned, r.coinsTotal, r.ballsDropped,
         r.piecesFreed, r.simSeconds, r.videosWatched, r.multiplier, r.coinsSpent, r.upgrades.mass,
-        r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99, rssKb, r.piecesDisplaced,
-        r.piecesFloating, r.setWidth, r.uiCover, debrisTravel, debrisSpread);
+        r.upgrades.speed, r.upgrades.income, r.ball, wallMs, stepMsP99, stepCpuMsP99, rssKb,
+        r.piecesDisplaced, r.piecesFloating, r.setWidth, r.uiCover, debrisTravel, debrisSpread);
     return line;
 }
 

@@ -65,14 +65,13 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         ends.push_back(nlohmann::json::parse(line));
     }
     ASSERT_EQ(ends.size(), 3u) << run.output;
-    const std::vector<std::string> keys = {"level",           "entry",        "result",
-                                           "collapse",        "coins_earned", "coins_total",
-                                           "balls_dropped",   "pieces_freed", "sim_seconds",
-                                           "videos_watched",  "multiplier",   "coins_spent",
-                                           "upgrades",        "ball",         "wall_ms",
-                                           "step_ms_p99",     "rss_kb",       "pieces_displaced",
-                                           "pieces_floating", "set_width",    "ui_cover",
-                                           "debris_travel",   "debris_spread"};
+    const std::vector<std::string> keys = {
+        "level",           "entry",          "result",           "collapse",
+        "coins_earned",    "coins_total",    "balls_dropped",    "pieces_freed",
+        "sim_seconds",     "videos_watched", "multiplier",       "coins_spent",
+        "upgrades",        "ball",           "wall_ms",          "step_ms_p99",
+        "step_cpu_ms_p99", "rss_kb",         "pieces_displaced", "pieces_floating",
+        "set_width",       "ui_cover",       "debris_travel",    "debris_spread"};
     int coins = 300; // a new player's
     for (const nlohmann::json& end : ends) {
         SCOPED_TRACE(end.dump());
@@ -91,6 +90,10 @@ TEST_F(AutoPlayProgram, ANewPlayerPlaysThreeLevelsAndWinsTheFirst) {
         EXPECT_EQ(end["multiplier"], 1);
         EXPECT_GT(end["pieces_freed"].get<int>(), 0);
         EXPECT_GT(end["sim_seconds"].get<double>(), 4.0); // the finish waits 4 s after the last ball
+        // Each frame's thread time lies within its wall time, so their percentiles keep that order
+        // (give or take the little a time service's slewing parts the two clocks by).
+        EXPECT_GT(end["step_cpu_ms_p99"].get<double>(), 0.0);
+        EXPECT_LE(end["step_cpu_ms_p99"].get<double>(), end["step_ms_p99"].get<double>() * 1.01 + 0.002);
         // Upgrades are bought before the level's first drop, from the balance the last one left.
         coins += end["coins_earned"].get<int>() - end["coins_spent"].get<int>();
         EXPECT_EQ(end["coins_total"], coins);

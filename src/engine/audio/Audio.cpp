@@ -12,17 +12,10 @@ namespace engine {
 
 namespace {
 
-constexpr int SAMPLE_RATE = 44100;
-
-// Clips are immutable: one process makes each set once and every engine shares it (tests start
+// Clips are immutable: one process makes the loop once and every engine shares it (tests start
 // hundreds of engines).
-const FeedbackClips& SharedFeedbackClips() {
-    static const FeedbackClips clips = SynthesizeFeedbackClips(SAMPLE_RATE);
-    return clips;
-}
-
 const AudioClipRef& SharedMusicLoop() {
-    static const AudioClipRef music = SynthesizeMusicLoop(SAMPLE_RATE);
+    static const AudioClipRef music = SynthesizeMusicLoop(Audio::SAMPLE_RATE);
     return music;
 }
 
@@ -36,7 +29,7 @@ void Callback(void* user, Uint8* stream, int bytes) {
 
 Audio::Audio(Engine& engine)
     : _engine(&engine), _mixer(std::make_unique<Mixer>(SAMPLE_RATE)),
-      _impactClips(SynthesizeImpactClips(SAMPLE_RATE)), _feedbackClips(SharedFeedbackClips()) {}
+      _impactClips(SynthesizeImpactClips(SAMPLE_RATE)) {}
 
 Audio::~Audio() {
     CloseDevice();

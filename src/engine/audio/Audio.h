@@ -28,6 +28,8 @@ struct PlayedSound {
 class Audio : public EngineSystem {
 public:
     static constexpr std::size_t MAX_RECORDED = 256;
+    // The mixer's and the device's rate: clips made at it play without resampling.
+    static constexpr int SAMPLE_RATE = 44100;
 
     explicit Audio(Engine& engine);
     ~Audio() override;
@@ -49,7 +51,6 @@ public:
 
     // The four synthesised impact clips, lightest first.
     [[nodiscard]] const std::vector<AudioClipRef>& GetImpactClips() const { return _impactClips; }
-    [[nodiscard]] const FeedbackClips& GetFeedbackClips() const { return _feedbackClips; }
 
     // The music: `clip` loops at `volume` while the music is on (null: the game has none). The
     // Sound switch (SetMuted) leaves it alone; it has a switch of its own.
@@ -70,7 +71,6 @@ private:
     Engine* _engine;
     std::unique_ptr<Mixer> _mixer;
     std::vector<AudioClipRef> _impactClips;
-    FeedbackClips _feedbackClips;
     AudioClipRef _music;
     float _musicVolume = 1.0f;
     bool _musicOn = true;

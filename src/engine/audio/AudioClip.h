@@ -22,18 +22,6 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // noise and a falling tone. Deterministic: the same samples on every run.
 [[nodiscard]] std::vector<AudioClipRef> SynthesizeImpactClips(int sampleRate = 44100);
 
-// The game's other moments, made the same way. Each clip's loudest sample is planned (0.26 to 0.5)
-// so that a busy moment stays within the mixer's limit with little ducking.
-struct FeedbackClips {
-    AudioClipRef click;                // a button
-    AudioClipRef coinTick;             // one step of a counting coin label
-    AudioClipRef winSting;             // a won level
-    AudioClipRef failSting;            // a failed level
-    AudioClipRef multiplierStop;       // the coin multiplier's pointer stopping
-    std::vector<AudioClipRef> rattles; // freed pieces landing: three variants
-};
-[[nodiscard]] FeedbackClips SynthesizeFeedbackClips(int sampleRate = 44100);
-
 // A few bars of gentle music that loop without a seam (its last sample leads into its first).
 [[nodiscard]] AudioClipRef SynthesizeMusicLoop(int sampleRate = 44100);
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipSynthesis.h"
 
 namespace engine {
 
@@ -30,13 +31,7 @@ constexpr ImpactRecipe RECIPES[4] = {
 
 std::vector<AudioClipRef> SynthesizeImpactClips(int sampleRate) {
     std::vector<AudioClipRef> clips;
-    std::uint32_t state = 0x2545F491u; // a fixed seed keeps the clips the same on every run
-    auto noise = [&state] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    };
+    synthesis::Noise noise(0x2545F491u); // a fixed seed keeps the clips the same on every run
     for (const auto& recipe : RECIPES) {
         auto clip = std::make_shared<AudioClip>();
         clip->name = recipe.name;
@@ -51,7 +46,7 @@ std::vector<AudioClipRef> SynthesizeImpactClips(int sampleRate) {
             // The thump's pitch falls as it rings out.
             const float frequency = recipe.pitch * (0.55f + 0.45f * std::exp(-t * 12.0f));
             phase += 2.0f * std::numbers::pi_v<float> * frequency / static_cast<float>(sampleRate);
-            lowpass += (noise() - lowpass) * 0.35f;
+            lowpass += (noise.Next() - lowpass) * 0.35f;
             const float body = std::sin(phase);
             const float value = (body * (1.0f - recipe.noise) + lowpass * recipe.noise * 1.6f) * envelope;
             clip->samples[i] = std::clamp(value * recipe.loudness, -1.0f, 1.0f);

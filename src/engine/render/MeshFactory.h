@@ -1,8 +1,7 @@
 #pragma once
-// Procedural meshes, each about one unit across and centred on the origin unless said otherwise.
-// Every call builds a new mesh: build a shape once and share it between renderers, so that they
-// batch together. Parts of the ball shapes are painted with vertex colours (light greys, so that
-// the material colour still shows; the bomb's body is dark).
+// Procedural meshes of the plain shapes, each about one unit across and centred on the origin unless
+// said otherwise, painted white. Every call builds a new mesh: build a shape once and share it between
+// renderers, so that they batch together. Other shapes are put together with MeshBuilder.
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -24,13 +23,5 @@ namespace engine::meshes {
 // A disc one unit across in the x-y plane, opaque at its centre and fading to clear at its rim
 // through its vertex alpha (soft puffs, drawn facing the camera).
 [[nodiscard]] MeshRef MakeSoftDisc(int segments = 12);
-
-// The ball shapes.
-[[nodiscard]] MeshRef MakeSpikedBall();
-[[nodiscard]] MeshRef MakeDie();
-[[nodiscard]] MeshRef MakeWeight();
-[[nodiscard]] MeshRef MakeBomb();
-[[nodiscard]] MeshRef MakeSpinningTop();
-[[nodiscard]] MeshRef MakeChainBall();
 
 } // namespace engine::meshes

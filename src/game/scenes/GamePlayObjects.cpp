@@ -21,6 +21,7 @@
 #include "game/entities/camera/SwapCameras.h"
 #include "game/entities/play/DesignTool.h"
 #include "game/entities/play/FallAndBreakableObjectSetter.h"
+#include "game/entities/play/FeedbackClips.h"
 #include "game/entities/play/FinishController.h"
 #include "game/entities/play/FogPositionController.h"
 #include "game/entities/play/ImpactFeedback.h"
@@ -209,7 +210,7 @@ GamePlayObjects AddGamePlayObjects(engine::Scene& scene, const GamePlayWorld& wo
     auto& sound = soundObject.AddComponent<SoundController>();
     if (auto* audio = engine.GetSystem<engine::Audio>()) {
         sound.audioClips = audio->GetImpactClips();
-        sound.clips = audio->GetFeedbackClips();
+        sound.clips = SharedFeedbackClips();
         sound.audioSource = &soundObject.AddComponent<engine::AudioSource>();
     }
     sound.setting = &setting;

@@ -31,9 +31,9 @@ void SetActive(engine::SceneObject* panel, bool active) {
 void GameView::Inject(engine::Injector& in) {
     BaseView::Inject(in);
     _preferencesManager = &in.Resolve<IHyperCasualPreferencesManager>();
-    _coinsShown = in.TryResolve<CoinsShown>();
-    _sound = in.TryResolve<SoundController>();
-    _setting = in.TryResolve<Setting>("setting");
+    _coinsShown = &in.Resolve<CoinsShown>();
+    _sound = &in.Resolve<SoundController>();
+    _setting = &in.Resolve<Setting>("setting");
 }
 
 void GameView::OnInit() {
@@ -47,15 +47,13 @@ void GameView::UpdateCoins() {
         return; // already on its way there
     }
     std::optional<std::int64_t> from = _shown;
-    if (!from && _coinsShown != nullptr && _coinsShown->coins) {
+    if (!from && _coinsShown->coins) {
         from = *_coinsShown->coins;
     }
-    if (_coinsShown != nullptr) {
-        // A reload in the middle of the count does not count the same coins again.
-        _coinsShown->coins = static_cast<std::int32_t>(target);
-    }
+    // A reload in the middle of the count does not count the same coins again.
+    _coinsShown->coins = static_cast<std::int32_t>(target);
     _countTween.Kill(false);
-    const float time = _setting != nullptr && _setting->coinCountUp ? _setting->coinCountUpTime : 0.0f;
+    const float time = _setting->coinCountUp ? _setting->coinCountUpTime : 0.0f;
     if (!from || *from >= target || time <= 0.0f || _coinsText == nullptr) {
         ShowCoins(target);
         return;
@@ -72,9 +70,7 @@ void GameView::UpdateCoins() {
             .SetTarget(this)
             .OnComplete([this] {
                 ShowCoins(_countTo);
-                if (_sound != nullptr) {
-                    _sound->CoinTick();
-                }
+                _sound->CoinTick();
             });
 }
 
@@ -82,7 +78,7 @@ void GameView::StepCount(float progress) {
     _countProgress = progress;
     const auto shown =
         _countFrom + static_cast<std::int64_t>(static_cast<double>(_countTo - _countFrom) * progress);
-    if (shown != _shown && progress < 1.0f && _sound != nullptr) {
+    if (shown != _shown && progress < 1.0f) {
         _sound->CoinTick(); // the last step is the completion's
     }
     ShowCoins(shown);

@@ -50,7 +50,8 @@ public:
     [[nodiscard]] engine::Text* GetCoinsText() const { return _coinsText; }
     [[nodiscard]] engine::Text* GetLevelText() const { return _levelText; }
 
-    // Takes the scene as the base does, and the preferences record.
+    // Takes the scene as the base does, the preferences record, the run's CoinsShown, the scene's
+    // SoundController and the tuning.
     void Inject(engine::Injector& in) override;
 
     // Called by the scene: shows the stored coins and level number.
@@ -88,9 +89,9 @@ private:
     void StepCount(float progress);
 
     IHyperCasualPreferencesManager* _preferencesManager = nullptr;
-    CoinsShown* _coinsShown = nullptr;  // the run's; none outside a project
-    SoundController* _sound = nullptr;  // the ticks; none outside the game scene
-    const Setting* _setting = nullptr;  // without it the label never counts
+    CoinsShown* _coinsShown = nullptr; // the run's
+    SoundController* _sound = nullptr; // the ticks
+    const Setting* _setting = nullptr;
     std::optional<std::int64_t> _shown; // what the label shows
     std::int64_t _countFrom = 0;
     std::int64_t _countTo = 0;

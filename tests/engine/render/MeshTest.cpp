@@ -36,21 +36,6 @@ TEST(Mesh, BoxAndSphereAreClosedAndFaceOutwards) {
     ExpectOutwardNormals(*engine::meshes::MakeCylinder());
 }
 
-TEST(Mesh, BallShapesAreAboutOneUnitAcross) {
-    const engine::MeshRef shapes[] = {engine::meshes::MakeSpikedBall(),  engine::meshes::MakeDie(),
-                                      engine::meshes::MakeWeight(),      engine::meshes::MakeBomb(),
-                                      engine::meshes::MakeSpinningTop(), engine::meshes::MakeChainBall()};
-    for (const auto& mesh : shapes) {
-        const glm::vec3 size = mesh->GetBounds().Size();
-        EXPECT_GT(size.x, 0.7f) << mesh->GetName();
-        EXPECT_LT(glm::length(size), 2.0f) << mesh->GetName();
-        EXPECT_FALSE(mesh->GetIndices().empty());
-    }
-    for (std::size_t i = 1; i < std::size(shapes); ++i) {
-        EXPECT_NE(shapes[i]->GetId(), shapes[i - 1]->GetId());
-    }
-}
-
 TEST(Mesh, BadIndicesAreRefused) {
     std::vector<engine::MeshVertex> three(3);
     EXPECT_THROW(engine::Mesh("bad", three, {0, 1}), std::invalid_argument);
@@ -99,7 +84,6 @@ TEST(Mesh, OnlyTheBoxIsMarkedAsABox) {
     EXPECT_TRUE(engine::meshes::MakeBox({2.0f, 1.0f, 1.0f})->IsBox());
     EXPECT_FALSE(engine::meshes::MakeSphere()->IsBox());
     EXPECT_FALSE(engine::meshes::MakePlane()->IsBox());
-    EXPECT_FALSE(engine::meshes::MakeDie()->IsBox());
 }
 
 TEST(Gradient, BlendsBetweenKeysAndHoldsItsEnds) {

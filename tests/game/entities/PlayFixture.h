@@ -1,8 +1,9 @@
 #pragma once
 // A headless engine with physics and input and a scene-like container in which the gameplay
 // components of the drop are bound: the signal bus (with the signals they fire declared), the
-// progress record, the ball controller, the progress bar, the finish check, the catalogue and the
-// touch input. Block sets and balls are made from the game's own templates.
+// progress record, the ball controller, the progress bar, the finish check, the catalogue, the
+// touch input, the haptics, the camera shaker, the design tool and the impact feedback. Block sets
+// and balls are made from the game's own templates.
 
 #include <memory>
 #include <vector>
@@ -31,7 +32,9 @@
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/camera/CameraShaker.h"
 #include "game/entities/camera/ShakeCamera.h"
+#include "game/entities/play/DesignTool.h"
 #include "game/entities/play/FinishController.h"
+#include "game/entities/play/ImpactFeedback.h"
 #include "game/entities/play/ProgressBar.h"
 #include "game/entities/play/TouchInput.h"
 #include "game/project/VibrationManager.h"
@@ -115,6 +118,13 @@ protected:
         virtualCamera = &engine.CreateObject("VirtualCamera").AddComponent<engine::VirtualCamera>();
         shaker->shakeCamera->virtualCamera = virtualCamera;
         container.Bind<game::IVibrationManager>().To<game::VibrationManager>().AsSingle();
+        // Balls size themselves against the design tool's set and show contacts through the
+        // impact feedback. The fixture builds its sets itself, so the tool stays unrun (no set,
+        // unless a test injects it and runs a design) and the feedback untuned (it shows nothing).
+        designTool = &engine.CreateObject("Level").AddComponent<game::DesignTool>();
+        container.Bind<game::DesignTool>().FromInstance(*designTool).AsCached();
+        auto& impact = engine.CreateObject("ImpactFeedback").AddComponent<game::ImpactFeedback>();
+        container.Bind<game::ImpactFeedback>().FromInstance(impact).AsCached();
         auto& cameraObject = engine.CreateObject("Camera");
         camera = &cameraObject.AddComponent<engine::Camera>();
         cameraObject.GetTransform().SetPosition({0.0f, 8.0f, -8.0f});
@@ -188,6 +198,7 @@ protected:
     game::FallObjectSkinController* skins = nullptr;
     game::TouchInput* touch = nullptr;
     game::CameraShaker* shaker = nullptr;
+    game::DesignTool* designTool = nullptr;         // bound, not injected
     engine::VirtualCamera* virtualCamera = nullptr; // the one the shaker shakes
     engine::Camera* camera = nullptr;
     engine::ObjectTemplate ballTemplate;

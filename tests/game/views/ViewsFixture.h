@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ProjectFixture.h"
+#include "game/entities/play/SoundController.h"
 #include "game/save/FallObjectInitialState.h"
 #include "game/scenes/GameViewBuilder.h"
 #include "game/views/popups/SettingsPopupView.h"
@@ -37,6 +38,9 @@ protected:
             auto& state = scene.CreateObject("FallObjectInitialState");
             this->state = &state.AddComponent<game::FallObjectInitialState>();
             container.Bind<game::FallObjectInitialState>().FromInstance(*this->state);
+            // The coin count ticks through the scene's sound; silent here, with no audio source.
+            sound = &scene.CreateObject("SoundController").AddComponent<game::SoundController>();
+            container.Bind<game::SoundController>().FromInstance(*sound);
             auto& sceneCanvas = scene.CreateObject("SceneCanvas");
             sceneCanvas.AddComponent<engine::Canvas>();
             views = game::BuildGameViews(container, sceneCanvas);
@@ -72,6 +76,7 @@ protected:
 
     ViewsScene* sceneRoot = nullptr;
     game::FallObjectInitialState* state = nullptr;
+    game::SoundController* sound = nullptr;
     game::GameViewObjects views;
 };
 

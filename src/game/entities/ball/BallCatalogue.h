@@ -1,7 +1,7 @@
 #pragma once
 // The ball catalogue as designer data (assets/balls/balls.json) and the ball templates made from
-// it. Every ball is one of the engine's procedural ball meshes with its colours, size, shop class
-// and debris and fever effects; its icon is drawn after its mesh, in the icon colour:
+// it. Every ball is one of the procedural meshes (a sphere or BallMeshes.h's) with its colours, size, shop
+// class and debris and fever effects; its icon is drawn after its mesh, in the icon colour:
 //
 //   {"balls": [{"id": 0, "name": "Stone", "mesh": "Sphere", "type": "Common",
 //               "colour": "#8a8f99", "radius": 0.25, "height": 6,
@@ -48,7 +48,7 @@ struct BallDefinition {
     glm::vec4 feverColour{1.0f, 0.45f, 0.1f, 1.0f};
 };
 
-// The engine's procedural mesh for a ball's mesh name.
+// The procedural mesh for a ball's mesh name, built anew.
 [[nodiscard]] std::shared_ptr<const engine::Mesh> MakeBallMesh(BallMesh mesh);
 
 struct BallCatalogue {

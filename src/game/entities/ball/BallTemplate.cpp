@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/entities/ball/BallCatalogue.h"
+#include "game/entities/ball/BallMeshes.h"
 #include "game/entities/ball/ChainPart.h"
 #include "game/entities/ball/FallObject.h"
 #include "game/entities/blocks/BreakableObjectPiecesActivator.h"
@@ -120,17 +121,17 @@ engine::MeshRef MakeBallMesh(BallMesh mesh) {
     case BallMesh::Sphere:
         return engine::meshes::MakeSphere();
     case BallMesh::SpikedBall:
-        return engine::meshes::MakeSpikedBall();
+        return MakeSpikedBall();
     case BallMesh::Die:
-        return engine::meshes::MakeDie();
+        return MakeDie();
     case BallMesh::Weight:
-        return engine::meshes::MakeWeight();
+        return MakeWeight();
     case BallMesh::Bomb:
-        return engine::meshes::MakeBomb();
+        return MakeBomb();
     case BallMesh::SpinningTop:
-        return engine::meshes::MakeSpinningTop();
+        return MakeSpinningTop();
     case BallMesh::ChainBall:
-        return engine::meshes::MakeChainBall();
+        return MakeChainBall();
     }
     return engine::meshes::MakeSphere();
 }

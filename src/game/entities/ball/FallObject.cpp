@@ -35,12 +35,13 @@ constexpr float SETTLED_DRAG = 10.0f;
 } // namespace
 
 void FallObject::Inject(engine::Injector& in) {
-    _signalBus = in.TryResolve<engine::SignalBus>();
-    _progressBar = in.TryResolve<ProgressBar>();
-    _cameraShaker = in.TryResolve<CameraShaker>();
-    _vibrationManager = in.TryResolve<IVibrationManager>();
-    _designTool = in.TryResolve<DesignTool>();
-    _impactFeedback = in.TryResolve<ImpactFeedback>();
+    _signalBus = &in.Resolve<engine::SignalBus>();
+    _progressBar = &in.Resolve<ProgressBar>();
+    _cameraShaker = &in.Resolve<CameraShaker>();
+    _vibrationManager = &in.Resolve<IVibrationManager>();
+    _designTool = &in.Resolve<DesignTool>();
+    _impactFeedback = &in.Resolve<ImpactFeedback>();
+    _wired = true;
 }
 
 void FallObject::Awake() {
@@ -87,8 +88,7 @@ void FallObject::ScaleWithMass(float mass) {
         _modelScale = modelGO->GetTransform().GetLocalScale();
         _radius = own != nullptr ? own->GetRadius() : _modelScale.x * 0.5f;
     }
-    BreakableObjectController* blocks =
-        _designTool != nullptr ? _designTool->GetBreakableObjectController() : nullptr;
+    BreakableObjectController* blocks = _wired ? _designTool->GetBreakableObjectController() : nullptr;
     auto* support = blocks != nullptr ? blocks->GetComponent<BreakableObjectSupport>() : nullptr;
     const float scale =
         ScaleFor(*setting, mass, _radius, support != nullptr ? support->GetBuiltWidth() : 0.0f);
@@ -116,15 +116,15 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
     if (block == nullptr) {
         return; // a piece, the floor, another ball
     }
-    if (_vibrationManager != nullptr) {
+    if (_wired) {
         _vibrationManager->Haptic(engine::HapticPreset::SoftImpact);
-    }
-    if (_justOne && _cameraShaker != nullptr) {
-        const float gathered =
-            _currentBreakableObjectPiecesActivator != nullptr
-                ? static_cast<float>(_currentBreakableObjectPiecesActivator->GetRigidbodies().size())
-                : 0.0f;
-        _cameraShaker->ShakeCamera(gathered);
+        if (_justOne) {
+            const float gathered =
+                _currentBreakableObjectPiecesActivator != nullptr
+                    ? static_cast<float>(_currentBreakableObjectPiecesActivator->GetRigidbodies().size())
+                    : 0.0f;
+            _cameraShaker->ShakeCamera(gathered);
+        }
     }
     // The rate is the block's damage before this contact's pieces count; the signal goes out once
     // the contact has freed them, so that it can say which.
@@ -133,18 +133,18 @@ void FallObject::OnTriggerEnter(engine::Collider& other) {
     auto* controller = otherObject.GetComponentInParent<BreakableObjectController>(true);
     const int collapseBefore = controller != nullptr ? controller->GetDamageTaken() : 0;
     std::vector<engine::Rigidbody*> freed = Contact(otherObject.GetTransform(), *block);
-    if (_signalBus != nullptr) {
+    if (_wired) {
         _signalBus->Fire(ContactSignal(rateBefore, contactPoint, std::move(freed)));
     }
-    // The set computes its collapse at every contact; the bar, where there is one, only shows it.
+    // The set computes its collapse at every contact; the bar only shows it.
     if (controller != nullptr) {
         const int collapse = controller->GetDamageTaken();
-        if (_progressBar != nullptr) {
-            _progressBar->UpdateSlider(static_cast<float>(collapse) / 100.0f);
+        if (!_wired) {
+            return; // it breaks what it meets and tells no one
         }
+        _progressBar->UpdateSlider(static_cast<float>(collapse) / 100.0f);
         // The contact that brings the whole set down is felt as well as heard.
-        if (collapse >= 100 && collapseBefore < 100 && _vibrationManager != nullptr && setting != nullptr &&
-            setting->heavyHaptics) {
+        if (collapse >= 100 && collapseBefore < 100 && setting != nullptr && setting->heavyHaptics) {
             _vibrationManager->Haptic(engine::HapticPreset::HeavyImpact);
         }
     }
@@ -212,7 +212,7 @@ std::vector<engine::Rigidbody*> FallObject::Contact(engine::Transform& contactPa
             debris->GetTransform().SetParent(nullptr);
             debris->Play();
         }
-        if (_impactFeedback != nullptr) {
+        if (_wired) {
             const engine::Material* look =
                 blockRenderer != nullptr ? blockRenderer->GetMaterial().get() : nullptr;
             const float pieceSize =

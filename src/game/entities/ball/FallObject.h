@@ -74,6 +74,10 @@ public:
     [[nodiscard]] const engine::SpriteRef& GetSprite() const { return sprite; }
     [[nodiscard]] FallObjectData::FallObjectTypes GetFallObjectType() const { return fallObjectType; }
 
+    // The game scene's signal bus, progress bar, camera shaker, design tool (the set the ball is
+    // sized against), impact feedback and the run's haptics, all required. A ball made outside any
+    // container (the demolition bench's) is never injected: it frees what it meets and reports
+    // nothing, feels nothing and shakes nothing.
     void Inject(engine::Injector& in) override;
     // A block reached: haptics, the first contact's camera shake, the block's gathered pieces
     // freed, ContactSignal with the block's damage before this contact and the pieces freed, the
@@ -114,6 +118,7 @@ private:
     IVibrationManager* _vibrationManager = nullptr;
     DesignTool* _designTool = nullptr;
     ImpactFeedback* _impactFeedback = nullptr;
+    bool _wired = false;         // injected: every pointer above is set
     glm::vec3 _modelScale{0.0f}; // the model's scale as the template made it
     float _radius = 0.0f;        // the ball's own sphere as the template made it
 };

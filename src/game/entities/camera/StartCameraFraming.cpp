@@ -155,12 +155,12 @@ engine::Rect StartCameraFraming::FreeBand(glm::vec2 screen) const {
 }
 
 void StartCameraFraming::Inject(engine::Injector& in) {
-    _designTool = in.TryResolve<DesignTool>();
+    _designTool = &in.Resolve<DesignTool>();
 }
 
 void StartCameraFraming::LateUpdate() {
-    if (setting == nullptr || !setting->frameBlockSet || _designTool == nullptr || startCamera == nullptr ||
-        target == nullptr || camera == nullptr) {
+    if (setting == nullptr || !setting->frameBlockSet || startCamera == nullptr || target == nullptr ||
+        camera == nullptr) {
         return;
     }
     BreakableObjectController* controller = _designTool->GetBreakableObjectController();

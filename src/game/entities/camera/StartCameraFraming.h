@@ -57,6 +57,7 @@ public:
     // The band of the current screen that the interface leaves to the set.
     [[nodiscard]] engine::Rect FreeBand(glm::vec2 screen) const;
 
+    // The scene's DesignTool, whose block set is framed.
     void Inject(engine::Injector& in) override;
 
 protected:

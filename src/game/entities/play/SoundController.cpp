@@ -16,7 +16,7 @@
 namespace game {
 
 void SoundController::Inject(engine::Injector& in) {
-    _vibrationManager = in.TryResolve<IVibrationManager>();
+    _vibrationManager = &in.Resolve<IVibrationManager>();
 }
 
 int SoundController::ClipIndex(int collapseRate) {
@@ -92,7 +92,7 @@ void SoundController::LevelWon() {
     if (setting != nullptr && setting->levelEndStings) {
         Play(clips.winSting);
     }
-    if (setting != nullptr && setting->heavyHaptics && _vibrationManager != nullptr) {
+    if (setting != nullptr && setting->heavyHaptics) {
         _vibrationManager->Haptic(engine::HapticPreset::HeavyImpact);
     }
 }

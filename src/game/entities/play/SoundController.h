@@ -14,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/util/Subscription.h"
 #include "game/entities/play/DebrisRattle.h"
+#include "game/entities/play/FeedbackClips.h"
 
 namespace engine {
 class AudioSource;
@@ -31,9 +32,10 @@ class SoundController : public engine::Component {
 public:
     std::vector<engine::AudioClipRef> audioClips; // at least four, lightest first
     engine::AudioSource* audioSource = nullptr;
-    engine::FeedbackClips clips;      // the other moments' sounds
+    FeedbackClips clips;              // the other moments' sounds
     const Setting* setting = nullptr; // null: only the graded impact, by collapse
 
+    // The run's haptics, for the heavy thud of a won level.
     void Inject(engine::Injector& in) override;
 
     // `pan` places the sound from -1 (left) to 1 (right).

@@ -44,8 +44,8 @@ void LevelFinishedPopupView::Inject(engine::Injector& in) {
     BasePopupView::Inject(in);
     _signalBus = &in.Resolve<engine::SignalBus>();
     _log = in.TryResolve<engine::DebugLog>();
-    _setting = in.TryResolve<Setting>("setting");
-    _sound = in.TryResolve<SoundController>();
+    _setting = &in.Resolve<Setting>("setting");
+    _sound = &in.Resolve<SoundController>();
 }
 
 void LevelFinishedPopupView::InitWithData(std::int32_t collectedCoins, std::int32_t collapseRate,
@@ -90,7 +90,7 @@ void LevelFinishedPopupView::ShowCoins(std::int32_t coins) {
     if (_coinsText == nullptr) {
         return;
     }
-    const float time = _setting != nullptr && _setting->coinCountUp ? _setting->coinCountUpTime : 0.0f;
+    const float time = _setting->coinCountUp ? _setting->coinCountUpTime : 0.0f;
     if (time <= 0.0f || coins <= 0) {
         _coinsText->SetText(FormatLabel(COINS_FORMAT, coins));
         return;
@@ -104,7 +104,7 @@ void LevelFinishedPopupView::ShowCoins(std::int32_t coins) {
         .VirtualFloat(0.0f, static_cast<float>(coins), time,
                       [text, sound, shown](float value) {
                           const auto now = static_cast<std::int32_t>(value);
-                          if (now != *shown && sound != nullptr) {
+                          if (now != *shown) {
                               sound->CoinTick();
                           }
                           *shown = now;
@@ -114,9 +114,7 @@ void LevelFinishedPopupView::ShowCoins(std::int32_t coins) {
         .SetTarget(static_cast<const void*>(static_cast<const core::BaseView*>(this)))
         .OnComplete([text, sound, coins] {
             text->SetText(FormatLabel(COINS_FORMAT, coins));
-            if (sound != nullptr) {
-                sound->CoinTick(true);
-            }
+            sound->CoinTick(true);
         });
 }
 

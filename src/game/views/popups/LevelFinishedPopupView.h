@@ -72,7 +72,8 @@ public:
     [[nodiscard]] engine::Text* GetCollapseRateText() const { return _collapseRateText; }
     [[nodiscard]] engine::Text* GetSkinProgressText() const { return _skinProgressText; }
 
-    // The scene as every view, the scene's signal bus and the debug log when bound.
+    // The scene as every view, the scene's signal bus, the tuning, the scene's SoundController and
+    // the debug log when bound.
     void Inject(engine::Injector& in) override;
 
     // The success form: the level's coins, its collapse percentage (0 to 100), the skin progress
@@ -109,7 +110,7 @@ private:
     engine::Text* _skinProgressText = nullptr;
     engine::SignalBus* _signalBus = nullptr;
     const engine::DebugLog* _log = nullptr;
-    const Setting* _setting = nullptr; // without it the coins show at once
+    const Setting* _setting = nullptr;
     SoundController* _sound = nullptr; // the count's ticks
     bool _isSuccessForm = false;
     bool _left = false;

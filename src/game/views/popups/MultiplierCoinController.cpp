@@ -22,7 +22,7 @@ namespace game {
 
 void MultiplierCoinController::Inject(engine::Injector& in) {
     _offer.Inject(in);
-    _sound = in.TryResolve<SoundController>();
+    _sound = &in.Resolve<SoundController>();
 }
 
 void MultiplierCoinController::ShowSuccess(std::int32_t coin) {
@@ -103,7 +103,7 @@ void MultiplierCoinController::OnClaimButtonClicked() {
     if (_left) {
         return;
     }
-    if (_pointerTween.IsActive() && _sound != nullptr) {
+    if (_pointerTween.IsActive()) {
         _sound->MultiplierStopped();
     }
     _pointerTween.Kill(false); // stops where it is

@@ -49,7 +49,8 @@ public:
     std::int32_t multipliedEarnedCoin = 0;
     engine::Image* timer = nullptr;
 
-    // The ad manager, the scene's signal bus, the preferences and the analytics service.
+    // The ad manager, the scene's signal bus, the preferences, the analytics service and the
+    // scene's SoundController.
     void Inject(engine::Injector& in) override;
 
     // The success form / the keep-trying form: they choose the analytics events' names.
@@ -88,7 +89,7 @@ private:
     [[nodiscard]] int LevelIndex() const;
 
     RewardedOffer _offer;
-    SoundController* _sound = nullptr; // the pointer's stop; none outside the game scene
+    SoundController* _sound = nullptr; // the pointer's stop
     bool _isSuccess = false;
     bool _left = false; // the popup has been left: nothing more is credited
     bool _claimed = false;

@@ -23,7 +23,8 @@ class LevelSetUpTest : public playtest::PlayFixture {
 protected:
     LevelSetUpTest() {
         setter = &Bound<FallAndBreakableObjectSetter>("FallAndBreakableObjectSetter");
-        design = &Bound<DesignTool>("Level");
+        design = designTool; // the fixture's, injected and run here
+        bound.push_back(design);
     }
 
     // One block set "Two" of two blocks with the default thresholds, registered as a template.

@@ -1,83 +1,27 @@
+#include "game/entities/play/FeedbackClips.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
+#include <utility>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/ClipSynthesis.h"
 
-namespace engine {
+namespace game {
 
 namespace {
 
-constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
-
-// The same noise on every run, so the clips are too.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : _state(seed) {}
-    float Next() {
-        _state ^= _state << 13;
-        _state ^= _state >> 17;
-        _state ^= _state << 5;
-        return static_cast<float>(_state) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t _state;
-};
-
-float NoteFrequency(int midi) {
-    return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
-}
-
-std::shared_ptr<AudioClip> Blank(const char* name, int sampleRate, float seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    clip->sampleRate = sampleRate;
-    clip->samples.assign(static_cast<std::size_t>(seconds * static_cast<float>(sampleRate)), 0.0f);
-    return clip;
-}
-
-// Scales the clip so that its loudest sample is `peak`: every clip is made at a known level and the
-// mix's headroom is planned from those levels.
-AudioClipRef Normalized(std::shared_ptr<AudioClip> clip, float peak) {
-    float loudest = 0.0f;
-    for (float s : clip->samples) {
-        loudest = std::max(loudest, std::abs(s));
-    }
-    if (loudest > 0.0f) {
-        for (float& s : clip->samples) {
-            s *= peak / loudest;
-        }
-    }
-    return clip;
-}
-
-// A bell-like tone: a sine with a little of its octave and twelfth, a click-free attack and an
-// exponential ring-out. Added into `samples` from `start` (wrapping when `wrap`, for loops).
-void AddTone(std::vector<float>& samples, int sampleRate, std::size_t start, float seconds, float frequency,
-             float level, float decay, float attack = 0.004f, bool wrap = false, float overtones = 0.3f) {
-    const auto count = static_cast<std::size_t>(seconds * static_cast<float>(sampleRate));
-    const float rate = static_cast<float>(sampleRate);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t index = start + i;
-        if (index >= samples.size()) {
-            if (!wrap) {
-                break;
-            }
-            index %= samples.size();
-        }
-        const float t = static_cast<float>(i) / rate;
-        // The tail fades to nothing in the last 10 ms, so a note never stops on a step.
-        const float tail = std::min(1.0f, (seconds - t) / 0.01f);
-        const float envelope = std::min(1.0f, t / attack) * std::exp(-decay * t) * tail;
-        const float phase = TAU * frequency * t;
-        const float value = std::sin(phase) + overtones * 0.5f * std::sin(2.0f * phase) +
-                            overtones * 0.25f * std::sin(3.0f * phase);
-        samples[index] += value * envelope * level;
-    }
-}
+using engine::AudioClipRef;
+using engine::synthesis::AddTone;
+using engine::synthesis::Blank;
+using engine::synthesis::Noise;
+using engine::synthesis::Normalized;
+using engine::synthesis::NoteFrequency;
+using engine::synthesis::TAU;
 
 AudioClipRef Click(int sampleRate) {
     auto clip = Blank("ui_click", sampleRate, 0.045f);
@@ -197,42 +141,9 @@ FeedbackClips SynthesizeFeedbackClips(int sampleRate) {
     return clips;
 }
 
-AudioClipRef SynthesizeMusicLoop(int sampleRate) {
-    // Four bars at 96 beats a minute over C, A minor, F and G: a soft pad, a plucked arpeggio in
-    // eighths and a round bass on the beats. Every note that rings past the end wraps to the start,
-    // so the loop has no seam.
-    constexpr float BEAT = 60.0f / 96.0f;
-    constexpr int BARS = 4;
-    auto clip = Blank("music_loop", sampleRate, BEAT * 4.0f * BARS);
-    const std::size_t length = clip->samples.size();
-    const float rate = static_cast<float>(sampleRate);
-    constexpr std::array<std::array<int, 3>, BARS> CHORDS = {
-        {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
-    constexpr std::array<int, BARS> ROOTS = {36, 33, 41, 43};
-    constexpr std::array<int, 8> ARPEGGIO = {0, 1, 2, 1,
-                                             0, 1, 2, 3}; // chord tones; 3 = the root an octave up
-    auto at = [&](float seconds) { return static_cast<std::size_t>(seconds * rate) % length; };
-    for (int bar = 0; bar < BARS; ++bar) {
-        const float barStart = BEAT * 4.0f * static_cast<float>(bar);
-        const auto& chord = CHORDS[static_cast<std::size_t>(bar)];
-        for (int note : chord) {
-            // The pad swells in and rings a little into the next bar.
-            AddTone(clip->samples, sampleRate, at(barStart), BEAT * 4.6f, NoteFrequency(note), 0.16f, 0.7f,
-                    0.25f, true, 0.1f);
-        }
-        for (int eighth = 0; eighth < 8; ++eighth) {
-            const int step = ARPEGGIO[static_cast<std::size_t>(eighth)];
-            const int note = (step < 3 ? chord[static_cast<std::size_t>(step)] : chord[0] + 12) + 12;
-            AddTone(clip->samples, sampleRate, at(barStart + BEAT * 0.5f * static_cast<float>(eighth)),
-                    BEAT * 0.9f, NoteFrequency(note), eighth == 0 ? 0.22f : 0.17f, 6.0f, 0.003f, true, 0.35f);
-        }
-        for (int beat = 0; beat < 4; ++beat) {
-            AddTone(clip->samples, sampleRate, at(barStart + BEAT * static_cast<float>(beat)), BEAT * 0.95f,
-                    NoteFrequency(ROOTS[static_cast<std::size_t>(bar)]), beat % 2 == 0 ? 0.3f : 0.2f, 4.0f,
-                    0.01f, true, 0.5f);
-        }
-    }
-    return Normalized(std::move(clip), 0.5f);
+const FeedbackClips& SharedFeedbackClips() {
+    static const FeedbackClips clips = SynthesizeFeedbackClips(engine::Audio::SAMPLE_RATE);
+    return clips;
 }
 
-} // namespace engine
+} // namespace game
