@@ -144,8 +144,7 @@ SimulationImpl::SimulationImpl(PhysicsSettings settingsIn, LayerCollisionMatrix 
     broadphase->setVelocityPrediction(BROADPHASE_PREDICTION);
     pairFilter = std::make_unique<PairFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    UseVectorRows(*solver);
+    solver = std::make_unique<VectorRowSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                             configuration.get());
     world->setGravity(ToBt(settings.gravity));
