@@ -105,6 +105,51 @@ TEST_F(RestTest, ThrownPiecesPileUpWithoutPassingThroughAndComeToRest) {
     }
 }
 
+TEST(PhysicsHeapTest, AHeapFreedInMidAirFallsAsOneAndLandsWithoutPassingThrough) {
+    // Hundreds of separate pieces falling together leave their broadphase boxes in the same steps,
+    // so their pairs (the floor's among them) are searched for all at once.
+    PhysicsSettings settings;
+    settings.clusters = false;
+    PhysicsSimulation sim(settings);
+    ColliderDesc floor;
+    floor.halfExtents = {20.0f, 0.5f, 20.0f};
+    floor.pose.position = {0.0f, -0.5f, 0.0f};
+    (void)sim.CreateCollider(floor);
+    std::vector<BodyHandle> pieces;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            for (int z = 0; z < 10; ++z) {
+                BodyDesc body;
+                body.pose.position = {(x - 4.5f) * PIECE, 3.0f + y * PIECE, (z - 4.5f) * PIECE};
+                body.constraints = RigidbodyConstraints::FreezeAll;
+                body.layer = FREED_LAYER;
+                pieces.push_back(sim.CreateBody(body));
+                ColliderDesc box;
+                box.halfExtents = glm::vec3(PIECE * 0.5f);
+                box.layer = FREED_LAYER;
+                box.body = pieces.back();
+                (void)sim.CreateCollider(box);
+            }
+        }
+    }
+    sim.Step(STEP);
+    for (const BodyHandle piece : pieces) {
+        sim.SetConstraints(piece, RigidbodyConstraints::None);
+    }
+    for (int i = 0; i < 240; ++i) {
+        sim.Step(STEP);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const glm::vec3 at = sim.GetBodyPose(pieces[i]).position;
+        ASSERT_GT(at.y, PIECE * 0.5f - 0.05f) << "piece " << i << " sank into the floor";
+        ASSERT_LT(at.y, 4.0f * PIECE) << "piece " << i << " did not land";
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            ASSERT_GT(glm::length(at - sim.GetBodyPose(pieces[j]).position), PIECE * 0.8f)
+                << i << " inside " << j;
+        }
+    }
+}
+
 TEST_F(RestTest, KnockingAPieceWakesWhatStandsOnItButNotItsHigherSideNeighbour) {
     Floor();
     // A pedestal of a held piece sunk into the floor lifts the neighbour a little above `knocked`.

@@ -8,6 +8,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
+#include "engine/physics/detail/BoxContacts.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/SimulationImpl.h"
 
@@ -129,6 +130,32 @@ bool AlignedBoxContacts(const btCollisionObject& a, const btCollisionObject& b, 
     return true;
 }
 
+// Asks for the proxies of the pair PROXIES_AHEAD on, and for the parts of the bodies and the
+// contact algorithm the pair filter and the box tests read of the pair OBJECTS_AHEAD on (whose
+// proxies were asked for earlier).
+void PrefetchAhead(const btBroadphasePairArray& pairs, int index) {
+    constexpr int PROXIES_AHEAD = 32;
+    constexpr int OBJECTS_AHEAD = 16;
+    if (index + PROXIES_AHEAD < pairs.size()) {
+        const btBroadphasePair& later = pairs[index + PROXIES_AHEAD];
+        __builtin_prefetch(later.m_pProxy0);
+        __builtin_prefetch(later.m_pProxy1);
+    }
+    if (index + OBJECTS_AHEAD < pairs.size()) {
+        const btBroadphasePair& next = pairs[index + OBJECTS_AHEAD];
+        for (const btBroadphaseProxy* proxy : {next.m_pProxy0, next.m_pProxy1}) {
+            const char* object = static_cast<const char*>(proxy->m_clientObject);
+            __builtin_prefetch(object); // its transform
+            __builtin_prefetch(object + 64);
+            __builtin_prefetch(object + 192); // its shape
+            __builtin_prefetch(object + 288); // its packed state
+        }
+        if (next.m_algorithm != nullptr) {
+            __builtin_prefetch(next.m_algorithm);
+        }
+    }
+}
+
 } // namespace
 
 void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
@@ -166,12 +193,16 @@ void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
         }
 
     private:
+        static btVector3 HalfSize(const btCollisionObject& box) {
+            return static_cast<const btBoxShape&>(*box.getCollisionShape()).getHalfExtentsWithMargin();
+        }
         static bool IsBoxPair(const btCollisionObject& a, const btCollisionObject& b) {
             return a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
                    b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
         }
-        // The contacts of parallel boxes into the manifold Bullet made for the pair at their first
-        // meeting; false where Bullet's own test must run.
+        // The contacts of two boxes into the manifold Bullet made for the pair at their first
+        // meeting: over their faces' overlap where they lie parallel, else by our own box-box test;
+        // false where Bullet's own test must run.
         bool LeanContacts(btBroadphasePair& pair, const btCollisionObject& a, const btCollisionObject& b) {
             _manifolds.resize(0);
             pair.m_algorithm->getAllContactManifolds(_manifolds);
@@ -185,7 +216,8 @@ void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
             btManifoldResult result(&wrapA, &wrapB);
             result.setPersistentManifold(_manifolds[0]);
             if (!AlignedBoxContacts(a, b, result)) {
-                return false;
+                BoxBoxContacts(a.getWorldTransform(), HalfSize(a), b.getWorldTransform(), HalfSize(b),
+                               result);
             }
             result.refreshContactPoints();
             return true;
@@ -197,7 +229,23 @@ void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
         btManifoldArray _manifolds;
     };
     Callback callback(*_simulation, *this, dispatchInfo);
-    pairCache->processAllOverlappingPairs(&callback, dispatcher, dispatchInfo);
+    if (pairCache->hasDeferredRemoval() || dispatchInfo.m_deterministicOverlappingPairs) {
+        pairCache->processAllOverlappingPairs(&callback, dispatcher, dispatchInfo);
+        return;
+    }
+    // Bullet's own pass over the pairs, in the same order with the same removals, only asking the
+    // memory for the bodies of the pairs a little ahead: tens of thousands of pairs each touch two
+    // bodies scattered over the heap (it saves a few percent of a step of thousands of pieces).
+    btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size();) {
+        PrefetchAhead(pairs, i);
+        btBroadphasePair& pair = pairs[i];
+        if (callback.processOverlap(pair)) {
+            pairCache->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+        } else {
+            ++i;
+        }
+    }
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {

@@ -8,10 +8,11 @@
 // apart by more than the tree margin, or meeting only along an edge or at a corner (a block's
 // grid has twice as many of those neighbours as face ones), have theirs dropped. A pair neither of
 // whose bodies moved since the step before (held, resting, or a moving body the rest check marked
-// still) keeps the contacts it has without being tested again. Two boxes whose faces lie parallel
-// (pieces of one block, a piece flat on the floor) that already have a manifold get their contacts
-// from the overlap of the two faces instead of Bullet's general box-box test. Only contact points
-// that touch or dig in become solver rows (the bodies' contact processing threshold is zero).
+// still) keeps the contacts it has without being tested again. Two boxes that already have a
+// manifold get their contacts without Bullet's general box-box test: from the overlap of the two
+// faces where the faces lie parallel (pieces of one block, a piece flat on the floor), else from
+// our own box-box test (BoxContacts.h). Only contact points that touch or dig in become solver
+// rows (the bodies' contact processing threshold is zero).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,7 +21,7 @@ namespace engine::physics_detail {
 class SimulationImpl;
 
 // Removes every pair the filter refuses while it dispatches the rest, spares boxes that do not
-// touch the box-box test and its manifold, and meets parallel boxes face to face.
+// touch the box-box test and its manifold, and meets boxes with our own tests.
 class FilteringDispatcher : public btCollisionDispatcher {
 public:
     FilteringDispatcher(btCollisionConfiguration* configuration, const SimulationImpl& simulation)

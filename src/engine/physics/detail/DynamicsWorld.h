@@ -16,6 +16,14 @@ public:
     // `simulated`: the solver moves it (a kinematic body is listed for collisions only).
     void Enlist(btRigidBody& body, bool simulated);
     void Delist(btRigidBody& body);
+
+    // When most moving proxies leave their boxes at once (a heap freed together falls as one), one
+    // search of the trees against each other finds their pairs cheaper than a search per proxy.
+    void updateAabbs() override;
+    void computeOverlappingPairs() override;
+
+private:
+    bool _searchTogether = false; // this step's pairs are searched tree against tree
 };
 
 // Bullet keeps the broadphase's padding in one global; it holds this simulation's own value while

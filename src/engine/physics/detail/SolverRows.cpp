@@ -11,8 +11,9 @@ namespace engine::physics_detail {
 
 namespace {
 
+// Bullet's vectors are not 16-byte aligned in this build.
 __m128 Load(const btVector3& v) {
-    return _mm_load_ps(v.m_floats);
+    return _mm_loadu_ps(v.m_floats);
 }
 
 // x*x' + y*y' + z*z', added left to right as the scalar dot product adds them.
@@ -37,8 +38,8 @@ void Apply(btSolverBody& body, const btVector3& linearComponent, const btVector3
                    Load(body.m_linearFactor));
     const __m128 angularStep =
         _mm_mul_ps(Load(angularComponent), _mm_mul_ps(magnitude, Load(body.internalGetAngularFactor())));
-    _mm_store_ps(linear.m_floats, _mm_add_ps(Load(linear), _mm_and_ps(linearStep, xyz)));
-    _mm_store_ps(angular.m_floats, _mm_add_ps(Load(angular), _mm_and_ps(angularStep, xyz)));
+    _mm_storeu_ps(linear.m_floats, _mm_add_ps(Load(linear), _mm_and_ps(linearStep, xyz)));
+    _mm_storeu_ps(angular.m_floats, _mm_add_ps(Load(angular), _mm_and_ps(angularStep, xyz)));
 }
 
 // The impulse the row asks for before its limits.
@@ -95,10 +96,34 @@ void UseVectorRows(btSequentialImpulseConstraintSolver& solver) {
     solver.setConstraintRowSolverLowerLimit(&RowAboveLowerLimit);
 }
 
+bool UsesVectorRows(btSequentialImpulseConstraintSolver& solver) {
+    return solver.getActiveConstraintRowSolverGeneric() == &RowBetweenLimits &&
+           solver.getActiveConstraintRowSolverLowerLimit() == &RowAboveLowerLimit;
+}
+
 #else
 
 void UseVectorRows(btSequentialImpulseConstraintSolver&) {}
 
+bool UsesVectorRows(btSequentialImpulseConstraintSolver&) {
+    return false;
+}
+
 #endif
+
+VectorRowSolver::VectorRowSolver() {
+    UseVectorRows(*this);
+}
+
+btScalar VectorRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                       btPersistentManifold** manifolds, int numManifolds,
+                                                       btTypedConstraint** constraints, int numConstraints,
+                                                       const btContactSolverInfo& info,
+                                                       btIDebugDraw* debugDrawer) {
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    UseVectorRows(*this);
+    return result;
+}
 
 } // namespace engine::physics_detail

@@ -57,6 +57,54 @@ void DynamicsWorld::Delist(btRigidBody& body) {
     body.setCompanionId(-1);
 }
 
+void DynamicsWorld::updateAabbs() {
+    // Past this many moving proxies, and this share of them leaving their boxes, the trees are
+    // searched against each other once instead of once per proxy.
+    constexpr int MANY = 256;
+    constexpr int LEAVING_SHARE = 3; // one in three
+    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+    if (m_collisionObjects.size() >= MANY && !broadphase->m_deferedcollide) {
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        int leaving = 0;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            const btCollisionObject& object = *m_collisionObjects[i];
+            const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+            if (proxy == nullptr) {
+                continue;
+            }
+            if (proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+                ++leaving;
+                continue;
+            }
+            // The box Bullet gives the proxy below: where it is and where it is heading, padded.
+            btVector3 low;
+            btVector3 high;
+            object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+            if (getDispatchInfo().m_useContinuous && !object.isStaticOrKinematicObject()) {
+                btVector3 low2;
+                btVector3 high2;
+                object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), low2, high2);
+                low.setMin(low2);
+                high.setMax(high2);
+            }
+            const btDbvtVolume volume = btDbvtVolume::FromMM(low - threshold, high + threshold);
+            leaving += proxy->leaf->volume.Contain(volume) ? 0 : 1;
+        }
+        _searchTogether = leaving * LEAVING_SHARE >= m_collisionObjects.size();
+        broadphase->m_deferedcollide = _searchTogether;
+    }
+    btDiscreteDynamicsWorld::updateAabbs();
+}
+
+void DynamicsWorld::computeOverlappingPairs() {
+    btDiscreteDynamicsWorld::computeOverlappingPairs();
+    if (_searchTogether) {
+        static_cast<btDbvtBroadphase*>(getBroadphase())->m_deferedcollide = false;
+        _searchTogether = false;
+    }
+}
+
 SimulationImpl::SimulationImpl(PhysicsSettings settingsIn, LayerCollisionMatrix matrixIn)
     : settings(settingsIn), matrix(std::move(matrixIn)) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -67,8 +115,7 @@ SimulationImpl::SimulationImpl(PhysicsSettings settingsIn, LayerCollisionMatrix 
     broadphase->setVelocityPrediction(BROADPHASE_PREDICTION);
     pairFilter = std::make_unique<PairFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    UseVectorRows(*solver);
+    solver = std::make_unique<VectorRowSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                             configuration.get());
     world->setGravity(ToBt(settings.gravity));

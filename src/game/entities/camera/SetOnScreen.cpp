@@ -29,9 +29,10 @@ glm::mat4 ViewProjection(const engine::Camera& camera) {
     return camera.GetProjectionMatrix() * camera.GetViewMatrix();
 }
 
-// The screen rectangle of one piece's box, or false when a corner is behind the eye.
-bool PieceRect(const glm::mat4& viewProjection, const glm::vec3& centre, float half, glm::vec2 screen,
-               engine::Rect& out) {
+} // namespace
+
+bool SetOnScreen::PieceRect(const glm::mat4& viewProjection, const glm::vec3& centre, float half,
+                            glm::vec2 screen, engine::Rect& out) {
     glm::vec2 low(INFINITY);
     glm::vec2 high(-INFINITY);
     for (int corner = 0; corner < 8; ++corner) {
@@ -49,8 +50,6 @@ bool PieceRect(const glm::mat4& viewProjection, const glm::vec3& centre, float h
     out = {low, high};
     return true;
 }
-
-} // namespace
 
 engine::Rect SetOnScreen::Bounds(const glm::mat4& viewProjection, const std::vector<glm::vec3>& centres,
                                  float pieceSize, glm::vec2 screen) {

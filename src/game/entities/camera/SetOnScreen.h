@@ -25,6 +25,10 @@ struct SetOnScreen {
     [[nodiscard]] static engine::Rect Bounds(const glm::mat4& viewProjection,
                                              const std::vector<glm::vec3>& centres, float pieceSize,
                                              glm::vec2 screen);
+    // The screen rectangle of one cube of half edge `half` at `centre`; false (and `out` untouched)
+    // when a corner is behind the eye.
+    static bool PieceRect(const glm::mat4& viewProjection, const glm::vec3& centre, float half,
+                          glm::vec2 screen, engine::Rect& out);
     // The same through a scene camera.
     [[nodiscard]] static engine::Rect Bounds(const engine::Camera& camera,
                                              const std::vector<glm::vec3>& centres, float pieceSize);

@@ -14,7 +14,7 @@
 #include "engine/window/Screen.h"
 #include "game/entities/blocks/BreakableObjectController.h"
 #include "game/entities/blocks/BreakableObjectSupport.h"
-#include "game/entities/camera/SetOnScreen.h"
+#include "game/entities/camera/SetOutline.h"
 #include "game/entities/play/DesignTool.h"
 
 namespace game {
@@ -35,7 +35,7 @@ class Framer {
 public:
     Framer(const std::vector<glm::vec3>& outline, float pieceSize, glm::vec2 screen, float fov,
            const engine::Rect& band)
-        : _outline(outline), _pieceSize(pieceSize), _screen(screen), _fov(fov), _band(band),
+        : _outline(outline, pieceSize), _screen(screen), _fov(fov), _band(band),
           _projection(glm::perspective(glm::radians(fov), screen.x / screen.y, 0.3f, 1000.0f)) {
         glm::vec3 low(INFINITY);
         glm::vec3 high(-INFINITY);
@@ -83,11 +83,10 @@ private:
     [[nodiscard]] engine::Rect Project(const glm::vec3& target, const glm::vec3& forward,
                                        float distance) const {
         const glm::mat4 view = glm::lookAt(target - forward * distance, target, glm::vec3(0.0f, 1.0f, 0.0f));
-        return SetOnScreen::Bounds(_projection * view, _outline, _pieceSize, _screen);
+        return _outline.Bounds(_projection * view, _screen);
     }
 
-    const std::vector<glm::vec3>& _outline;
-    float _pieceSize;
+    SetOutline _outline;
     glm::vec2 _screen;
     float _fov;
     engine::Rect _band;
