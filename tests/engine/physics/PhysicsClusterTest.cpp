@@ -345,6 +345,23 @@ std::vector<BodyHandle> Cell(PhysicsSimulation& sim, const glm::vec3& origin, co
     return pieces;
 }
 
+// A moving ball of the freed layer.
+BodyHandle Ball(PhysicsSimulation& space, const glm::vec3& at, const glm::vec3& velocity, float mass,
+                float radius) {
+    BodyDesc ball;
+    ball.pose.position = at;
+    ball.velocity = velocity;
+    ball.mass = mass;
+    ball.layer = FREED_LAYER;
+    ColliderDesc sphere;
+    sphere.shape = ColliderShape::Sphere;
+    sphere.radius = radius;
+    sphere.layer = FREED_LAYER;
+    sphere.body = space.CreateBody(ball);
+    (void)space.CreateCollider(sphere);
+    return sphere.body;
+}
+
 PhysicsSettings Weightless() {
     PhysicsSettings settings;
     settings.gravity = glm::vec3(0.0f);
@@ -380,6 +397,48 @@ TEST(ClusterBreakTest, ABallOrAPieceRunningIntoAClusterPartsItsPieces) {
         // The struck piece is knocked on; the pieces out of the hitter's line drift as before.
         EXPECT_GT(space.GetVelocity(cell[0]).x, 0.5f) << (ball ? "ball" : "piece");
         EXPECT_NEAR(space.GetVelocity(cell[7]).x, 0.3f, 0.05f) << (ball ? "ball" : "piece");
+    }
+}
+
+TEST(ClusterBreakTest, AHitterThatClosesTheGapInOneStepPartsThePiecesBeforeItArrives) {
+    // From further away than the contact threshold to a hit within one step: the pieces must be
+    // parted before that step, so that only the one in its line is struck; among many moving
+    // pieces too.
+    for (const int crowd : {0, 40}) {
+        SCOPED_TRACE(crowd);
+        PhysicsSimulation space(Weightless());
+        const std::vector<BodyHandle> cell = Cell(space, glm::vec3(0.0f), {0.3f, 0.0f, 0.0f});
+        for (int i = 0; i < crowd; ++i) {
+            BodyDesc far; // drifting well away from everything
+            far.pose.position = {-4.0f + 0.4f * static_cast<float>(i % 20), 6.0f + static_cast<float>(i / 20),
+                                 0.0f};
+            far.velocity = {0.0f, 0.2f, 0.0f};
+            far.layer = FREED_LAYER;
+            ColliderDesc box;
+            box.halfExtents = glm::vec3(PIECE * 0.5f);
+            box.layer = FREED_LAYER;
+            box.body = space.CreateBody(far);
+            (void)space.CreateCollider(box);
+        }
+        space.Step(STEP);
+        ASSERT_EQ(space.GetStats().clusters, 1);
+        // In line with the cell's bottom front row, a step short of it some 0.15 away, beyond
+        // the broadphase boxes' padding.
+        constexpr float RADIUS = 0.12f;
+        const BodyHandle hitter = Ball(space, {-1.37f, 0.0f, 0.0f}, {12.0f, 0.0f, 0.0f}, 5.0f, RADIUS);
+        for (int i = 0; i < 30 && space.GetStats().clusters == 1; ++i) {
+            // Still apart from the cell's near face while the cell is one body.
+            EXPECT_LT(space.GetBodyPose(hitter).position.x + RADIUS,
+                      space.GetBodyPose(cell[0]).position.x - PIECE * 0.5f)
+                << "it broke after the hit";
+            space.Step(STEP);
+        }
+        EXPECT_EQ(space.GetStats().clusters, 0);
+        for (int i = 0; i < 20; ++i) {
+            space.Step(STEP);
+        }
+        EXPECT_GT(space.GetVelocity(cell[0]).x, 0.5f);
+        EXPECT_NEAR(space.GetVelocity(cell[7]).x, 0.3f, 0.05f);
     }
 }
 
@@ -503,17 +562,8 @@ TEST(ClusterBreakTest, ARestingClusterThatABallRunsIntoParts) {
     sim.Step(STEP);
     ASSERT_EQ(sim.GetStats().clusters, 1);
     ASSERT_TRUE(sim.IsResting(cell[0]));
-    BodyDesc ball;
-    ball.pose.position = {-1.0f, PIECE * 0.5f, 0.0f};
-    ball.velocity = {5.0f, 0.0f, 0.0f};
-    ball.mass = 0.5f; // lighter than the cluster: still it parts the pieces it meets
-    ball.layer = FREED_LAYER;
-    ColliderDesc sphere;
-    sphere.shape = ColliderShape::Sphere;
-    sphere.radius = 0.1f;
-    sphere.layer = FREED_LAYER;
-    sphere.body = sim.CreateBody(ball);
-    (void)sim.CreateCollider(sphere);
+    // Lighter than the cluster: still it parts the pieces it meets.
+    (void)Ball(sim, {-1.0f, PIECE * 0.5f, 0.0f}, {5.0f, 0.0f, 0.0f}, 0.5f, 0.1f);
     for (int i = 0; i < 30; ++i) {
         sim.Step(STEP);
     }

@@ -94,8 +94,51 @@ bool SimulationImpl::WouldMeet(int layer, const btCollisionObject* self, const b
     queryLow.setMin(low + travel);
     queryHigh.setMax(high + travel);
     Meet meet(*this, layer, self, low, high, velocity, deltaTime, settings.clusterBreakSpeed, TurnLimit());
-    broadphase->aabbTest(queryLow - pad, queryHigh + pad, meet);
+    if (!fastMovers.listed) {
+        broadphase->aabbTest(queryLow - pad, queryHigh + pad, meet);
+        return meet.found;
+    }
+    // What still or slow can reach the box only from as far as the fastest of them goes in a step;
+    // the few faster movers are tested against the whole reach, as they would be found there.
+    const btScalar nearReach = contactThreshold + std::min(FASTEST, fastMovers.slowSpeed) * deltaTime;
+    const btVector3 nearPad(nearReach, nearReach, nearReach);
+    broadphase->aabbTest(queryLow - nearPad, queryHigh + nearPad, meet);
+    const btDbvtVolume whole = btDbvtVolume::FromMM(queryLow - pad, queryHigh + pad);
+    for (std::size_t i = 0; i < fastMovers.fast.size() && !meet.found; ++i) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(fastMovers.fast[i]->getBroadphaseHandle());
+        if (proxy != nullptr && proxy->leaf != nullptr && Intersect(proxy->leaf->volume, whole)) {
+            meet.process(proxy);
+        }
+    }
     return meet.found;
+}
+
+void SimulationImpl::ListFastMovers() {
+    // The fastest few: few enough to test one by one, so that the rest bound everyone else's speed.
+    constexpr std::size_t FEW = 16;
+    fastMovers.fast.clear();
+    fastMovers.speeds.clear();
+    const btCollisionObjectArray& listed = world->getCollisionObjectArray();
+    for (int i = 0; i < listed.size(); ++i) {
+        const btCollisionObject& object = *listed[i];
+        const Motion motion = MotionOf(object);
+        if (KindOf(object) == ObjectKind::Body && (motion == Motion::Moving || motion == Motion::Kinematic)) {
+            fastMovers.speeds.push_back(
+                {static_cast<const btRigidBody&>(object).getLinearVelocity().length2(), &object});
+        }
+    }
+    auto& speeds = fastMovers.speeds;
+    fastMovers.slowSpeed = 0.0f;
+    if (speeds.size() > FEW) {
+        const auto byFaster = [](const auto& a, const auto& b) { return a.first > b.first; };
+        std::nth_element(speeds.begin(), speeds.begin() + FEW, speeds.end(), byFaster);
+        fastMovers.slowSpeed = std::sqrt(speeds[FEW].first);
+        speeds.resize(FEW);
+    }
+    for (const auto& [speed, object] : speeds) {
+        fastMovers.fast.push_back(object);
+    }
+    fastMovers.listed = true;
 }
 
 void SimulationImpl::BreakClustersAboutToMeet(float deltaTime) {
@@ -110,6 +153,7 @@ void SimulationImpl::BreakClustersAboutToMeet(float deltaTime) {
             scratchBodies.push_back(index);
         }
     }
+    ListFastMovers();
     for (const std::uint32_t index : scratchBodies) {
         const BodyRecord& cluster = bodies[index];
         const btRigidBody& rb = *cluster.rigidBody;
@@ -123,6 +167,7 @@ void SimulationImpl::BreakClustersAboutToMeet(float deltaTime) {
             clusterVelocities.push_back({index, velocity, rb.getAngularVelocity()});
         }
     }
+    fastMovers.listed = false;
     for (const std::uint32_t index : scratchPressed) {
         if (bodies[index].alive && bodies[index].isCluster) {
             DissolveCluster(index);

@@ -220,6 +220,9 @@ public:
     // (other than `self`) this step as BreakClustersAboutToMeet breaks a cluster for.
     [[nodiscard]] bool WouldMeet(int layer, const btCollisionObject* self, const btVector3& low,
                                  const btVector3& high, const btVector3& velocity, float deltaTime) const;
+    // Lists, for the WouldMeet calls of one pass, the fastest moving and kinematic bodies and the
+    // speed none of the others exceeds.
+    void ListFastMovers();
     void BreakClustersParted(float deltaTime);
     [[nodiscard]] bool LeansPastTipping(const BodyRecord& cluster) const;
     // The speed a contact may turn a cluster's corners at (twice what pieces may differ by and
@@ -296,6 +299,13 @@ public:
         btVector3 angular;
     };
     std::vector<ClusterVelocity> clusterVelocities; // moving clusters' before the step
+    struct FastMovers {
+        bool listed = false; // for the pass under way
+        btScalar slowSpeed = 0.0f;
+        std::vector<const btCollisionObject*> fast;
+        std::vector<std::pair<btScalar, const btCollisionObject*>> speeds; // scratch: squared speeds
+    };
+    FastMovers fastMovers;
     int clusterCount = 0;
     long long clustersFormed = 0;
     long long clustersBroken = 0;
