@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/util/ScopedFlag.h"
+
 namespace engine {
 
 namespace {
@@ -96,11 +98,7 @@ void Timers::Update(float deltaTime) {
     if (_calls.empty()) {
         return;
     }
-    _updating = true;
-    struct ClearFlag {
-        bool& flag;
-        ~ClearFlag() { flag = false; }
-    } clearFlag{_updating};
+    const ScopedFlag updating(_updating);
     const double step = deltaTime > 0.0f ? static_cast<double>(deltaTime) : 0.0;
     // By index over the calls there were at the start: a call may add calls, moving the vector,
     // and those wait for the next update.

@@ -7,17 +7,18 @@
 
 namespace utils {
 
-engine::SceneObject* InputHelper::HitRaycast3D(const engine::Camera& camera, int layerMask,
-                                               engine::PhysicsRaycastHit& hit) {
+namespace {
+
+// The object `cast` finds along the camera's ray through the pointer, over the engine's `World`.
+template <class World, class Hit, class Cast>
+engine::SceneObject* HitUnderPointer(const engine::Camera& camera, Hit& hit, Cast cast) {
     engine::Engine& engine = camera.GetEngine();
     auto* input = engine.GetSystem<engine::Input>();
-    auto* physics = engine.GetSystem<engine::PhysicsWorld>();
+    auto* physics = engine.GetSystem<World>();
     if (input == nullptr || physics == nullptr) {
         return nullptr;
     }
-    const engine::Ray ray = camera.ScreenPointToRay(input->GetPointerPosition());
-    const auto found = physics->Raycast(ray.origin, ray.direction, engine::UNLIMITED_DISTANCE,
-                                        RayHelper::LayerMaskOf(layerMask));
+    const auto found = cast(*physics, camera.ScreenPointToRay(input->GetPointerPosition()));
     if (!found) {
         return nullptr;
     }
@@ -25,22 +26,24 @@ engine::SceneObject* InputHelper::HitRaycast3D(const engine::Camera& camera, int
     return &found->collider->GetSceneObject();
 }
 
+} // namespace
+
+engine::SceneObject* InputHelper::HitRaycast3D(const engine::Camera& camera, int layerMask,
+                                               engine::PhysicsRaycastHit& hit) {
+    return HitUnderPointer<engine::PhysicsWorld>(
+        camera, hit, [layerMask](engine::PhysicsWorld& physics, const engine::Ray& ray) {
+            return physics.Raycast(ray.origin, ray.direction, engine::UNLIMITED_DISTANCE,
+                                   RayHelper::LayerMaskOf(layerMask));
+        });
+}
+
 engine::SceneObject* InputHelper::HitRaycast2D(const engine::Camera& camera, int layerMask,
                                                engine::Physics2DRaycastHit& hit) {
-    engine::Engine& engine = camera.GetEngine();
-    auto* input = engine.GetSystem<engine::Input>();
-    auto* physics = engine.GetSystem<engine::Physics2DWorld>();
-    if (input == nullptr || physics == nullptr) {
-        return nullptr;
-    }
-    const engine::Ray ray = camera.ScreenPointToRay(input->GetPointerPosition());
-    const auto found =
-        physics->GetRayIntersection(ray, engine::UNLIMITED_DISTANCE, RayHelper::LayerMaskOf(layerMask));
-    if (!found) {
-        return nullptr;
-    }
-    hit = *found;
-    return &found->collider->GetSceneObject();
+    return HitUnderPointer<engine::Physics2DWorld>(
+        camera, hit, [layerMask](engine::Physics2DWorld& physics, const engine::Ray& ray) {
+            return physics.GetRayIntersection(ray, engine::UNLIMITED_DISTANCE,
+                                              RayHelper::LayerMaskOf(layerMask));
+        });
 }
 
 } // namespace utils

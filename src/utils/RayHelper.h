@@ -4,6 +4,7 @@
 // Every cast clears `component` first.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -69,15 +70,9 @@ private:
                        int layerMask, bool inParent, TComponent*& component,
                        engine::Physics2DRaycastHit& hit) {
         component = nullptr;
-        const auto found = physics.Raycast(glm::vec2(ray.origin), glm::vec2(ray.direction), maxDistance,
-                                           LayerMaskOf(layerMask));
-        if (!found) {
-            return false;
-        }
-        hit = *found;
-        engine::SceneObject& object = found->collider->GetSceneObject();
-        component = inParent ? object.GetComponentInParent<TComponent>() : object.GetComponent<TComponent>();
-        return component != nullptr;
+        return Take(physics.Raycast(glm::vec2(ray.origin), glm::vec2(ray.direction), maxDistance,
+                                    LayerMaskOf(layerMask)),
+                    inParent, component, hit);
     }
 
     template <class TComponent>
@@ -85,7 +80,12 @@ private:
                      std::uint32_t mask, bool inParent, TComponent*& component,
                      engine::PhysicsRaycastHit& hit) {
         component = nullptr;
-        const auto found = physics.Raycast(ray.origin, ray.direction, maxDistance, mask);
+        return Take(physics.Raycast(ray.origin, ray.direction, maxDistance, mask), inParent, component, hit);
+    }
+
+    // What a cast found, 3D or 2D: the hit and its object's TComponent (or its nearest ancestor's).
+    template <class TComponent, class Hit>
+    static bool Take(const std::optional<Hit>& found, bool inParent, TComponent*& component, Hit& hit) {
         if (!found) {
             return false;
         }

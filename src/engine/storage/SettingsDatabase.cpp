@@ -247,6 +247,14 @@ void SettingsDatabase::TruncateLog() {
     }
 }
 
+bool SettingsDatabase::NextRow(sqlite3_stmt* statement) const {
+    const int result = sqlite3_step(statement);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        Raise();
+    }
+    return result == SQLITE_ROW;
+}
+
 std::string SettingsDatabase::Schema(sqlite3* db) const {
     sqlite3_stmt* select = nullptr;
     std::string schema;
@@ -294,11 +302,7 @@ void SettingsDatabase::CheckItIsOurs() {
                                "'sqlite\\_%' ESCAPE '\\') OR name = 'settings' COLLATE NOCASE ORDER BY name");
     std::string names;
     bool hasSettings = false;
-    for (int result = sqlite3_step(tables.get()); result != SQLITE_DONE;
-         result = sqlite3_step(tables.get())) {
-        if (result != SQLITE_ROW) {
-            Raise();
-        }
+    while (NextRow(tables.get())) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
         const std::string table = name != nullptr ? name : "";
         hasSettings = hasSettings || sqlite3_stricmp(table.c_str(), "settings") == 0;
@@ -316,11 +320,7 @@ void SettingsDatabase::CheckAndLoad(std::map<std::string, std::string, std::less
     // it is touched.
     CheckItIsOurs();
     Statement findSettings = Prepare("SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE");
-    for (int result = sqlite3_step(findSettings.get()); result != SQLITE_DONE;
-         result = sqlite3_step(findSettings.get())) {
-        if (result != SQLITE_ROW) {
-            Raise();
-        }
+    while (NextRow(findSettings.get())) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(findSettings.get(), 0));
         const std::string kind = type != nullptr ? type : "";
         if (kind != "table") {
@@ -351,14 +351,7 @@ void SettingsDatabase::CheckAndLoad(std::map<std::string, std::string, std::less
 
 void SettingsDatabase::Load(std::map<std::string, std::string, std::less<>>& rows) const {
     Statement select = Prepare("SELECT key, value FROM settings");
-    for (;;) {
-        const int result = sqlite3_step(select.get());
-        if (result == SQLITE_DONE) {
-            break;
-        }
-        if (result != SQLITE_ROW) {
-            Raise();
-        }
+    while (NextRow(select.get())) {
         // A key column without NOT NULL may hold a null; no one can ask for it, so it is skipped.
         if (sqlite3_column_type(select.get(), 0) == SQLITE_NULL) {
             continue;

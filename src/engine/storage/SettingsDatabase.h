@@ -80,6 +80,8 @@ private:
     [[nodiscard]] Statement Prepare(const char* sql) const;
     void Bind(sqlite3_stmt* statement, int index, std::string_view text) const;
     void Run(sqlite3_stmt* statement) const;
+    // Steps a query: true with a row to read, false once it is done; raises on an error.
+    [[nodiscard]] bool NextRow(sqlite3_stmt* statement) const;
     void PrepareWrites();
     [[nodiscard]] std::optional<std::string> Read(std::string_view key) const;
     void Load(std::map<std::string, std::string, std::less<>>& rows) const;

@@ -78,6 +78,26 @@ std::string Reason(const std::filesystem::path& file, const std::string& message
     return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
 }
 
+std::from_chars_result ReadNumber(const char* first, const char* last, int& value) {
+    return std::from_chars(first, last, value);
+}
+
+std::from_chars_result ReadNumber(const char* first, const char* last, float& value) {
+    return FromChars(first, last, value);
+}
+
+// The number the whole of `text` reads as; `defaultValue` without a text, or for one with anything
+// else in it ("12abc" is no 12).
+template <typename T> T WholeNumberOr(const std::string* text, T defaultValue) {
+    if (text == nullptr) {
+        return defaultValue;
+    }
+    T value{};
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = ReadNumber(text->data(), end, value);
+    return error == std::errc() && stop == end ? value : defaultValue;
+}
+
 } // namespace
 
 std::filesystem::path SettingsStore::PathIn(const std::filesystem::path& dataDir) {
@@ -140,14 +160,7 @@ void SettingsStore::SetString(std::string key, std::string value) {
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
-    const std::string* text = Find(key);
-    if (text == nullptr) {
-        return defaultValue;
-    }
-    int value = 0;
-    const char* end = text->data() + text->size();
-    const auto [stop, error] = std::from_chars(text->data(), end, value);
-    return error == std::errc() && stop == end ? value : defaultValue;
+    return WholeNumberOr(Find(key), defaultValue);
 }
 
 void SettingsStore::SetInt(std::string key, int value) {
@@ -155,14 +168,7 @@ void SettingsStore::SetInt(std::string key, int value) {
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
-    const std::string* text = Find(key);
-    if (text == nullptr) {
-        return defaultValue;
-    }
-    float value = 0.0f;
-    const char* end = text->data() + text->size();
-    const auto [stop, error] = engine::FromChars(text->data(), end, value);
-    return error == std::errc() && stop == end ? value : defaultValue;
+    return WholeNumberOr(Find(key), defaultValue);
 }
 
 void SettingsStore::SetFloat(std::string key, float value) {

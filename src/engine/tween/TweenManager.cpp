@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/tween/TweenRecord.h"
+#include "engine/util/ScopedFlag.h"
 
 namespace engine {
 
@@ -83,11 +84,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
     {
         WalkGuard guard(*this);
-        _updating = true;
-        struct ClearFlag {
-            bool& flag;
-            ~ClearFlag() { flag = false; }
-        } clearFlag{_updating};
+        const ScopedFlag updating(_updating);
         const double scaled = deltaTime > 0.0f ? static_cast<double>(deltaTime) : 0.0;
         const double unscaled = unscaledDeltaTime > 0.0f ? static_cast<double>(unscaledDeltaTime) : 0.0;
         const std::size_t count = _tweens.size();
