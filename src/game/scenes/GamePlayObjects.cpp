@@ -50,22 +50,7 @@ std::vector<FallObjectData> CatalogueEntries(engine::Resources& resources, const
     for (const BallDefinition& ball : catalogue.balls) {
         registered = registered && resources.FindTemplate(BallCatalogue::TemplatePath(ball.name)) != nullptr;
     }
-    if (!registered) {
-        return catalogue.RegisterAll(resources, setting);
-    }
-    std::vector<FallObjectData> list;
-    for (const BallDefinition& ball : catalogue.balls) {
-        FallObjectData data;
-        data.id = ball.id;
-        data.name = ball.name;
-        data.fallObjectType = ball.type;
-        data.sprite = ball.icon;
-        data.iconColour = ball.iconColour;
-        data.fallObject = &resources.GetTemplate(BallCatalogue::TemplatePath(ball.name));
-        data.model = resources.FindTemplate(BallCatalogue::ModelTemplatePath(ball.name));
-        list.push_back(std::move(data));
-    }
-    return list;
+    return registered ? catalogue.Entries(resources) : catalogue.RegisterAll(resources, setting);
 }
 
 // The chips and dust of a contact: short-lived, drawn in two batches, a few dozen at a contact.

@@ -8,17 +8,9 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/save/FallObjectInitialState.h"
+#include "game/views/CounterPunch.h"
 
 namespace game {
-
-namespace {
-
-constexpr glm::vec3 PUNCH_SIZE{1.1f, 1.1f, 0.0f};
-constexpr float PUNCH_DURATION = 0.25f;
-constexpr int PUNCH_VIBRATIONS = 10;
-constexpr float PUNCH_ELASTICITY = 1.0f;
-
-} // namespace
 
 void MassText::Inject(engine::Injector& in) {
     _fallObjectInitialState = &in.Resolve<FallObjectInitialState>();
@@ -29,12 +21,8 @@ void MassText::InitializeMass() {
 }
 
 void MassText::UpdateMass() {
-    auto& tweens = GetEngine().GetTweens();
-    tweens.KillById(PUNCH, true);
     if (text != nullptr) {
-        tweens
-            .PunchScale(text->GetTransform(), PUNCH_SIZE, PUNCH_DURATION, PUNCH_VIBRATIONS, PUNCH_ELASTICITY)
-            .SetId(PUNCH)
+        PunchCounter(GetEngine().GetTweens(), text->GetTransform(), PUNCH)
             .SetTarget(static_cast<const void*>(this));
     }
     WriteMass();

@@ -124,4 +124,21 @@ std::string BallCatalogue::ModelTemplatePath(const std::string& name) {
     return "Balls/" + name + "/Model";
 }
 
+std::vector<FallObjectData> BallCatalogue::Entries(const engine::Resources& resources) const {
+    std::vector<FallObjectData> list;
+    list.reserve(balls.size());
+    for (const BallDefinition& ball : balls) {
+        FallObjectData data;
+        data.id = ball.id;
+        data.name = ball.name;
+        data.fallObjectType = ball.type;
+        data.sprite = ball.icon;
+        data.iconColour = ball.iconColour;
+        data.fallObject = &resources.GetTemplate(TemplatePath(ball.name));
+        data.model = resources.FindTemplate(ModelTemplatePath(ball.name));
+        list.push_back(std::move(data));
+    }
+    return list;
+}
+
 } // namespace game

@@ -78,6 +78,10 @@ struct BallCatalogue {
     // file order, none owned.
     [[nodiscard]] std::vector<FallObjectData> RegisterAll(engine::Resources& resources,
                                                           const Setting& setting) const;
+    // The catalogue entries, in file order, pointing at the templates registered before (none
+    // owned; a ball without a model template gets none). Throws std::runtime_error naming the
+    // path of a ball whose template is not registered.
+    [[nodiscard]] std::vector<FallObjectData> Entries(const engine::Resources& resources) const;
 };
 
 } // namespace game

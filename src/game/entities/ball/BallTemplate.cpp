@@ -167,28 +167,16 @@ engine::ObjectTemplate BallCatalogue::MakeModelTemplate(const BallDefinition& ba
 
 std::vector<FallObjectData> BallCatalogue::RegisterAll(engine::Resources& resources,
                                                        const Setting& setting) const {
-    std::vector<FallObjectData> list;
     for (const BallDefinition& ball : balls) {
-        const std::string path = TemplatePath(ball.name);
         engine::ObjectTemplate made = MakeTemplate(ball, setting);
         if (ball.icon == nullptr) {
             throw std::logic_error("BallCatalogue: ball '" + ball.name +
                                    "' has no icon; read it with FromJson");
         }
-        FallObjectData data;
-        data.id = ball.id;
-        data.name = ball.name;
-        data.fallObjectType = ball.type;
-        data.sprite = ball.icon;
-        data.iconColour = ball.iconColour;
-        resources.RegisterTemplate(path, std::move(made));
-        data.fallObject = &resources.GetTemplate(path);
-        const std::string modelPath = ModelTemplatePath(ball.name);
-        resources.RegisterTemplate(modelPath, MakeModelTemplate(ball, setting));
-        data.model = &resources.GetTemplate(modelPath);
-        list.push_back(std::move(data));
+        resources.RegisterTemplate(TemplatePath(ball.name), std::move(made));
+        resources.RegisterTemplate(ModelTemplatePath(ball.name), MakeModelTemplate(ball, setting));
     }
-    return list;
+    return Entries(resources);
 }
 
 } // namespace game

@@ -10,15 +10,11 @@
 #include "engine/ui/Text.h"
 #include "game/entities/ball/FallObject.h"
 #include "game/entities/play/FinishController.h"
+#include "game/views/CounterPunch.h"
 
 namespace game {
 
 namespace {
-
-constexpr glm::vec3 PUNCH_SIZE{1.1f, 1.1f, 0.0f};
-constexpr float PUNCH_TIME = 0.25f;
-constexpr int PUNCH_VIBRATIONS = 10;
-constexpr float PUNCH_ELASTICITY = 1.0f;
 
 // A float as the counter writes it: "2", "2.5".
 std::string FormatCount(float value) {
@@ -95,11 +91,7 @@ void FallObjectController::PunchBallCountText() {
     if (leftBallText == nullptr) {
         return;
     }
-    engine::TweenManager& tweens = GetEngine().GetTweens();
-    tweens.KillById(PUNCH, true);
-    tweens
-        .PunchScale(leftBallText->GetTransform(), PUNCH_SIZE, PUNCH_TIME, PUNCH_VIBRATIONS, PUNCH_ELASTICITY)
-        .SetId(PUNCH);
+    PunchCounter(GetEngine().GetTweens(), leftBallText->GetTransform(), PUNCH);
 }
 
 void FallObjectController::WriteBallCount() {

@@ -141,6 +141,36 @@ TEST(BallCatalogueTest, TemplateIsAKinematicBallWithItsActivatorAndEffects) {
     EXPECT_FALSE(fallObject->feverModeParticle->GetSceneObject().IsActiveSelf());
 }
 
+// A scene load after the first reuses the run's templates: the entries it reads point at what the
+// first registration made, and a catalogue never registered is an error naming the missing path.
+TEST(BallCatalogueTest, EntriesPointAtTheRegisteredTemplatesAndNameAMissingOne) {
+    engine::Engine engine;
+    Setting setting;
+    const BallCatalogue catalogue = BallCatalogue::FromJson(
+        {{"balls", {GoodBall(4, "Test", "Unique"), GoodBall(7, "Other", "Legendary")}}}, "t");
+    try {
+        (void)catalogue.Entries(engine.GetResources());
+        ADD_FAILURE() << "no template is registered yet";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("\"Balls/Test\""), std::string::npos) << error.what();
+    }
+    const std::vector<FallObjectData> registered = catalogue.RegisterAll(engine.GetResources(), setting);
+    const std::vector<FallObjectData> read = catalogue.Entries(engine.GetResources());
+    ASSERT_EQ(read.size(), 2u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(read[i].name);
+        EXPECT_EQ(read[i].Id(), registered[i].Id());
+        EXPECT_EQ(read[i].fallObjectType, registered[i].fallObjectType);
+        EXPECT_EQ(read[i].sprite, registered[i].sprite);
+        EXPECT_EQ(read[i].iconColour, registered[i].iconColour);
+        EXPECT_EQ(read[i].fallObject, registered[i].fallObject);
+        EXPECT_EQ(read[i].model, registered[i].model);
+        EXPECT_NE(read[i].model, nullptr);
+    }
+    EXPECT_EQ(read[1].fallObject, engine.GetResources().FindTemplate("Balls/Other"));
+    EXPECT_EQ(read[1].model, engine.GetResources().FindTemplate("Balls/Other/Model"));
+}
+
 TEST(FallObjectSkinControllerTest, CatalogueLookUps) {
     engine::Engine engine;
     auto& object = engine.CreateObject("Skins");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KeptSubscriptions.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -264,4 +265,21 @@ TEST_F(DropTest, WonAtTheThresholdFailedBelowWithCoinsEitherWay) {
                       (std::pair<int, int>{FinishController::Coins(1.2f, 5, c.collapse), c.collapse}));
         }
     }
+}
+
+TEST_F(DropTest, TheBallCounterPunchesOnEachChangeFromItsRestSizeAndSettlesBack) {
+    BlockSet({playtest::GridBlock("Block", 4, 2)});
+    InjectAll();
+    Frames(1);
+    const engine::Transform& label = ballText->GetTransform();
+    controller->IncreaseBallCountObject();
+    Frames(5);
+    EXPECT_NE(label.GetLocalScale(), glm::vec3(1.0f)) << "punching";
+    controller->IncreaseBallCountObject();
+    EXPECT_EQ(label.GetLocalScale(), glm::vec3(1.0f)) << "the running punch is completed first";
+    Frames(5);
+    EXPECT_NE(label.GetLocalScale(), glm::vec3(1.0f)) << "the new punch runs";
+    Seconds(0.5f);
+    EXPECT_EQ(label.GetLocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(engine.GetTweens().KillById(FallObjectController::PUNCH), 0) << "one punch at a time, ended";
 }
