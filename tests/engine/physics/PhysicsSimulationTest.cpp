@@ -574,3 +574,38 @@ TEST_F(SimulationTest, ABodyMadeInAFreedRecordStartsAfresh) {
     EXPECT_EQ(sim.GetColliderBody(hit->collider), piece);
     EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
 }
+
+TEST(PhysicsSpinTest, AFreeRodSpunOffItsAxesWobblesWhileACubeSpinsSteadily) {
+    // Left alone, a body keeps its angular momentum, not its spin: a rod's spin axis wanders,
+    // while a cube, as hard to turn about every axis, keeps spinning about the same one.
+    const struct {
+        const char* name;
+        glm::vec3 halfExtents;
+        bool wanders;
+    } bodies[] = {{"rod", {0.5f, 0.08f, 0.08f}, true}, {"cube", {0.25f, 0.25f, 0.25f}, false}};
+    for (const auto& shape : bodies) {
+        SCOPED_TRACE(shape.name);
+        PhysicsSimulation sim;
+        BodyDesc desc;
+        desc.useGravity = false;
+        desc.angularDrag = 0.0f;
+        desc.angularVelocity = {2.0f, 1.0f, 0.0f};
+        const BodyHandle body = sim.CreateBody(desc);
+        ColliderDesc box;
+        box.halfExtents = shape.halfExtents;
+        box.body = body;
+        (void)sim.CreateCollider(box);
+        for (int i = 0; i < 60; ++i) {
+            sim.Step(STEP);
+        }
+        const glm::vec3 spin = sim.GetAngularVelocity(body);
+        const float turned = std::acos(
+            std::clamp(glm::dot(glm::normalize(spin), glm::normalize(desc.angularVelocity)), -1.0f, 1.0f));
+        if (shape.wanders) {
+            EXPECT_GT(turned, 0.3f);
+        } else {
+            EXPECT_LT(turned, 1e-3f);
+            EXPECT_NEAR(glm::length(spin), glm::length(desc.angularVelocity), 1e-3f);
+        }
+    }
+}

@@ -284,6 +284,11 @@ void SimulationImpl::ApplyMassAndFactors(BodyRecord& body) {
     }
     rigidBody.setMassProps(body.mass, inertia);
     rigidBody.updateInertiaTensor();
+    // A body as hard to turn about every axis (a cube, a ball) feels no gyroscopic torque: Bullet
+    // would still solve for it, every body and step.
+    const bool isotropic = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+    rigidBody.setFlags(isotropic ? rigidBody.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                                 : rigidBody.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rigidBody.setLinearFactor(FactorOf(body.constraints, RigidbodyConstraints::FreezePositionX,
                                        RigidbodyConstraints::FreezePositionY,
                                        RigidbodyConstraints::FreezePositionZ));

@@ -6,6 +6,8 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace engine::physics_detail {
 
 // The dynamics world, with ways to list and unlist a body whose broadphase proxy stays where it is:
@@ -21,8 +23,17 @@ public:
     // search of the trees against each other finds their pairs cheaper than a search per proxy.
     void updateAabbs() override;
     void computeOverlappingPairs() override;
+    // No body here sweeps ahead for contacts unless given a motion threshold; without one, Bullet
+    // would still integrate every moving body a second time each step only to find that out.
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
+    struct Box {
+        btVector3 low;
+        btVector3 high;
+        bool update = false;
+    };
+    std::vector<Box> _boxes;      // this step's, by object
     bool _searchTogether = false; // this step's pairs are searched tree against tree
 };
 

@@ -63,38 +63,53 @@ void DynamicsWorld::updateAabbs() {
     constexpr int MANY = 256;
     constexpr int LEAVING_SHARE = 3; // one in three
     auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
-    if (m_collisionObjects.size() >= MANY && !broadphase->m_deferedcollide) {
-        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
-                                  gContactBreakingThreshold);
-        int leaving = 0;
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            const btCollisionObject& object = *m_collisionObjects[i];
-            const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
-            if (proxy == nullptr) {
-                continue;
-            }
-            if (proxy->stage == btDbvtBroadphase::STAGECOUNT) {
-                ++leaving;
-                continue;
-            }
-            // The box Bullet gives the proxy below: where it is and where it is heading, padded.
+    if (m_collisionObjects.size() < MANY || broadphase->m_deferedcollide) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    // Each box once, as Bullet's own update makes it (where the object is and where it is heading,
+    // padded by the contact threshold), counting the proxies it takes out of their boxes.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    _boxes.resize(m_collisionObjects.size());
+    int leaving = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject& object = *m_collisionObjects[i];
+        Box& box = _boxes[static_cast<std::size_t>(i)];
+        box.update = (m_forceUpdateAllAabbs || object.isActive()) && object.getBroadphaseHandle() != nullptr;
+        if (!box.update) {
+            continue;
+        }
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), box.low, box.high);
+        box.low -= threshold;
+        box.high += threshold;
+        if (getDispatchInfo().m_useContinuous && !object.isStaticOrKinematicObject()) {
             btVector3 low;
             btVector3 high;
-            object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
-            if (getDispatchInfo().m_useContinuous && !object.isStaticOrKinematicObject()) {
-                btVector3 low2;
-                btVector3 high2;
-                object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), low2, high2);
-                low.setMin(low2);
-                high.setMax(high2);
-            }
-            const btDbvtVolume volume = btDbvtVolume::FromMM(low - threshold, high + threshold);
-            leaving += proxy->leaf->volume.Contain(volume) ? 0 : 1;
+            object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), low, high);
+            box.low.setMin(low - threshold);
+            box.high.setMax(high + threshold);
         }
-        _searchTogether = leaving * LEAVING_SHARE >= m_collisionObjects.size();
-        broadphase->m_deferedcollide = _searchTogether;
+        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        leaving += proxy->stage == btDbvtBroadphase::STAGECOUNT ||
+                           !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(box.low, box.high))
+                       ? 1
+                       : 0;
     }
-    btDiscreteDynamicsWorld::updateAabbs();
+    _searchTogether = leaving * LEAVING_SHARE >= m_collisionObjects.size();
+    broadphase->m_deferedcollide = _searchTogether;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject& object = *m_collisionObjects[i];
+        const Box& box = _boxes[static_cast<std::size_t>(i)];
+        if (!box.update) {
+            continue;
+        }
+        if (object.isStaticObject() || (box.high - box.low).length2() < btScalar(1e12)) {
+            broadphase->setAabb(object.getBroadphaseHandle(), box.low, box.high, m_dispatcher1);
+        } else {
+            updateSingleAabb(&object); // Bullet's way with a runaway body
+        }
+    }
 }
 
 void DynamicsWorld::computeOverlappingPairs() {
@@ -102,6 +117,20 @@ void DynamicsWorld::computeOverlappingPairs() {
     if (_searchTogether) {
         static_cast<btDbvtBroadphase*>(getBroadphase())->m_deferedcollide = false;
         _searchTogether = false;
+    }
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+    }
+    // What Bullet's pass leaves behind when no body sweeps: no predictive contacts, whole steps.
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
     }
 }
 
