@@ -16,6 +16,9 @@
 //                          thousands of pieces in one contact); it also runs the same throws once
 //                          with clusters off, outside the timed loop, for the motion every piece
 //                          makes as its own body (the *_separate counters)
+//   BM_CollapseKickedThrows/N  the kicked collapse thrown six ways (clusters on): the share at
+//                          rest after 4 s (resting_mean, _lowest, _highest), mean_travel, the
+//                          steps' CPU times and sunk and overlapping pieces over all six
 //   BM_CollapseKickedBaseline/N  the kicked collapse (the same throws) in the default Bullet world;
 //                          "ratio" is its mean step time over BM_CollapseKicked's in the same run
 //   BM_ManyBlockVolumes/N  N one-piece blocks, each a held piece inside its own trigger volume (a
@@ -316,9 +319,10 @@ int CountOverlapping(const std::vector<glm::vec3>& centres) {
     return count;
 }
 
-// A repeatable spread of throws, the same for every run.
-glm::vec3 Kick(std::uint32_t index, float speed) {
-    std::uint32_t h = index * 2654435761u;
+// A repeatable spread of throws, the same for every run; another `throwNumber` throws every piece
+// another way.
+glm::vec3 Kick(std::uint32_t index, float speed, std::uint32_t throwNumber = 0) {
+    std::uint32_t h = (index + throwNumber * 7919u) * 2654435761u;
     const auto next = [&h] {
         h = h * 1664525u + 1013904223u;
         return static_cast<float>((h >> 8) & 0xFFFFu) / 65535.0f * 2.0f - 1.0f;
@@ -329,7 +333,7 @@ glm::vec3 Kick(std::uint32_t index, float speed) {
     return {x, y, z};
 }
 
-CollapseRun RunCollapse(int count, float kick = 0.0f, bool clusters = true) {
+CollapseRun RunCollapse(int count, float kick = 0.0f, bool clusters = true, std::uint32_t throwNumber = 0) {
     Block block = BuildBlock(count);
     PhysicsSimulation& sim = *block.simulation;
     sim.SetClustersEnabled(clusters);
@@ -348,7 +352,7 @@ CollapseRun RunCollapse(int count, float kick = 0.0f, bool clusters = true) {
                 sim.SetAngularVelocity(piece, glm::vec3(0.0f));
                 sim.SetConstraints(piece, RigidbodyConstraints::None);
                 if (kick > 0.0f) {
-                    sim.SetVelocity(piece, Kick(static_cast<std::uint32_t>(i), kick));
+                    sim.SetVelocity(piece, Kick(static_cast<std::uint32_t>(i), kick, throwNumber));
                 }
             }
         }
@@ -581,6 +585,48 @@ void BaselineCase(benchmark::State& state, float kick) {
     state.counters["ratio_cpu"] = oursCpu.mean > 0.0 ? fc.mean / oursCpu.mean : 0.0;
 }
 
+// The kicked collapse thrown several ways: the share at rest after 4 s swings by a few points with
+// changes nobody could see, so one throw does not tell it.
+void BM_CollapseKickedThrows(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    constexpr std::uint32_t THROWS = 6;
+    std::vector<double> resting;
+    std::vector<double> travel;
+    std::vector<double> cpu;
+    int sunk = 0;
+    int overlapping = 0;
+    for (auto _ : state) {
+        for (std::uint32_t t = 0; t < THROWS; ++t) {
+            const CollapseRun run = RunCollapse(count, 2.0f, true, t);
+            resting.push_back(static_cast<double>(run.resting) / count);
+            travel.push_back(run.meanTravel);
+            cpu.insert(cpu.end(), run.stepCpuTimes.begin(), run.stepCpuTimes.end());
+            sunk += run.belowFloor;
+            overlapping += run.overlapping;
+        }
+        state.SetIterationTime(1.0);
+    }
+    const auto [low, high] = std::minmax_element(resting.begin(), resting.end());
+    double mean = 0.0;
+    for (double r : resting) {
+        mean += r / static_cast<double>(resting.size());
+    }
+    double travelMean = 0.0;
+    for (double t : travel) {
+        travelMean += t / static_cast<double>(travel.size());
+    }
+    const StepFigures fc = Figures(cpu);
+    state.counters["throws"] = static_cast<double>(resting.size());
+    state.counters["resting_mean"] = mean;
+    state.counters["resting_lowest"] = *low;
+    state.counters["resting_highest"] = *high;
+    state.counters["mean_travel"] = travelMean;
+    state.counters["mean_cpu_ms"] = fc.mean;
+    state.counters["p99_cpu_ms"] = fc.p99;
+    state.counters["sunk_into_floor"] = sunk;
+    state.counters["overlapping"] = overlapping;
+}
+
 void BM_CollapseBaseline(benchmark::State& state) {
     BaselineCase(state, 0.0f);
 }
@@ -602,6 +648,7 @@ BENCHMARK(BM_CollapseKicked)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseKickedThrows)->Arg(4096)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollapseBaseline)
     ->Arg(1024)
     ->Arg(4096)

@@ -79,6 +79,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     settings.width = options.width;
     settings.height = options.height;
     settings.vsync = options.vsync;
+    settings.title = "Rubble Drop";
     std::string error;
     auto window = engine::Window::Open(settings, error);
     if (!window) {

@@ -18,7 +18,7 @@ class Screen;
 struct WindowSettings {
     int width = 540; // window points; the drawable may have more pixels on a dense display
     int height = 960;
-    std::string title = "Rubble Drop";
+    std::string title; // the program names its window
     bool vsync = true;
     bool resizable = true;
 };

@@ -158,36 +158,23 @@ template <class T> struct MemberValue<T State::*> { using Type = T; };
 } // namespace
 
 std::string FallObjectInitialState::ToJson() const {
-    std::string text = "{";
-    for (const Field& field : FIELDS) {
-        if (text.size() > 1) {
-            text += ',';
-        }
-        text += '"';
-        text += field.key;
-        text += "\":";
+    return WriteRecordObject(FIELDS, [this](std::string& text, const Field& field) {
         std::visit([&](auto member) { Write(text, this->*member); }, field.member);
-    }
-    text += '}';
-    return text;
+    });
 }
 
 void FallObjectInitialState::ReadJson(std::string_view text) {
     const nlohmann::json object = ParseRecordObject(text);
     // Read everything first, so that a bad field leaves the component untouched.
     std::vector<std::pair<const Field*, Value>> parsed;
-    for (const Field& field : FIELDS) {
-        const auto found = object.find(field.key);
-        if (found == object.end()) {
-            continue;
-        }
+    ReadStoredFields(object, FIELDS, [&parsed](const Field& field, const nlohmann::json& value) {
         std::visit(
             [&](auto member) {
                 using T = typename MemberValue<decltype(member)>::Type;
-                parsed.emplace_back(&field, Value(std::in_place_type<T>, Read<T>(*found, field.key)));
+                parsed.emplace_back(&field, Value(std::in_place_type<T>, Read<T>(value, field.key)));
             },
             field.member);
-    }
+    });
     for (auto& [field, value] : parsed) {
         std::visit(
             [&, &value = value](auto member) {

@@ -37,14 +37,7 @@ const std::array<Field, 12> FIELDS{{
 } // namespace
 
 std::string PreferencesData::ToJson() const {
-    std::string text = "{";
-    for (const Field& field : FIELDS) {
-        if (text.size() > 1) {
-            text += ',';
-        }
-        text += '"';
-        text += field.key;
-        text += "\":";
+    return WriteRecordObject(FIELDS, [this](std::string& text, const Field& field) {
         std::visit(
             [&](auto member) {
                 if constexpr (std::is_same_v<decltype(member), bool PreferencesData::*>) {
@@ -54,29 +47,23 @@ std::string PreferencesData::ToJson() const {
                 }
             },
             field.member);
-    }
-    text += '}';
-    return text;
+    });
 }
 
 PreferencesData PreferencesData::FromJson(std::string_view text) {
     const nlohmann::json object = ParseRecordObject(text);
     PreferencesData data;
-    for (const Field& field : FIELDS) {
-        const auto found = object.find(field.key);
-        if (found == object.end()) {
-            continue;
-        }
+    ReadStoredFields(object, FIELDS, [&data](const Field& field, const nlohmann::json& value) {
         std::visit(
             [&](auto member) {
                 if constexpr (std::is_same_v<decltype(member), bool PreferencesData::*>) {
-                    data.*member = ReadBool(*found, field.key);
+                    data.*member = ReadBool(value, field.key);
                 } else {
-                    data.*member = ReadInt32(*found, field.key);
+                    data.*member = ReadInt32(value, field.key);
                 }
             },
             field.member);
-    }
+    });
     return data;
 }
 

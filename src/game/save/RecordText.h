@@ -25,6 +25,35 @@ public:
 // Parses `text` as JSON; throws RecordError unless it is a JSON object.
 [[nodiscard]] nlohmann::json ParseRecordObject(std::string_view text);
 
+// The record's text: `{"key":value,...}` with one entry per field of `fields` (each with a `key`),
+// in their order; `write(text, field)` appends the field's value to `text`.
+template <class Fields, class Write>
+[[nodiscard]] std::string WriteRecordObject(const Fields& fields, Write write) {
+    std::string text = "{";
+    for (const auto& field : fields) {
+        if (text.size() > 1) {
+            text += ',';
+        }
+        text += '"';
+        text += field.key;
+        text += "\":";
+        write(text, field);
+    }
+    text += '}';
+    return text;
+}
+
+// Calls `read(field, value)` for each field of `fields` that `object` holds, in the fields'
+// order; a field the object lacks is passed over.
+template <class Fields, class Read>
+void ReadStoredFields(const nlohmann::json& object, const Fields& fields, Read read) {
+    for (const auto& field : fields) {
+        if (const auto found = object.find(field.key); found != object.end()) {
+            read(field, *found);
+        }
+    }
+}
+
 // Strict readers of one field's value; each throws RecordError naming `key` when the value does
 // not fit. Whole numbers accept any JSON number form of a whole value (2, 2.0, 2e0).
 [[nodiscard]] bool ReadBool(const nlohmann::json& value, std::string_view key);

@@ -1,6 +1,8 @@
 // Vector versions of the solver's two row kinds. See SolverRows.h.
 #include "engine/physics/detail/SolverRows.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -124,6 +126,25 @@ btScalar VectorRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodie
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     UseVectorRows(*this);
     return result;
+}
+
+void VectorRowSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                                      const btContactSolverInfo& info) {
+    // Most manifolds of a dense heap hold only points that do not touch yet, which make no rows:
+    // only the others are handed on, in their order, so the rows are the same.
+    _touching.resize(0);
+    for (int i = 0; i < numManifolds; ++i) {
+        btPersistentManifold* manifold = manifolds[i];
+        const btScalar threshold = manifold->getContactProcessingThreshold();
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            if (manifold->getContactPoint(p).getDistance() <= threshold) {
+                _touching.push_back(manifold);
+                break;
+            }
+        }
+    }
+    btSequentialImpulseConstraintSolver::convertContacts(_touching.size() > 0 ? &_touching[0] : nullptr,
+                                                         _touching.size(), info);
 }
 
 } // namespace engine::physics_detail

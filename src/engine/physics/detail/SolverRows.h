@@ -22,6 +22,11 @@ protected:
                                           btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info,
                                           btIDebugDraw* debugDrawer) override;
+    void convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                         const btContactSolverInfo& info) override;
+
+private:
+    btAlignedObjectArray<btPersistentManifold*> _touching;
 };
 
 // Makes `solver` solve its rows with the vector versions until its solver mode next changes;
