@@ -113,9 +113,10 @@ Looks LooksOf(const Frame& frame, const std::vector<bool>& mask) {
 class MaterialLooks : public ::testing::Test {
 protected:
     void Load(engine::RenderQuality quality) {
-        ASSERT_NE(windowed.window, nullptr) << windowed.error;
-        windowed.renderer->SetQuality(quality);
-        engine::Engine& engine = windowed.engine;
+        windowed = std::make_unique<WindowedEngine>();
+        ASSERT_NE(windowed->window, nullptr) << windowed->error;
+        windowed->renderer->SetQuality(quality);
+        engine::Engine& engine = windowed->engine;
         engine.AddSystem(engine::PhysicsWorld::FromAssets(engine));
         game::BlockSet::RegisterAll(engine.GetResources(), setting);
         game::TestSceneSettings sandbox;
@@ -138,7 +139,7 @@ protected:
                 piece->SetMaterials({magenta});
             }
         }
-        const Frame frame = Draw(windowed);
+        const Frame frame = Draw(*windowed);
         std::vector<bool> mask(frame.pixels.size());
         for (std::size_t i = 0; i < mask.size(); ++i) {
             const glm::vec3 c = frame.pixels[i];
@@ -156,9 +157,9 @@ protected:
     // How many floor pixels are darker with the block there than without it, and how much.
     void FloorShade(const std::vector<bool>& mask, int& shadowed, float& darkening) {
         Paint(0);
-        const Frame with = Draw(windowed);
+        const Frame with = Draw(*windowed);
         set->SetActive(false);
-        const Frame without = Draw(windowed);
+        const Frame without = Draw(*windowed);
         set->SetActive(true);
         shadowed = 0;
         float withSum = 0.0f;
@@ -176,7 +177,9 @@ protected:
     }
 
     const game::Setting setting{}; // outlives the blocks, which keep a pointer to it
-    WindowedEngine windowed;
+    // Opened by Load, so only the child that runs on its own display opens a window: the parent
+    // would open one on whatever display it inherited and keep that session's libraries loaded.
+    std::unique_ptr<WindowedEngine> windowed;
     engine::SceneObject* set = nullptr;
     std::vector<game::BreakableObject*> blocks;
 };
@@ -191,7 +194,7 @@ TEST_F(MaterialLooks, SixMaterialsDifferMetalsShineAndTheBlockShadowsTheFloor) {
     std::array<Looks, 6> looks;
     for (int m = 0; m < 6; ++m) {
         Paint(m);
-        looks[m] = LooksOf(Draw(windowed), mask);
+        looks[m] = LooksOf(Draw(*windowed), mask);
         const glm::vec3 lab = Lab(looks[m].mean);
         std::printf("%-8s mean sRGB (%.3f %.3f %.3f) Lab (%.1f %.1f %.1f) p99/median %.3f\n", MATERIALS[m],
                     looks[m].mean.r, looks[m].mean.g, looks[m].mean.b, lab.x, lab.y, lab.z,
