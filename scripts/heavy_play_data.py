@@ -6,7 +6,8 @@ thresholds, so that every ball weighs 100 and its sphere frees thousands of piec
     python3 scripts/heavy_play_data.py /tmp/rubbledrop-heavy build/rubbledrop
     build/rubbledrop --autoplay --levels 1 --headless --buy none --data-dir /tmp/rubbledrop-heavy
 
-The autoplay line's step_ms_p99 is then the frame time of the heaviest collapse the game makes."""
+The autoplay line's step_ms_p99 is then the frame time of the heaviest collapse the game makes
+(step_cpu_ms_p99 the same in the processor time of the game's thread, steadier on a busy machine)."""
 
 import json
 import shutil
