@@ -1,7 +1,10 @@
 #include "game/entities/blocks/BreakableObjectSupport.h"
 
+#include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
+#include <span>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -18,19 +21,105 @@ namespace {
 
 // Pieces are found by their centres on a grid of half pieces, so that blocks laid half a piece
 // apart still meet their neighbours.
-using Key = std::int64_t;
-
-constexpr std::int64_t KEY_BIAS = 1 << 20;
-
-Key MakeKey(const glm::ivec3& cell) {
-    return ((static_cast<std::int64_t>(cell.x) + KEY_BIAS) << 42) |
-           ((static_cast<std::int64_t>(cell.y) + KEY_BIAS) << 21) |
-           (static_cast<std::int64_t>(cell.z) + KEY_BIAS);
-}
-
 glm::ivec3 HalfCell(const glm::vec3& position, float size) {
     return glm::ivec3(glm::round(position * (2.0f / size)));
 }
+
+// The pieces of each half cell, in the order they were listed. A set's first frame asks it for
+// thousands of pieces, so a set whose box is small enough gets a dense array of cells; a sparse
+// one (blocks far apart) falls back to a sorted list of cells.
+class CellIndex {
+public:
+    explicit CellIndex(const std::vector<glm::ivec3>& cells) {
+        if (cells.empty()) {
+            return;
+        }
+        glm::ivec3 low = cells.front();
+        glm::ivec3 high = low;
+        for (const glm::ivec3& cell : cells) {
+            low = glm::min(low, cell);
+            high = glm::max(high, cell);
+        }
+        // Two cells of margin on every side: a neighbour is looked for up to two cells away.
+        _low = low - MARGIN;
+        std::int64_t volume = 1;
+        bool spansFit = true; // each span within MAX_SPAN, so that the product cannot overflow
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::int64_t span = std::int64_t{high[axis]} - low[axis] + 1 + 2 * MARGIN;
+            spansFit = spansFit && span <= MAX_SPAN;
+            _dims[axis] = static_cast<int>(std::min(span, MAX_SPAN));
+            volume *= _dims[axis];
+        }
+        _dense = spansFit &&
+                 volume <= DENSE_CELLS_PER_PIECE * static_cast<std::int64_t>(cells.size()) + DENSE_CELLS_MIN;
+        if (_dense) {
+            _first.assign(static_cast<std::size_t>(volume) + 1, 0);
+            for (const glm::ivec3& cell : cells) {
+                ++_first[Slot(cell) + 1];
+            }
+            for (std::size_t s = 1; s < _first.size(); ++s) {
+                _first[s] += _first[s - 1];
+            }
+            _pieces.resize(cells.size());
+            std::vector<std::uint32_t> next(_first.begin(), _first.end() - 1);
+            for (std::uint32_t i = 0; i < cells.size(); ++i) {
+                _pieces[next[Slot(cells[i])]++] = i;
+            }
+            return;
+        }
+        std::vector<std::pair<std::int64_t, std::uint32_t>> sorted;
+        sorted.reserve(cells.size());
+        for (std::uint32_t i = 0; i < cells.size(); ++i) {
+            sorted.emplace_back(Key(cells[i]), i);
+        }
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& [key, i] : sorted) {
+            _keys.push_back(key);
+            _pieces.push_back(i);
+        }
+    }
+
+    // The pieces in `cell`, ascending; `cell` at most two cells outside the listed ones.
+    [[nodiscard]] std::span<const std::uint32_t> At(const glm::ivec3& cell) const {
+        if (_pieces.empty()) {
+            return {};
+        }
+        if (_dense) {
+            const std::size_t slot = Slot(cell);
+            return {_pieces.data() + _first[slot], _first[slot + 1] - _first[slot]};
+        }
+        const auto range = std::equal_range(_keys.begin(), _keys.end(), Key(cell));
+        return {_pieces.data() + (range.first - _keys.begin()),
+                static_cast<std::size_t>(range.second - range.first)};
+    }
+
+private:
+    static constexpr int MARGIN = 2;
+    static constexpr std::int64_t DENSE_CELLS_PER_PIECE = 64;
+    static constexpr std::int64_t DENSE_CELLS_MIN = 1 << 16;
+    static constexpr std::int64_t MAX_SPAN = 1 << 16;
+    static constexpr std::int64_t KEY_BIAS = 1 << 20;
+
+    [[nodiscard]] std::size_t Slot(const glm::ivec3& cell) const {
+        const glm::ivec3 at = cell - _low;
+        return (static_cast<std::size_t>(at.z) * static_cast<std::size_t>(_dims.y) +
+                static_cast<std::size_t>(at.y)) *
+                   static_cast<std::size_t>(_dims.x) +
+               static_cast<std::size_t>(at.x);
+    }
+    [[nodiscard]] static std::int64_t Key(const glm::ivec3& cell) {
+        return ((static_cast<std::int64_t>(cell.x) + KEY_BIAS) << 42) |
+               ((static_cast<std::int64_t>(cell.y) + KEY_BIAS) << 21) |
+               (static_cast<std::int64_t>(cell.z) + KEY_BIAS);
+    }
+
+    bool _dense = false;
+    glm::ivec3 _low{0};
+    glm::ivec3 _dims{0};
+    std::vector<std::uint32_t> _first; // per dense cell, where its pieces start in _pieces
+    std::vector<std::int64_t> _keys;   // sparse: the cell of each entry of _pieces, ascending
+    std::vector<std::uint32_t> _pieces;
+};
 
 // A bottom this close to the set's lowest counts as standing on the ground.
 constexpr float GROUND_TOLERANCE = 0.25f; // of a piece
@@ -82,17 +171,20 @@ void BreakableObjectSupport::Build() {
             _builtHigh = glm::max(_builtHigh, piece.start);
         }
     }
-    std::unordered_map<Key, std::vector<std::uint32_t>> byCell;
-    byCell.reserve(_pieces.size());
+    std::vector<glm::ivec3> cells;
+    cells.reserve(_pieces.size());
+    _indexOf.reserve(_pieces.size());
     for (std::uint32_t i = 0; i < _pieces.size(); ++i) {
         Piece& piece = _pieces[i];
         piece.ground = piece.start.y <= lowest + GROUND_TOLERANCE * pieceSize;
-        byCell[MakeKey(HalfCell(piece.start, pieceSize))].push_back(i);
+        cells.push_back(HalfCell(piece.start, pieceSize));
         _indexOf.emplace(piece.body, i);
     }
+    const CellIndex byCell(cells);
     _firstNeighbour.assign(1, 0);
+    _neighbours.reserve(6 * _pieces.size());
     for (std::uint32_t i = 0; i < _pieces.size(); ++i) {
-        const glm::ivec3 cell = HalfCell(_pieces[i].start, pieceSize);
+        const glm::ivec3 cell = cells[i];
         for (int axis = 0; axis < 3; ++axis) {
             const int b = (axis + 1) % 3;
             const int c = (axis + 2) % 3;
@@ -103,11 +195,7 @@ void BreakableObjectSupport::Build() {
                         near[axis] += side;
                         near[b] += db;
                         near[c] += dc;
-                        const auto found = byCell.find(MakeKey(near));
-                        if (found == byCell.end()) {
-                            continue;
-                        }
-                        for (std::uint32_t j : found->second) {
+                        for (std::uint32_t j : byCell.At(near)) {
                             const glm::vec3 d = glm::abs(_pieces[j].start - _pieces[i].start) / pieceSize;
                             if (std::abs(d[axis] - 1.0f) <= NEIGHBOUR_GAP && d[b] < NEIGHBOUR_OVERLAP &&
                                 d[c] < NEIGHBOUR_OVERLAP) {

@@ -147,6 +147,51 @@ TEST_F(BreakableObjectSupportTest, WhatLosesItsHeldPathToTheGroundIsFreedAndCoun
     }
 }
 
+// Which pieces hold each other as built, wherever and however large the set is laid: two 3 x 3 x 3
+// cubes, the second beside or on the first (or far off, on a third). What hangs shows in the
+// unsupported count; a piece with six neighbours (a cube's centre, a face centre against the other
+// cube) is not on the outline.
+TEST_F(BreakableObjectSupportTest, PiecesHoldEachOtherAcrossBlocksWhereverTheSetIsLaid) {
+    struct Case {
+        const char* name;
+        float size;
+        std::vector<glm::vec3> at; // each cube's low corner, in pieces
+        glm::vec3 turnAxis;        // the set is turned 37 degrees about it (zero: not turned)
+        int unsupported;
+        int outline;
+    };
+    const Case cases[] = {
+        {"side by side", 0.25f, {{0, 0, 0}, {3, 0, 0}}, {}, 0, 50},
+        {"side by side at negative coordinates", 1.0f, {{-40, -7, -12}, {-37, -7, -12}}, {}, 0, 50},
+        {"side by side, small pieces far out", 0.1f, {{900, 3, -700}, {900, 3, -703}}, {}, 0, 50},
+        {"side by side in a turned set", 0.25f, {{0, 0, 0}, {3, 0, 0}}, {1, 2, 0.5f}, 0, 50},
+        {"within the gap tolerance", 0.25f, {{0, 0, 0}, {3.2f, 0, 0}}, {}, 0, 50},
+        {"a gap between them", 0.25f, {{0, 0, 0}, {3.3f, 0, 0}}, {}, 0, 52},
+        {"half a piece up beside", 0.25f, {{0, 0, 0}, {3, 0.5f, 0}}, {}, 0, 44},
+        {"on top", 0.5f, {{-2, -1, -2}, {-2, 2, -2}}, {}, 0, 50},
+        {"a gap above", 0.5f, {{-2, -1, -2}, {-2, 2.3f, -2}}, {}, 27, 52},
+        // Blocks thousands of pieces apart: the far pair still holds together, or hangs.
+        {"far off on a third", 0.25f, {{0, 0, 0}, {4000, 0, 0}, {4000, 3, 0}}, {}, 0, 76},
+        {"far off above a gap", 0.25f, {{0, 0, 0}, {-4000, 0, 9}, {-4000, 3.3f, 9}}, {}, 27, 78},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BlockData> blocks;
+        for (const glm::vec3& at : c.at) {
+            blocks.push_back(CellBlock("Cube", {3, 3, 3}, Box({0, 0, 0}, {2, 2, 2}), at * c.size));
+        }
+        BreakableObjectController& set = BlockSet(blocks, c.size);
+        if (c.turnAxis != glm::vec3(0.0f)) {
+            set.GetTransform().SetRotation(glm::angleAxis(glm::radians(37.0f), glm::normalize(c.turnAxis)));
+        }
+        Frames(1);
+        BreakableObjectSupport& support = Support(set);
+        EXPECT_EQ(support.CountUnsupported(), c.unsupported);
+        EXPECT_EQ(static_cast<int>(support.GetBuiltOutline().size()), c.outline);
+        engine::DestroyImmediate(set.GetSceneObject());
+    }
+}
+
 TEST_F(BreakableObjectSupportTest, DisplacedPiecesAreCountedPerBlockAndAveragedOverTheBlocks) {
     BreakableObjectController& set =
         BlockSet({CellBlock("Low", {4, 1, 1}, Box({0, 0, 0}, {3, 0, 0})),
