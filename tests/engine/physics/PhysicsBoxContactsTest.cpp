@@ -97,6 +97,14 @@ std::vector<Case> Cases() {
         {"a piece leaning against another, turned about two axes",
          Turned(Pose({0, 0, 0}, {0, 1, 0}, 30), {1, 0, 0}, 20), PIECE,
          Turned(Pose({0.47f, 0.05f, 0.02f}, {0, 0, 1}, 15), {0, 1, 0}, 5), PIECE, Expect::SameDeepest, 0},
+        // Lying nearly flat, an edge-edge axis parts the boxes almost as well as the face (within
+        // 3 %): the box must rest on its face on four points, not pivot on one edge point.
+        {"a box resting on another, turned a few degrees and tilted by a hair, a's face meeting it",
+         Pose({0, 0, 0}), PIECE, Turned(Pose({0.1f, 0.49f, 0.1f}, {0, 1, 0}, 5), {1, 0, 1}, 0.2f), PIECE,
+         Expect::SamePoints, 4},
+        {"a box resting on another, turned a few degrees and tilted by a hair, its own face meeting",
+         Pose({0, 0, 0}), PIECE, Turned(Pose({0.1f, 0.49f, 0.2f}, {0, 1, 0}, 10), {1, 0, 1}, 0.2f), PIECE,
+         Expect::SamePoints, 4},
     };
 }
 
