@@ -16,7 +16,7 @@ const NODE_PROGRAM = process.env.WEB_NODE_PROGRAM ?? join(ROOT, 'build-web', 'no
 const NATIVE = process.env.NATIVE_BINARY ?? join(ROOT, 'build', 'rubbledrop');
 const LEVELS = 20;
 // Measured by the machine, not by the game.
-const MACHINE_FIELDS = ['wall_ms', 'step_ms_p99', 'rss_kb'];
+const MACHINE_FIELDS = ['wall_ms', 'step_ms_p99', 'step_cpu_ms_p99', 'rss_kb'];
 const PIECE_FIELDS = ['pieces_freed', 'pieces_floating'];
 const PIECE_TOLERANCE = 0.01; // of the native count, at least one piece
 // Where the pieces came to rest: measured in floats that the two libraries' sine and cosine
