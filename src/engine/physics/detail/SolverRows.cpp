@@ -62,14 +62,15 @@ btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, f
     return static_cast<btScalar>(delta * (1.0 / c.m_jacDiagABInv));
 }
 
-// A friction or joint row: the impulse stays between both limits.
-btScalar RowBetweenLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// A row's impulse after its limits: a contact row only pushes (a lower limit), a friction or
+// joint row stays between both.
+template <bool UPPER_LIMIT> btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     float delta = Unclamped(a, b, c);
     const float sum = c.m_appliedImpulse + delta;
     if (sum < c.m_lowerLimit) {
         delta = c.m_lowerLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (UPPER_LIMIT && sum > c.m_upperLimit) {
         delta = c.m_upperLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_upperLimit;
     } else {
@@ -78,29 +79,19 @@ btScalar RowBetweenLimits(btSolverBody& a, btSolverBody& b, const btSolverConstr
     return Finish(a, b, c, delta);
 }
 
-// A contact row: the impulse only pushes.
-btScalar RowAboveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    float delta = Unclamped(a, b, c);
-    const float sum = c.m_appliedImpulse + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    return Finish(a, b, c, delta);
-}
+constexpr auto RowBetweenLimits = &Row<true>;
+constexpr auto RowAboveLowerLimit = &Row<false>;
 
 } // namespace
 
 void UseVectorRows(btSequentialImpulseConstraintSolver& solver) {
-    solver.setConstraintRowSolverGeneric(&RowBetweenLimits);
-    solver.setConstraintRowSolverLowerLimit(&RowAboveLowerLimit);
+    solver.setConstraintRowSolverGeneric(RowBetweenLimits);
+    solver.setConstraintRowSolverLowerLimit(RowAboveLowerLimit);
 }
 
 bool UsesVectorRows(btSequentialImpulseConstraintSolver& solver) {
-    return solver.getActiveConstraintRowSolverGeneric() == &RowBetweenLimits &&
-           solver.getActiveConstraintRowSolverLowerLimit() == &RowAboveLowerLimit;
+    return solver.getActiveConstraintRowSolverGeneric() == RowBetweenLimits &&
+           solver.getActiveConstraintRowSolverLowerLimit() == RowAboveLowerLimit;
 }
 
 #else

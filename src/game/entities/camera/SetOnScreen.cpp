@@ -33,14 +33,16 @@ glm::mat4 ViewProjection(const engine::Camera& camera) {
 
 bool SetOnScreen::PieceRect(const glm::mat4& viewProjection, const glm::vec3& centre, float half,
                             glm::vec2 screen, engine::Rect& out) {
+    return BoxRect(viewProjection, {centre - glm::vec3(half), centre + glm::vec3(half)}, screen, 1e-4f, out);
+}
+
+bool SetOnScreen::BoxRect(const glm::mat4& viewProjection, const engine::Bounds& box, glm::vec2 screen,
+                          float front, engine::Rect& out) {
     glm::vec2 low(INFINITY);
     glm::vec2 high(-INFINITY);
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p =
-            centre + half * glm::vec3((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
-                                      (corner & 4) ? 1.0f : -1.0f);
-        const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
-        if (clip.w <= 1e-4f) {
+        const glm::vec4 clip = viewProjection * glm::vec4(box.Corner(corner), 1.0f);
+        if (clip.w <= front) {
             return false;
         }
         const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;

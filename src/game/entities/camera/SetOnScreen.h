@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Mesh.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ struct SetOnScreen {
     // when a corner is behind the eye.
     static bool PieceRect(const glm::mat4& viewProjection, const glm::vec3& centre, float half,
                           glm::vec2 screen, engine::Rect& out);
+    // The screen rectangle of the box `box`; false (and `out` untouched) when a corner is not at
+    // least `front` in front of the eye (in clip w).
+    static bool BoxRect(const glm::mat4& viewProjection, const engine::Bounds& box, glm::vec2 screen,
+                        float front, engine::Rect& out);
     // The same through a scene camera.
     [[nodiscard]] static engine::Rect Bounds(const engine::Camera& camera,
                                              const std::vector<glm::vec3>& centres, float pieceSize);

@@ -15,6 +15,16 @@ constexpr std::size_t GROUP_SIZE = 16;
 // A group's box must lie this far in front of the eye (in clip w) to stand for its pieces.
 constexpr float FRONT = 1e-3f;
 
+// The box of centres [begin, end), which is not empty.
+engine::Bounds CentresBox(const std::vector<glm::vec3>& centres, std::size_t begin, std::size_t end) {
+    engine::Bounds box{centres[begin], centres[begin]};
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        box.min = glm::min(box.min, centres[i]);
+        box.max = glm::max(box.max, centres[i]);
+    }
+    return box;
+}
+
 // Splits [begin, end) at the median of the axis the centres spread most along, down to groups.
 void Split(std::vector<glm::vec3>& centres, std::size_t begin, std::size_t end,
            std::vector<std::size_t>& cuts) {
@@ -22,13 +32,7 @@ void Split(std::vector<glm::vec3>& centres, std::size_t begin, std::size_t end,
         cuts.push_back(end);
         return;
     }
-    glm::vec3 low = centres[begin];
-    glm::vec3 high = low;
-    for (std::size_t i = begin + 1; i < end; ++i) {
-        low = glm::min(low, centres[i]);
-        high = glm::max(high, centres[i]);
-    }
-    const glm::vec3 spread = high - low;
+    const glm::vec3 spread = CentresBox(centres, begin, end).Size();
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     const std::size_t middle = begin + (end - begin) / 2;
     const auto first = centres.begin() + static_cast<std::ptrdiff_t>(begin);
@@ -37,26 +41,6 @@ void Split(std::vector<glm::vec3>& centres, std::size_t begin, std::size_t end,
                      [axis](const glm::vec3& a, const glm::vec3& b) { return a[axis] < b[axis]; });
     Split(centres, begin, middle, cuts);
     Split(centres, middle, end, cuts);
-}
-
-// The screen rectangle of the box [low, high], or false when a corner is not well in front of the eye.
-bool BoxRect(const glm::mat4& viewProjection, const glm::vec3& low, const glm::vec3& high, glm::vec2 screen,
-             engine::Rect& out) {
-    glm::vec2 min(INFINITY);
-    glm::vec2 max(-INFINITY);
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
-                          (corner & 4) ? high.z : low.z);
-        const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
-        if (clip.w <= FRONT) {
-            return false;
-        }
-        const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
-        min = glm::min(min, pixel);
-        max = glm::max(max, pixel);
-    }
-    out = {min, max};
-    return true;
 }
 
 } // namespace
@@ -71,18 +55,8 @@ SetOutline::SetOutline(const std::vector<glm::vec3>& centres, float pieceSize)
     const glm::vec3 half(pieceSize * 0.5f);
     std::size_t begin = 0;
     for (const std::size_t end : cuts) {
-        Group group;
-        group.begin = begin;
-        group.end = end;
-        group.low = _centres[begin];
-        group.high = _centres[begin];
-        for (std::size_t i = begin + 1; i < end; ++i) {
-            group.low = glm::min(group.low, _centres[i]);
-            group.high = glm::max(group.high, _centres[i]);
-        }
-        group.low -= half;
-        group.high += half;
-        _groups.push_back(group);
+        const engine::Bounds box = CentresBox(_centres, begin, end);
+        _groups.push_back({{box.min - half, box.max + half}, begin, end});
         begin = end;
     }
 }
@@ -106,7 +80,7 @@ engine::Rect SetOutline::Bounds(const glm::mat4& viewProjection, glm::vec2 scree
     std::size_t extreme[4] = {0, 0, 0, 0};
     bool anyInFront = false;
     for (std::size_t g = 0; g < _groups.size(); ++g) {
-        inFront[g] = BoxRect(viewProjection, _groups[g].low, _groups[g].high, screen, boxes[g]);
+        inFront[g] = SetOnScreen::BoxRect(viewProjection, _groups[g].box, screen, FRONT, boxes[g]);
         if (!inFront[g]) {
             continue;
         }

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Mesh.h"
 #include "engine/ui/Rect.h"
 
 namespace game {
@@ -23,8 +24,7 @@ public:
 
 private:
     struct Group {
-        glm::vec3 low{0.0f}; // of its pieces' boxes
-        glm::vec3 high{0.0f};
+        engine::Bounds box;    // of its pieces' boxes
         std::size_t begin = 0; // its pieces in _centres
         std::size_t end = 0;
     };
